@@ -1,0 +1,146 @@
+#include "profile_store.h"
+
+#include <QSettings>
+
+namespace kez {
+
+namespace {
+
+struct EntryInfo {
+    ProfileEntry entry;
+    const char* section;
+    const char* name;
+    QMetaType::Type kind;
+    QVariant defaultValue;
+};
+
+const EntryInfo& info(ProfileEntry e)
+{
+    static const EntryInfo table[] = {
+        {ProfileEntry::StartupOption, "Settings", "Startup Option", QMetaType::Int, 0},
+        {ProfileEntry::ScriptFolder, "Settings", "Script Folder", QMetaType::QString, QStringLiteral("*.kez")},
+        {ProfileEntry::ExeLocation, "Settings", "Exe Location", QMetaType::QString, QString()},
+        {ProfileEntry::WindowPos, "Settings", "WindowPos", QMetaType::QString, QString()},
+        {ProfileEntry::WindowState, "Settings", "Window State", QMetaType::Int, 3},
+    };
+    for (const EntryInfo& i : table)
+        if (i.entry == e)
+            return i;
+    Q_UNREACHABLE();
+}
+
+const char* const kRecentSection = "Recent File List";
+
+QString key(const char* section, const QString& name)
+{
+    return QString::fromLatin1(section) + u'/' + name;
+}
+
+ProfileStore* g_redirected = nullptr;
+
+}  // namespace
+
+ProfileStore::ProfileStore()
+    : m_settings(std::make_unique<QSettings>(QStringLiteral("Velloway"), QStringLiteral("KEZ Editor")))
+{
+}
+
+ProfileStore::ProfileStore(const QString& iniFile)
+    : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
+{
+}
+
+ProfileStore::~ProfileStore() = default;
+
+QString ProfileStore::section(ProfileEntry e)
+{
+    return QString::fromLatin1(info(e).section);
+}
+
+QString ProfileStore::name(ProfileEntry e)
+{
+    return QString::fromLatin1(info(e).name);
+}
+
+QVariant ProfileStore::defaultValue(ProfileEntry e)
+{
+    return info(e).defaultValue;
+}
+
+QString ProfileStore::readString(ProfileEntry e) const
+{
+    const EntryInfo& i = info(e);
+    return m_settings->value(key(i.section, QString::fromLatin1(i.name)), i.defaultValue).toString();
+}
+
+int ProfileStore::readInt(ProfileEntry e) const
+{
+    return readInt(e, info(e).defaultValue.toInt());
+}
+
+int ProfileStore::readInt(ProfileEntry e, int fallback) const
+{
+    const EntryInfo& i = info(e);
+    bool ok = false;
+    const int v = m_settings->value(key(i.section, QString::fromLatin1(i.name))).toInt(&ok);
+    // A missing or unreadable entry counts as missing.
+    return ok ? v : fallback;
+}
+
+void ProfileStore::write(ProfileEntry e, const QString& value)
+{
+    const EntryInfo& i = info(e);
+    m_settings->setValue(key(i.section, QString::fromLatin1(i.name)), value);
+}
+
+void ProfileStore::write(ProfileEntry e, int value)
+{
+    const EntryInfo& i = info(e);
+    m_settings->setValue(key(i.section, QString::fromLatin1(i.name)), value);
+}
+
+QStringList ProfileStore::recentFiles() const
+{
+    QStringList files;
+    for (int n = 1; n <= kRecentFileCount; ++n) {
+        const QString f = m_settings->value(key(kRecentSection, QStringLiteral("File%1").arg(n))).toString();
+        if (!f.isEmpty())
+            files << f;
+    }
+    return files;
+}
+
+void ProfileStore::writeRecentFiles(const QStringList& files)
+{
+    for (int n = 1; n <= kRecentFileCount; ++n) {
+        const QString k = key(kRecentSection, QStringLiteral("File%1").arg(n));
+        if (n <= files.size())
+            m_settings->setValue(k, files.at(n - 1));
+        else
+            m_settings->remove(k);
+    }
+}
+
+QString ProfileStore::lastFile() const
+{
+    return m_settings->value(key(kRecentSection, QStringLiteral("File1")), QStringLiteral("*.kez")).toString();
+}
+
+bool ProfileStore::sync()
+{
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+ProfileStore& profile()
+{
+    static ProfileStore userProfile;
+    return g_redirected ? *g_redirected : userProfile;
+}
+
+void setProfile(ProfileStore* store)
+{
+    g_redirected = store;
+}
+
+}  // namespace kez

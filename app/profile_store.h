@@ -1,0 +1,65 @@
+#pragma once
+// The per-user profile store: every entry the program keeps, with its section,
+// name, kind and default, over QSettings (organisation "Velloway",
+// application "KEZ Editor"). Every other class reads and writes its settings
+// through this one.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class QSettings;
+
+namespace kez {
+
+enum class ProfileEntry {
+    StartupOption,  // "Settings" / "Startup Option", integer, default 0
+    ScriptFolder,   // "Settings" / "Script Folder", string, default "*.kez"
+    ExeLocation,    // "Settings" / "Exe Location", string, default empty
+    WindowPos,      // "Settings" / "WindowPos", string, default empty
+    WindowState,    // "Settings" / "Window State", integer 1 or 3, default: the caller's current state
+};
+
+class ProfileStore {
+public:
+    static constexpr int kRecentFileCount = 8;
+
+    // The user's profile.
+    ProfileStore();
+    // A profile kept in the given INI file (tests).
+    explicit ProfileStore(const QString& iniFile);
+    ~ProfileStore();
+
+    static QString section(ProfileEntry e);
+    static QString name(ProfileEntry e);
+    // The table's default; WindowState has none of its own (see readInt).
+    static QVariant defaultValue(ProfileEntry e);
+
+    QString readString(ProfileEntry e) const;
+    // fallback replaces the table's default (WindowState passes the current state).
+    int readInt(ProfileEntry e) const;
+    int readInt(ProfileEntry e, int fallback) const;
+    void write(ProfileEntry e, const QString& value);
+    void write(ProfileEntry e, int value);
+
+    // "Recent File List" / "File1" … "File8", the most recent first.
+    QStringList recentFiles() const;
+    void writeRecentFiles(const QStringList& files);
+    // "Recent File List" / "File1", default "*.kez".
+    QString lastFile() const;
+
+    bool sync();  // false when the store could not be written
+
+    QSettings& settings() { return *m_settings; }
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
+
+// The store the program uses; tests may redirect it with setProfile.
+ProfileStore& profile();
+void setProfile(ProfileStore* store);  // not owned; nullptr restores the user's
+
+}  // namespace kez
