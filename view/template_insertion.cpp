@@ -80,4 +80,13 @@ void insertTemplateCommand(EditOperations& edit, const TemplateCommand& command,
     }
 }
 
+bool insertTemplateById(EditOperations& edit, int id, int& indentLevel, bool autoIndent)
+{
+    const TemplateCommand* command = findTemplateCommand(id);
+    if (!command)
+        return false;
+    insertTemplateCommand(edit, *command, indentLevel, autoIndent);
+    return true;
+}
+
 }  // namespace kez

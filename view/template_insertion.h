@@ -36,4 +36,8 @@ void InsertTwoBodyTemplate(EditOperations& edit, int& indentLevel, bool autoInde
 void insertTemplateCommand(EditOperations& edit, const TemplateCommand& command, int& indentLevel,
                            bool autoIndent);
 
+// The command handler of all Insert commands: pastes the template of the
+// Insert command id and returns true, or returns false for any other id.
+bool insertTemplateById(EditOperations& edit, int id, int& indentLevel, bool autoIndent);
+
 }  // namespace kez

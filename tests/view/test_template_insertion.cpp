@@ -232,7 +232,7 @@ TEST(TemplateInsertion, EveryCommandPastesItsTextAndSelectsItsPlaceholder)
             const int at = static_cast<int>(before.size());
             buffer.setSel(at, at + 8);
             int level = setting.level;
-            insertTemplateCommand(buffer, *command, level, setting.autoIndent);
+            EXPECT_TRUE(insertTemplateById(buffer, row.id, level, setting.autoIndent));
 
             EXPECT_EQ(buffer.text(), before + pasted.text + after);
             EXPECT_EQ(buffer.getSel(), (Selection{at + pasted.selStart, at + pasted.selEnd}));
@@ -241,6 +241,18 @@ TEST(TemplateInsertion, EveryCommandPastesItsTextAndSelectsItsPlaceholder)
             EXPECT_EQ(level, expectedLevel);
         }
     }
+}
+
+TEST(TemplateInsertion, OtherCommandsAreNoTemplates)
+{
+    TextBuffer buffer("text");
+    buffer.setSel(1, 3);
+    int level = 3;
+    for (int id : {0, 32960, 32977, 57643, 32811, 32996})
+        EXPECT_FALSE(insertTemplateById(buffer, id, level, true)) << id;
+    EXPECT_EQ(buffer.text(), "text");
+    EXPECT_EQ(buffer.getSel(), (Selection{1, 3}));
+    EXPECT_EQ(level, 3);
 }
 
 TEST(TemplateInsertion, IfConditionAtLevelOneAfterATab)
