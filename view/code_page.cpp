@@ -1,6 +1,7 @@
 #include "code_page.h"
 
 #include <array>
+#include <utility>
 
 namespace kez::codepage {
 
@@ -15,6 +16,12 @@ constexpr std::array<char16_t, 32> kHigh = {
 };
 
 constexpr char16_t kNbspPicture = 0x2423;
+constexpr char16_t kSoftHyphenPicture = 0x2010;
+
+// Visible stand-ins for the five bytes Windows-1252 leaves undefined.
+constexpr std::array<std::pair<int, char16_t>, 5> kUndefinedPictures = {{
+    {0x81, 0x2420}, {0x8D, 0x2422}, {0x8F, 0x2424}, {0x90, 0x2425}, {0x9D, 0x2426},
+}};
 
 struct Tables {
     std::array<char16_t, 256> display{};
@@ -34,8 +41,12 @@ struct Tables {
                 d = 0x2421;
             else if (b == 0xA0)
                 d = kNbspPicture;
+            else if (b == 0xAD)
+                d = kSoftHyphenPicture;
             display[b] = d;
         }
+        for (const auto& [b, picture] : kUndefinedPictures)
+            display[b] = picture;
     }
 };
 
@@ -68,6 +79,11 @@ int byteFor(QChar ch)
         return 0x7F;
     if (u == kNbspPicture)
         return 0xA0;
+    if (u == kSoftHyphenPicture)
+        return 0xAD;
+    for (const auto& [b, picture] : kUndefinedPictures)
+        if (picture == u)
+            return b;
     for (int i = 0; i < 32; ++i)
         if (kHigh[i] == u)
             return 0x80 + i;

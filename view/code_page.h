@@ -6,9 +6,10 @@
 // printable bytes as their Windows-1252 character, tab as a tab, the other C0
 // controls (a lone CR or LF among them) as the control pictures U+2400 + byte,
 // DEL as U+2421, NBSP as U+2423 (Qt's plain-text paths turn U+00A0 into a
-// space) and the five bytes Windows-1252 leaves undefined as the C1 code
-// points of the same value. So the control's position p in block b is the
-// byte position p + b, and what is shown is what is saved.
+// space), the soft hyphen as U+2010 (Qt draws U+00AD as nothing) and the
+// five bytes Windows-1252 leaves undefined as the unused control pictures
+// U+2420, U+2422, U+2424-U+2426. So the control's position p in block b is
+// the byte position p + b, and what is shown is what is saved.
 
 #include <QString>
 #include <QStringView>
