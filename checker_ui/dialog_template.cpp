@@ -1,0 +1,107 @@
+#include "dialog_template.h"
+
+#include "report_edit.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace kez {
+
+namespace {
+
+int mulDiv(int value, int mul, int div)
+{
+    // rounded like the classic MulDiv, also for negative values
+    const long long p = static_cast<long long>(value) * mul;
+    return static_cast<int>(p >= 0 ? (p + div / 2) / div : (p - div / 2) / div);
+}
+
+QWidget* makeControl(QDialog& dialog, const ControlTemplate& c, const DialogBaseUnits& units)
+{
+    const QRect place = units.toPixels(c.rect);
+    QWidget* w = nullptr;
+    switch (c.kind) {
+    case ControlKind::DefaultButton:
+    case ControlKind::Button: {
+        auto* b = new QPushButton(QString::fromLatin1(c.text), &dialog);
+        b->setDefault(c.kind == ControlKind::DefaultButton);
+        const int result = c.result;
+        QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, result] {
+            if (result == QDialog::Accepted)
+                dialog.accept();
+            else
+                dialog.reject();
+        });
+        b->setGeometry(place);
+        w = b;
+        break;
+    }
+    case ControlKind::ReportEdit: {
+        auto* e = new ReportEdit(&dialog);
+        e->setGeometry(place);
+        w = e;
+        break;
+    }
+    case ControlKind::Picture: {
+        // A bitmap picture takes its bitmap's size plus its frame, keeping
+        // the template's top-left corner.
+        auto* l = new QLabel(&dialog);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setLineWidth(2);
+        const QPixmap pixmap(QString::fromLatin1(c.text));
+        l->setPixmap(pixmap);
+        const int frame = 2 * l->frameWidth();
+        l->setGeometry(QRect(place.topLeft(), pixmap.size() + QSize(frame, frame)));
+        w = l;
+        break;
+    }
+    }
+    w->setObjectName(QString::number(c.id));
+    return w;
+}
+
+}  // namespace
+
+DialogBaseUnits DialogBaseUnits::of(const QFont& font)
+{
+    const QFontMetrics fm(font);
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return {(fm.horizontalAdvance(letters) / 26 + 1) / 2, fm.height()};
+}
+
+QRect DialogBaseUnits::toPixels(const QRect& dlu) const
+{
+    return {mulDiv(dlu.x(), x, 4), mulDiv(dlu.y(), y, 8), mulDiv(dlu.width(), x, 4), mulDiv(dlu.height(), y, 8)};
+}
+
+QSize DialogBaseUnits::toPixels(const QSize& dlu) const
+{
+    return {mulDiv(dlu.width(), x, 4), mulDiv(dlu.height(), y, 8)};
+}
+
+QMap<int, QWidget*> buildDialog(QDialog& dialog, const DialogTemplate& layout)
+{
+    // Caption and modal frame, no system menu: the only ways out are the
+    // buttons and Esc.
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog.setWindowTitle(QString::fromLatin1(layout.title));
+    QFont font(QString::fromLatin1(layout.fontFamily), layout.fontPointSize);
+    font.setStyleHint(QFont::SansSerif);
+    dialog.setFont(font);
+    const DialogBaseUnits units = DialogBaseUnits::of(font);
+    dialog.setFixedSize(units.toPixels(layout.size));
+
+    QMap<int, QWidget*> controls;
+    for (const ControlTemplate& c : layout.controls)
+        controls.insert(c.id, makeControl(dialog, c, units));
+    // The edit boxes take no tab stop, so the default button starts with the focus.
+    for (const ControlTemplate& c : layout.controls)
+        if (c.kind == ControlKind::DefaultButton)
+            controls.value(c.id)->setFocus();
+    return controls;
+}
+
+}  // namespace kez
