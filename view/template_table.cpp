@@ -3,7 +3,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <array>
 
 namespace kez {
 
@@ -88,7 +87,10 @@ constexpr Row twoBody(int id, std::string_view label, std::string_view opening, 
     return r;
 }
 
-// The main menu's Insert popup, top to bottom.
+// The main menu's Insert popup, top to bottom. The texts are pasted exactly
+// as they stand, also where the checker's vocabulary spells a function
+// differently ("EditQuantize40", "TrackLoop"): Syntax Check then reports the
+// name, and neither side is to be adjusted to the other.
 constexpr Row kRows[] = {
     submenu("Variable Declarations"),
     line(32812, "Integer", "(int <variable-name> [initial-value] )", "<variable-name>",
