@@ -3,8 +3,10 @@
 
 #include "preferences_test_support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QWidget>
 
 namespace kez::test {
@@ -316,6 +318,36 @@ TEST_F(PreferencesCommand, DialogBelongsToTheGivenWindow)
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Cancel); };
     RunPreferencesCommand(app, &mainWindow);
     EXPECT_EQ(m_dialog.opened.at(0).parent, &mainWindow);
+}
+
+TEST_F(PreferencesCommand, RunsInARealModalLoop)
+{
+    // Without a scripted runner the dialog runs its own modal loop; a timer
+    // answers it as a user would, and gives up (Cancel) after a while so a
+    // fault cannot hang the run.
+    setDialogRunner(nullptr);
+    PreferencesFields app{QStringLiteral("*.kez"), QString(), 0};
+    QString shownFolder;
+    int polls = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<CPreferencesDlg*>(QApplication::activeModalWidget());
+        if (d) {
+            shownFolder = text(*d, pc::ScriptFolder);
+            click(*d, pc::StartOpenDialog);
+            click(*d, pc::Ok);
+        } else if (++polls > 500) {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        }
+    });
+    timer.start();
+    RunPreferencesCommand(app);
+    timer.stop();
+    EXPECT_EQ(shownFolder, QStringLiteral("*.kez"));
+    EXPECT_EQ(app.m_nStartupOption, 2);
+    EXPECT_EQ(stored(ProfileEntry::StartupOption).toInt(), 2);
 }
 
 }  // namespace
