@@ -20,12 +20,23 @@
 
 #include <algorithm>
 
-using kez::PreferencesControl;
 namespace id = kez::preferences_control;
 
 namespace {
 
+// One control of dialog 151.
+struct PreferencesControl {
+    enum class Kind { DefaultButton, Button, Radio, ReadOnlyEdit, GroupBox };
+    int id;
+    Kind kind;
+    const char* text;
+    int x, y, width, height;  // dialog units
+    bool tabStop;
+};
 using Kind = PreferencesControl::Kind;
+
+constexpr int kWidth = 291;  // dialog units
+constexpr int kHeight = 146;
 
 // Dialog 151, in template order (the tab order).
 constexpr PreferencesControl kLayout[] = {
@@ -182,11 +193,6 @@ CPreferencesDlg::CPreferencesDlg(QWidget* parent)
             connect(button, &QAbstractButton::clicked, this, [this, h] { (this->*h.handler)(); });
         }
     }
-}
-
-std::span<const PreferencesControl> CPreferencesDlg::layout()
-{
-    return kLayout;
 }
 
 QLineEdit* CPreferencesDlg::edit(int id) const

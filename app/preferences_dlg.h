@@ -15,8 +15,6 @@
 #include <QHash>
 #include <QString>
 
-#include <span>
-
 class QButtonGroup;
 class QLineEdit;
 
@@ -35,16 +33,6 @@ inline constexpr int StartLastFile = 1039;    // start-up option 1
 inline constexpr int StartOpenDialog = 1040;  // start-up option 2
 inline constexpr int None = -1;               // group boxes
 }  // namespace preferences_control
-
-// One control of dialog 151, in template order, which is the tab order.
-struct PreferencesControl {
-    enum class Kind { DefaultButton, Button, Radio, ReadOnlyEdit, GroupBox };
-    int id;
-    Kind kind;
-    const char* text;
-    int x, y, width, height;  // dialog units
-    bool tabStop;
-};
 
 // The file name the Browse button accepts as the editor's program file: the
 // name the program is installed under. The comparison is exact, letter case
@@ -98,10 +86,6 @@ public:
 
     // The control with that id (tests, and the handlers themselves).
     QWidget* control(int id) const { return m_controls.value(id); }
-
-    static std::span<const kez::PreferencesControl> layout();
-    static constexpr int kWidth = 291;   // dialog units
-    static constexpr int kHeight = 146;
 
 protected:
     virtual void DoDataExchange(bool saveAndValidate);
