@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -404,8 +405,11 @@ void CMainFrame::refreshWindowList(QMenu* menu)
         const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title)
                                    : QStringLiteral("%1 %2").arg(i + 1).arg(title);
         QAction* action = menu->addAction(text);
-        action->setCheckable(true);
-        action->setChecked(sub == m_pMdiArea->currentSubWindow());
+        // Only the active window carries a mark; the others show no box.
+        if (sub == m_pMdiArea->currentSubWindow()) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
         action->setStatusTip(QStringLiteral("Activate this window"));
         connect(action, &QAction::triggered, this, [this, sub] {
             if (auto* frame = qobject_cast<CChildFrame*>(sub))
@@ -415,6 +419,34 @@ void CMainFrame::refreshWindowList(QMenu* menu)
         added << action;
     }
     m_windowListActions.insert(menu, added);
+}
+
+void CMainFrame::Cascade()
+{
+    // Each window one title bar lower and further right than the one before,
+    // all of one size, as large as the area allows for the last one to fit.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList())
+        if (!sub->isMinimized())
+            windows << sub;
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_pMdiArea->viewport()->rect();
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()) + 4;
+    const int n = int(windows.size());
+    const int width = std::max(area.width() - (n - 1) * step, area.width() / 2);
+    const int height = std::max(area.height() - (n - 1) * step, area.height() / 2);
+    int offset = 0;
+    for (QMdiSubWindow* sub : windows) {
+        if (sub->isMaximized())
+            sub->showNormal();
+        if (offset + height > area.height() || offset + width > area.width())
+            offset = 0;
+        sub->setGeometry(offset, offset, width, height);
+        offset += step;
+    }
+    if (QMdiSubWindow* active = m_pMdiArea->currentSubWindow())
+        active->raise();
 }
 
 void CMainFrame::ArrangeIcons()
@@ -447,7 +479,7 @@ bool CMainFrame::onCommand(int id)
         openHelpFile(QString::fromLatin1(kReferenceHelpFile));
         return true;
     case cmd::WindowCascade:
-        m_pMdiArea->cascadeSubWindows();
+        Cascade();
         return true;
     case cmd::WindowTile:
         m_pMdiArea->tileSubWindows();

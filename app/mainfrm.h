@@ -96,6 +96,7 @@ private:
     void refreshWindowList(QMenu* menu);
     void updatePanes();
     void updateTitle();
+    void Cascade();
     void ArrangeIcons();
 
     CKEZEditorApp& m_app;
