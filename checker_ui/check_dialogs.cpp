@@ -1,7 +1,7 @@
 #include "check_dialogs.h"
 
 #include "report_edit.h"
-#include "report_text.h"
+#include "code_page.h"
 
 #include <array>
 
@@ -31,9 +31,9 @@ constexpr std::array kReportControls = {
 };
 
 const DialogTemplate kDebugTemplate{
-    dlg::DebugDialog, "Debug KEZ Script", {282, 116}, "MS Sans Serif", 8, kDebugControls};
+    dlg::DebugDialog, "Debug KEZ Script", {282, 116}, kDebugControls};
 const DialogTemplate kReportTemplate{
-    dlg::CheckReportDialog, "Syntax Check Report", {282, 116}, "MS Sans Serif", 8, kReportControls};
+    dlg::CheckReportDialog, "Syntax Check Report", {282, 116}, kReportControls};
 
 }  // namespace
 
@@ -55,9 +55,9 @@ ReportEdit* CheckTextDialog::textBox() const
 void CheckTextDialog::DoDataExchange(bool saveAndValidate)
 {
     if (saveAndValidate)
-        m_strText = displayToReport(textBox()->toPlainText());
+        m_strText = codepage::fromDisplay(textBox()->toPlainText());
     else
-        textBox()->setPlainText(reportToDisplay(m_strText));
+        textBox()->setPlainText(codepage::toDisplay(m_strText));
 }
 
 void CheckTextDialog::showEvent(QShowEvent* event)
