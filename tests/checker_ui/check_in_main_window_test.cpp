@@ -6,8 +6,12 @@
 #include "report_edit.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using namespace kez;
 using namespace kez::test;
@@ -25,6 +29,8 @@ struct ModalWatcher {
     bool seen = false;
     QTimer timer;
     QElapsedTimer clock;
+    std::function<void(CheckTextDialog&)> look;  // while the dialog is up
+    Qt::Key answer = Qt::Key_Return;
 
     explicit ModalWatcher(int timeoutMs)
     {
@@ -35,7 +41,9 @@ struct ModalWatcher {
                 seen = true;
                 title = d->windowTitle();
                 text = d->textBox()->toPlainText();
-                QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Return);
+                if (look)
+                    look(*d);
+                QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, answer);
                 timer.stop();
             } else if (clock.elapsed() > timeoutMs) {
                 if (QWidget* w = QApplication::activeModalWidget())
@@ -71,6 +79,42 @@ TEST_F(CheckInMainWindow, F5ShowsTheReportOfTheActiveScript)
     EXPECT_EQ(view->getSel(), (Selection{0, 0}));
     EXPECT_EQ(view->bytes(), before);
     EXPECT_FALSE(view->isModified());
+}
+
+// Grabs the editor with a Syntax Debug step on screen, for a look, when
+// KEZ_GRAB_DIR names a folder.
+TEST_F(CheckInMainWindow, GrabDebugStepForReview)
+{
+    const QString dir = qEnvironmentVariable("KEZ_GRAB_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set KEZ_GRAB_DIR to grab the editor";
+    QByteArray text = "(int n)\r\n";
+    for (int i = 1; i < 60; ++i)
+        text += "(= n " + QByteArray::number(i) + (i == 30 ? " k" : "") + ")\r\n";
+    ASSERT_EQ(start({script(QStringLiteral("steps.kez"), text)}), CKEZEditorApp::StartResult::Started);
+    frame().resize(900, 640);
+    CKEZEditorView* view = frame().activeView();
+    ASSERT_NE(view, nullptr);
+    frame().activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    view->setSel(view->lineIndex(30), view->lineIndex(30));
+    prompts.answers = {UserPrompts::Answer::Yes};
+
+    ModalWatcher watcher(5000);
+    watcher.answer = Qt::Key_Escape;
+    watcher.look = [&](CheckTextDialog& d) {
+        QTest::qWait(50);
+        QPixmap shot = frame().grab();
+        QPainter p(&shot);
+        p.drawPixmap(d.frameGeometry().topLeft() - frame().frameGeometry().topLeft(), d.grab());
+        p.end();
+        EXPECT_TRUE(shot.save(dir + QStringLiteral("/debug_step.png")));
+    };
+    QTest::keyClick(view, Qt::Key_F7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.timer.isActive(); }, 6000));
+    EXPECT_TRUE(watcher.seen);
+    EXPECT_TRUE(watcher.text.startsWith(QStringLiteral("Line 31\n")));
 }
 
 }  // namespace
