@@ -35,6 +35,23 @@ const DialogTemplate kDebugTemplate{
 const DialogTemplate kReportTemplate{
     dlg::CheckReportDialog, "Syntax Check Report", {282, 116}, kReportControls};
 
+// A report can run to millions of lines (a fault on every line of a long
+// script), and the text box spends microseconds on every block it holds. So
+// the lines go in by groups: within a group they are joined by line
+// separators, which show, move the caret and copy as line breaks all the
+// same, and only every group ends a block.
+constexpr int kLinesPerBlock = 64;
+
+QString boxText(const std::string& report)
+{
+    QString text = codepage::toDisplay(report);
+    int lines = 0;
+    for (QChar& c : text)
+        if (c == u'\n' && ++lines % kLinesPerBlock != 0)
+            c = QChar::LineSeparator;
+    return text;
+}
+
 }  // namespace
 
 const DialogTemplate& debugDialogTemplate() { return kDebugTemplate; }
@@ -57,7 +74,7 @@ void CheckTextDialog::DoDataExchange(bool saveAndValidate)
     if (saveAndValidate)
         m_strText = codepage::fromDisplay(textBox()->toPlainText());
     else
-        textBox()->setPlainText(codepage::toDisplay(m_strText));
+        textBox()->setPlainText(boxText(m_strText));
 }
 
 void CheckTextDialog::showEvent(QShowEvent* event)

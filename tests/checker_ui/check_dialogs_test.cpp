@@ -118,6 +118,26 @@ TEST_P(DialogLayout, TextBoxShowsTheFieldAndGivesItBack)
     EXPECT_EQ(d->m_strText, before);
 }
 
+// A long report (a fault on each of many lines) shows every line, and gives
+// back the same bytes.
+TEST_P(DialogLayout, LongReportShowsEveryLine)
+{
+    auto d = make(GetParam().dialogId);
+    std::string report;
+    QString expected;
+    for (int line = 1; line <= 1000; ++line) {
+        const std::string entry = "!!! WARNING !!!\r\n\r\nUnrecognised function (f) on line " + std::to_string(line) + "\r\n\r\n";
+        report += entry;
+        expected += QString::fromStdString(entry).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
+    d->m_strText = report;
+    d->show();
+    EXPECT_EQ(d->textBox()->toPlainText(), expected);
+    EXPECT_LT(d->textBox()->blockCount(), 4000 / 16) << "lines go into the box by groups";
+    d->DoDataExchange(true);
+    EXPECT_EQ(d->m_strText, report);
+}
+
 INSTANTIATE_TEST_SUITE_P(CheckDialogs, DialogLayout, ::testing::ValuesIn(kLayouts),
                          [](const auto& info) { return info.param.dialogId == dlg::DebugDialog ? "Debug" : "Report"; });
 
