@@ -64,7 +64,7 @@ TEST(FunctionList, Categories)
 
 TEST(ReservedList, EveryWordMatchesItsOwnIndex)
 {
-    const Vocabulary v;
+    Vocabulary v;
     ASSERT_EQ(kez::kReservedWords.size(), 37u);
     for (int i = 0; i < kez::kFixedReservedCount; ++i) {
         const std::string word(kez::kReservedWords[static_cast<std::size_t>(i)]);
