@@ -10,7 +10,7 @@ namespace kez::bench {
 namespace {
 
 // Blocks of lines; "@" stands for a declared name.
-const std::array<std::vector<std::string_view>, 9> kBlocks = {{
+const std::array<std::vector<std::string_view>, 11> kBlocks = {{
     {"(forEachEvent", "\t(if (== Event.Kind NOTE)", "\t\t(do", "\t\t\t(= Note.Vel (* Note.Vel 2))",
      "\t\t\t(++ @)", "\t\t)", "\t)", ")"},
     {"(insert Now 1 NOTE 60 100 120)"},
@@ -21,6 +21,8 @@ const std::array<std::vector<std::string_view>, 9> kBlocks = {{
     {"(= @ (random 0 127))"},
     {"(insert (makeTime 2 1 0) 10 NOTE 36 90 60)"},
     {"", "(if (== Note.Key 60) (= Note.Key 62))"},
+    {"(do", "\t(++ @)", "\t(= Now End)", ")"},
+    {"(forEachEvent", "\t(-- @)", ")"},
 }};
 
 class Random {

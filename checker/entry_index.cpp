@@ -7,30 +7,51 @@ namespace kez {
 
 EntryIndex::EntryIndex() : m_slots(64) {}
 
+namespace {
+
+std::uint64_t load64(const char* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+std::uint64_t load32(const char* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+std::uint64_t mix(std::uint64_t h)
+{
+    h *= 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 32);
+}
+
+}  // namespace
+
 std::uint64_t EntryIndex::hashOf(std::string_view word)
 {
-    // Words are short: eight bytes at a time, then a final mix so that the
-    // low bits, which pick the slot, depend on every byte.
+    // Words are short: a few whole-word loads (overlapping at the ends)
+    // instead of a loop over bytes, then a final mix so that the low bits,
+    // which pick the slot, depend on every byte.
     const char* p = word.data();
-    std::size_t n = word.size();
+    const std::size_t n = word.size();
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(n) * 0xC2B2AE3D27D4EB4Full);
-    while (n >= 8) {
-        std::uint64_t v;
-        std::memcpy(&v, p, 8);
-        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-        p += 8;
-        n -= 8;
+    if (n >= 8) {
+        const char* const last = p + n - 8;
+        for (; p < last; p += 8)
+            h = mix(h ^ load64(p));
+        h = mix(h ^ load64(last));
+    } else if (n >= 4) {
+        h = mix(h ^ ((load32(p) << 32) | load32(p + n - 4)));
+    } else if (n > 0) {
+        const auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])); };
+        h = mix(h ^ ((byte(0) << 16) | (byte(n / 2) << 8) | byte(n - 1)));
     }
-    if (n > 0) {
-        std::uint64_t v = 0;
-        std::memcpy(&v, p, n);
-        h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
-    }
-    h ^= h >> 29;
     h *= 0x9E3779B97F4A7C15ull;
-    h ^= h >> 32;
-    return h;
+    return h ^ (h >> 29);
 }
 
 const char* EntryIndex::textOf(const Slot& slot) const
@@ -54,9 +75,9 @@ std::size_t EntryIndex::locate(std::string_view word, std::uint64_t hash) const
     }
 }
 
-EntryIndex::Entries EntryIndex::find(std::string_view word) const
+EntryIndex::Entries EntryIndex::find(std::string_view word, std::uint64_t hash) const
 {
-    const Slot& slot = m_slots[locate(word, hashOf(word))];
+    const Slot& slot = m_slots[locate(word, hash)];
     Entries entries;
     for (int form = 0; form < 2; ++form)
         if (slot.index[form] != kNone)

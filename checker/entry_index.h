@@ -21,7 +21,11 @@ public:
 
     EntryIndex();
 
-    Entries find(std::string_view word) const;
+    static std::uint64_t hashOf(std::string_view word);
+
+    Entries find(std::string_view word) const { return find(word, hashOf(word)); }
+    // hash: hashOf(word), for a word looked up in several indexes.
+    Entries find(std::string_view word, std::uint64_t hash) const;
     // Holds index (below 2^32 - 1) for word in form unless a lower one is held already.
     void add(std::string_view word, Form form, long long index);
     // Holds index for word in form in place of what was held; -1 forgets it.
@@ -43,7 +47,6 @@ private:
         bool empty() const { return index[0] == kNone && index[1] == kNone; }
     };
 
-    static std::uint64_t hashOf(std::string_view word);
     static std::uint32_t tagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
     const char* textOf(const Slot& slot) const;
     std::string_view wordOf(const Slot& slot) const { return {textOf(slot), slot.length}; }

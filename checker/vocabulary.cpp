@@ -52,12 +52,13 @@ long long Vocabulary::exactIndex(std::string_view word) const
 {
     // A fixed word has a lower index than any declared twin of it, and no
     // minus form can be a fixed word.
-    const long long fixed = m_fixed.find(word).index[EntryIndex::Plain];
+    const std::uint64_t hash = EntryIndex::hashOf(word);
+    const long long fixed = m_fixed.find(word, hash).index[EntryIndex::Plain];
     if (fixed >= 0)
         return fixed;
     long long best = -1;
     if (m_declaredFirstBytes[static_cast<unsigned char>(word[0])] != 0)
-        best = m_declared.find(word).index[EntryIndex::Plain];
+        best = m_declared.find(word, hash).index[EntryIndex::Plain];
     if (word[0] == '-' && word.size() > 1 && m_declaredFirstBytes[static_cast<unsigned char>(word[1])] != 0) {
         const long long minus = m_declared.find(word.substr(1)).index[EntryIndex::Minus];
         if (minus >= 0 && (best < 0 || minus < best))
@@ -75,12 +76,17 @@ std::size_t Vocabulary::wordEnd(std::string_view line, std::size_t pos) const
 
 void Vocabulary::flushPending()
 {
-    for (const Pending& p : m_pending) {
-        const std::string_view name(m_pendingNames.data() + p.offset, p.length);
-        m_known.insert(name, p.plainIndex, WordTrie::Form::Plain);
-        m_known.insert(name, p.plainIndex + 1, WordTrie::Form::Minus);
+    std::size_t start = 0;
+    long long plainIndex = m_firstPendingIndex;
+    for (const std::size_t end : m_pendingEnds) {
+        const std::string_view name(m_pendingNames.data() + start, end - start);
+        m_known.insert(name, plainIndex, WordTrie::Form::Plain);
+        m_known.insert(name, plainIndex + 1, WordTrie::Form::Minus);
+        start = end;
+        plainIndex += 2;
     }
-    m_pending.clear();
+    m_firstPendingIndex = m_nextPairIndex;
+    m_pendingEnds.clear();
     m_pendingNames.clear();
 }
 
@@ -131,8 +137,8 @@ void Vocabulary::declare(std::string_view name)
     ++m_declaredFirstBytes[static_cast<unsigned char>(name[0])];
     if (name.find_first_of("\t(") != std::string_view::npos)
         ++m_namesWithDelimiters;
-    m_pending.push_back({plainIndex, m_pendingNames.size(), name.size()});
     m_pendingNames.append(name);
+    m_pendingEnds.push_back(m_pendingNames.size());
 }
 
 void Vocabulary::undeclare(const KnownWord& word, std::string_view text)

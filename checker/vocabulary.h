@@ -67,13 +67,10 @@ private:
     EntryIndex m_fixed;
     EntryIndex m_declared;
     WordTrie m_known;
-    // Declared pairs not yet in m_known: plain index, then the name's place in m_pendingNames.
-    struct Pending {
-        long long plainIndex;
-        std::size_t offset;
-        std::size_t length;
-    };
-    std::vector<Pending> m_pending;
+    // Declared pairs not yet in m_known, in order from m_firstPendingIndex
+    // on: their names one after another, and where each ends.
+    long long m_firstPendingIndex = kFixedReservedCount;
+    std::vector<std::size_t> m_pendingEnds;
     std::string m_pendingNames;
     // How many entries begin with each byte: a word whose first byte begins
     // none is no known word without a lookup (numbers, mostly).
