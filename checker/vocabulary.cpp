@@ -1,5 +1,7 @@
 #include "vocabulary.h"
 
+#include "fixed_word_table.h"
+
 #include <cstring>
 
 namespace kez {
@@ -11,6 +13,19 @@ bool isDelimiter(char c)
     return c == ' ' || c == '\t' || c == '(' || c == ')' || c == '"';
 }
 
+// The fixed lists by exact text; they never change, so one table serves every run.
+const FixedWordTable& functionTable()
+{
+    static const FixedWordTable table(kFunctionNames);
+    return table;
+}
+
+const FixedWordTable& reservedTable()
+{
+    static const FixedWordTable table(kReservedWords);
+    return table;
+}
+
 bool isMinusForm(long long index)
 {
     return index >= kFixedReservedCount && (index - kFixedReservedCount) % 2 == 1;
@@ -20,14 +35,11 @@ bool isMinusForm(long long index)
 
 Vocabulary::Vocabulary()
 {
-    for (int i = 0; i < kFunctionCount; ++i) {
+    for (int i = 0; i < kFunctionCount; ++i)
         m_functions.insert(kFunctionNames[static_cast<std::size_t>(i)], i);
-        m_functionIndex.add(kFunctionNames[static_cast<std::size_t>(i)], EntryIndex::Plain, i);
-    }
     for (int i = 0; i < kFixedReservedCount; ++i) {
         const std::string_view word = kReservedWords[static_cast<std::size_t>(i)];
         m_known.insert(word, i);
-        m_fixed.add(word, EntryIndex::Plain, i);
         ++m_firstBytes[static_cast<unsigned char>(word[0])];
     }
 }
@@ -39,9 +51,9 @@ Vocabulary::FunctionMatch Vocabulary::matchFunction(std::string_view line, std::
     // No function name holds a delimiter: a name that is the whole word up
     // to the next one is the longest that stands here.
     const std::size_t end = wordEnd(line, pos);
-    const long long exact = m_functionIndex.find(line.substr(pos, end - pos)).index[EntryIndex::Plain];
+    const int exact = functionTable().find(line.substr(pos, end - pos));
     if (exact >= 0)
-        return {static_cast<int>(exact), end - pos};
+        return {exact, end - pos};
     const WordTrie::Match m = m_functions.longestAt(line, pos);
     if (!m)
         return {};
@@ -52,13 +64,12 @@ long long Vocabulary::exactIndex(std::string_view word) const
 {
     // A fixed word has a lower index than any declared twin of it, and no
     // minus form can be a fixed word.
-    const std::uint64_t hash = EntryIndex::hashOf(word);
-    const long long fixed = m_fixed.find(word, hash).index[EntryIndex::Plain];
+    const int fixed = reservedTable().find(word);
     if (fixed >= 0)
         return fixed;
     long long best = -1;
     if (m_declaredFirstBytes[static_cast<unsigned char>(word[0])] != 0)
-        best = m_declared.find(word, hash).index[EntryIndex::Plain];
+        best = m_declared.find(word).index[EntryIndex::Plain];
     if (word[0] == '-' && word.size() > 1 && m_declaredFirstBytes[static_cast<unsigned char>(word[1])] != 0) {
         const long long minus = m_declared.find(word.substr(1)).index[EntryIndex::Minus];
         if (minus >= 0 && (best < 0 || minus < best))

@@ -63,8 +63,6 @@ private:
     long long exactIndex(std::string_view word) const;
 
     WordTrie m_functions;
-    EntryIndex m_functionIndex;  // exact names, the usual case
-    EntryIndex m_fixed;
     EntryIndex m_declared;
     WordTrie m_known;
     // Declared pairs not yet in m_known, in order from m_firstPendingIndex
