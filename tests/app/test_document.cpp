@@ -284,6 +284,19 @@ TEST_F(DocumentFixture, UnreadableFileIsReportedAndNotOpened)
     }
 }
 
+TEST_F(DocumentFixture, AHugeLineIsReportedAndKept)
+{
+    const QString path = file(QStringLiteral("long.kez"));
+    const std::string bytes = "short\r\n" + std::string(200000, 'x') + "\r\nend";
+    writeFile(path, bytes);
+    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("Line 2 of "))) << prompts.messages[0].toStdString();
+    EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("200000")));
+    EXPECT_EQ(view->bytes(), bytes);
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(DocumentFixture, SaveKeepsPermissions)
 {
     const QString path = file(QStringLiteral("perm.kez"));
