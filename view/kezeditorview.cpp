@@ -1,6 +1,8 @@
 #include "kezeditorview.h"
 
 #include "command_ids.h"
+#include "template_insertion.h"
+#include "template_table.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -93,6 +95,8 @@ bool CKEZEditorView::onCommand(int id)
         r->run(*this, id);
         return true;
     }
+    if (OnInsertTemplate(id))
+        return true;
     switch (id) {
     case cmd::DecreaseIndent: OnDecreaseIndent(); return true;
     case cmd::IncreaseIndent: OnIncreaseIndent(); return true;
@@ -119,6 +123,10 @@ bool CKEZEditorView::onUpdateCommand(int id, kez::CommandState& state)
         state.enabled = true;
         if (r->update)
             r->update(*this, id, state);
+        return true;
+    }
+    if (kez::findTemplateCommand(id)) {
+        state.enabled = true;
         return true;
     }
     switch (id) {
@@ -282,6 +290,54 @@ void CKEZEditorView::OnChar(char ch)
         replaceSel(std::string_view(&ch, 1), true);
     }
     scrollCaret();
+}
+
+// ------------------------------------------------------------- templates
+
+void CKEZEditorView::InsertTemplate(std::string_view text, bool selectPlaceholder, std::string_view placeholder)
+{
+    kez::InsertTemplate(*this, text, selectPlaceholder, placeholder);
+    scrollCaret();
+}
+
+void CKEZEditorView::InsertBlockTemplate(std::string_view opening, std::string_view body, std::string_view closing,
+                                         std::string_view placeholder)
+{
+    int level = m_nIndentLevel;
+    kez::InsertBlockTemplate(*this, level, m_bAutoIndent, opening, body, closing, placeholder);
+    setIndentLevel(level);
+    viewport()->update();
+    scrollCaret();
+}
+
+void CKEZEditorView::InsertTwoBodyTemplate(std::string_view opening, std::string_view firstBody,
+                                           std::string_view secondBody, std::string_view closing,
+                                           std::string_view placeholder)
+{
+    int level = m_nIndentLevel;
+    kez::InsertTwoBodyTemplate(*this, level, m_bAutoIndent, opening, firstBody, secondBody, closing, placeholder);
+    setIndentLevel(level);
+    viewport()->update();
+    scrollCaret();
+}
+
+bool CKEZEditorView::OnInsertTemplate(int id)
+{
+    const kez::TemplateCommand* t = kez::findTemplateCommand(id);
+    if (!t)
+        return false;
+    switch (t->kind) {
+    case kez::TemplateKind::OneLine:
+        InsertTemplate(t->text, t->selectPlaceholder, t->placeholder);
+        break;
+    case kez::TemplateKind::Block:
+        InsertBlockTemplate(t->text, t->body, t->closing, t->placeholder);
+        break;
+    case kez::TemplateKind::TwoBody:
+        InsertTwoBodyTemplate(t->text, t->body, t->secondBody, t->closing, t->placeholder);
+        break;
+    }
+    return true;
 }
 
 // ------------------------------------------------------------------- keys

@@ -1,0 +1,81 @@
+// Declarations (int, word, long, dword, string) and undef. Both refuse every
+// fixed reserved word; a word "stands alone" here when a space or ")"
+// follows it.
+
+#include "call_context.h"
+#include "report_texts.h"
+
+namespace kez {
+
+namespace {
+
+bool standsAlone(const CallContext& call, std::size_t end)
+{
+    const int c = call.at(end);
+    return c == ' ' || c == ')';
+}
+
+const FunctionCategory& categoryOf(const CallContext& call)
+{
+    return kFunctionCategories[static_cast<std::size_t>(functionCategory(call.functionIndex))];
+}
+
+// The character after the name must be a space; skips it.
+bool skipRequiredSpace(CallContext& call)
+{
+    if (call.at(call.pos) != ' ') {
+        call.report(report::fill(categoryOf(call).missingSpaceMessage, call.functionName));
+        return false;
+    }
+    ++call.pos;
+    return true;
+}
+
+}  // namespace
+
+void applyDeclarationRule(CallContext& call)
+{
+    if (!skipRequiredSpace(call))
+        return;
+    const Vocabulary::KnownWord word = call.vocabulary.matchKnownWord(call.line, call.pos);
+    if (word && standsAlone(call, call.pos + word.length)) {
+        const std::string_view text = call.line.substr(call.pos, word.length);
+        const WordClass cls = wordClass(word.index);
+        call.report(cls == WordClass::Declared ? report::fill(report::kAlreadyDefined, text)
+                                               : report::fill(reservedClass(cls).declareMessage, text));
+        call.pos += word.length;
+        return;
+    }
+    // The name runs to a space, ")" or double quote, or to the end of the
+    // line's content; the CR LF never belongs to it.
+    const std::size_t contentEnd = call.line.size() - 2;
+    const std::size_t start = call.pos;
+    while (call.pos < contentEnd) {
+        const char c = call.line[call.pos];
+        if (c == ' ' || c == ')' || c == '"')
+            break;
+        ++call.pos;
+    }
+    if (call.pos > start)
+        call.vocabulary.declare(call.line.substr(start, call.pos - start));
+}
+
+void applyUndefineRule(CallContext& call)
+{
+    if (!skipRequiredSpace(call))
+        return;
+    const Vocabulary::KnownWord word = call.vocabulary.matchKnownWord(call.line, call.pos);
+    // A word that is not known, or does not stand alone, is left to the
+    // engine's operand scan, which reports it.
+    if (!word || !standsAlone(call, call.pos + word.length))
+        return;
+    const std::string_view text = call.line.substr(call.pos, word.length);
+    const WordClass cls = wordClass(word.index);
+    if (cls == WordClass::Declared)
+        call.vocabulary.undeclare(word, text);
+    else
+        call.report(report::fill(reservedClass(cls).undefineMessage, text));
+    call.pos += word.length;
+}
+
+}  // namespace kez
