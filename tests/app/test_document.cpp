@@ -412,6 +412,21 @@ TEST_F(DocumentFixture, SaveModifiedOnClose)
     }
 }
 
+TEST_F(DocumentFixture, YesWithAFailingSaveStopsTheClose)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("gone"));
+    const QString path = file(QStringLiteral("gone/s.kez"));
+    writeFile(path, "old");
+    ASSERT_TRUE(doc->onOpenDocument(path));
+    type("x");
+    ASSERT_TRUE(QDir(file(QStringLiteral("gone"))).removeRecursively());
+    prompts.messageAnswers = {UserPrompts::Answer::Yes};
+    EXPECT_FALSE(doc->SaveModified());
+    EXPECT_EQ(prompts.messages.size(), 2u);  // the question, then the failure
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(view->bytes(), "oldx");
+}
+
 TEST_F(DocumentFixture, SaveIsEnabledOnlyWhileModified)
 {
     newDocument();
