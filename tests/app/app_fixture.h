@@ -13,6 +13,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QSettings>
 #include <QFile>
 #include <QMdiArea>
