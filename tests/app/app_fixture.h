@@ -17,6 +17,8 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QTest>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QFile>
 #include <QMdiArea>
