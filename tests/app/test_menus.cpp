@@ -108,7 +108,10 @@ TEST_F(MenusTest, DocumentMenuBarWhileAScriptIsActive)
                            "&Reset\tShift+Enter"}));
     EXPECT_EQ(describe(popup("&Window")),
               (QStringList{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1 a [x]"}));
-    EXPECT_FALSE(popup("&Insert")->actions().isEmpty());
+    // The Insert popup is filled when it first opens.
+    const QStringList insert = describe(popup("&Insert"));
+    EXPECT_GT(insert.size(), 20);
+    EXPECT_EQ(insert.value(0), "{Variable Declarations}");
 }
 
 TEST_F(MenusTest, SaveIsEnabledOnlyWhileModifiedAndAutoIndentFollowsTheView)
