@@ -20,8 +20,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <map>
-#include <string>
 #include <cstdio>
 #include <vector>
 
@@ -49,49 +47,6 @@ public:
         dialog.hide();
         return QDialog::Accepted;
     }
-};
-
-// Passes every operation on to the view, adding up the time each kind takes,
-// to show where a run spends it.
-class TimedOps final : public kez::EditOperations {
-public:
-    explicit TimedOps(kez::EditOperations& inner) : m_inner(inner) {}
-
-    struct Cost {
-        int calls = 0;
-        double ms = 0;
-    };
-    std::map<std::string, Cost> costs;
-
-    template <typename F> auto time(const char* name, F f) const
-    {
-        QElapsedTimer t;
-        t.start();
-        auto result = f();
-        Cost& c = const_cast<TimedOps*>(this)->costs[name];
-        ++c.calls;
-        c.ms += t.nsecsElapsed() / 1e6;
-        return result;
-    }
-
-    kez::Selection getSel() const override { return time("getSel", [&] { return m_inner.getSel(); }); }
-    void setSel(int s, int e) override { time("setSel", [&] { m_inner.setSel(s, e); return 0; }); }
-    void scrollCaret() override { time("scrollCaret", [&] { m_inner.scrollCaret(); return 0; }); }
-    void replaceSel(std::string_view t, bool u) override { time("replaceSel", [&] { m_inner.replaceSel(t, u); return 0; }); }
-    void clearSel() override { time("clearSel", [&] { m_inner.clearSel(); return 0; }); }
-    int lineFromChar(int i) const override { return time("lineFromChar", [&] { return m_inner.lineFromChar(i); }); }
-    int lineIndex(int l) const override { return time("lineIndex", [&] { return m_inner.lineIndex(l); }); }
-    int lineLength(int i) const override { return time("lineLength", [&] { return m_inner.lineLength(i); }); }
-    int lineCount() const override { return time("lineCount", [&] { return m_inner.lineCount(); }); }
-    int textLength() const override { return time("textLength", [&] { return m_inner.textLength(); }); }
-    std::string selectedText() const override { return time("selectedText", [&] { return m_inner.selectedText(); }); }
-    bool findNext(std::string_view w, bool f, bool m) override
-    {
-        return time("findNext", [&] { return m_inner.findNext(w, f, m); });
-    }
-
-private:
-    kez::EditOperations& m_inner;
 };
 
 }  // namespace
@@ -150,10 +105,6 @@ int main(int argc, char** argv)
         editor.push_back(report.shownAfterMs);
         whole.push_back(report.clock.nsecsElapsed() / 1e6);
     }
-    TimedOps timed(*view);
-    report.clock.start();
-    kez::RunSyntaxCheckCommand(timed, false);
-    const double timedMs = report.shownAfterMs;
     kez::setDialogRunner(nullptr);
 
     const double c = median(cli);
@@ -164,8 +115,5 @@ int main(int argc, char** argv)
     std::printf("editor Syntax Check to its report: %8.1f ms (median of %d; %.1f ms to the caret at the start)\n",
                 e, runs, median(whole));
     std::printf("ratio editor / kez-check: %.2f (goal: at most 2)\n", c > 0 ? e / c : 0.0);
-    std::printf("one run, %.1f ms to the report, of which in the view's operations:\n", timedMs);
-    for (const auto& [name, cost] : timed.costs)
-        std::printf("  %-13s %7d calls %8.1f ms\n", name.c_str(), cost.calls, cost.ms);
     return 0;
 }

@@ -237,12 +237,7 @@ std::string EditControl::textRange(int start, int end) const
 
 std::string EditControl::selectedText() const
 {
-    // The whole text comes faster from the document's raw text than through
-    // the cursor (a check run reads it so, once per run).
-    const QTextCursor c = textCursor();
-    if (c.selectionStart() == 0 && c.selectionEnd() == document()->characterCount() - 1 && c.hasSelection())
-        return bytes();
-    return codepage::fromDisplay(c.selectedText());
+    return codepage::fromDisplay(textCursor().selectedText());
 }
 
 bool EditControl::isModified() const

@@ -149,24 +149,21 @@ TEST_P(DebugSteps, DialogsCaretAndText)
     EXPECT_EQ(allText(ops()), kFiveLines);
 }
 
-// Every line, those before the start line too, is selected from its first
-// character through its line break and scrolled into view before it is
-// examined, that is before its dialog comes up.
-TEST_P(CheckCommand, SyntaxDebugSelectsAndScrollsEachLine)
+// Every line shown is selected in the view from its first character through
+// its line break and scrolled into view before its dialog comes up. (Lines
+// before the start line are examined too, but the view is not moved over
+// them: nothing repaints before the first dialog.)
+TEST_P(CheckCommand, SyntaxDebugSelectsAndScrollsEachShownLine)
 {
     load(kFiveLines);
     ops().setSel(ops().lineIndex(2), ops().lineIndex(2));
     const CheckRun run = runCheck(ops(), true, Answer::Yes);
     ASSERT_EQ(run.steps.size(), 3u);
-    std::size_t at = 0;
-    for (int line = 0; line < 5; ++line) {
-        const Selection sel = lineSel(line);
-        while (at < run.scrolls.size() && !(run.scrolls[at] == sel))
-            ++at;
-        ASSERT_LT(at, run.scrolls.size()) << "line " << line + 1 << " never scrolled to";
-        if (line >= 2) {
-            EXPECT_LT(at, run.steps[line - 2].scrollsBefore) << "line " << line + 1 << " scrolled before its dialog";
-        }
+    for (int i = 0; i < 3; ++i) {
+        const DebugStep& step = run.steps[i];
+        ASSERT_GT(step.scrollsBefore, 0u);
+        EXPECT_EQ(run.scrolls[step.scrollsBefore - 1], lineSel(2 + i)) << "line " << 3 + i;
+        EXPECT_EQ(step.selection, lineSel(2 + i)) << "line " << 3 + i;
     }
 }
 
