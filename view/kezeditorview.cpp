@@ -1,8 +1,10 @@
 #include "kezeditorview.h"
 
 #include "command_ids.h"
+#include "find_replace.h"
 #include "template_insertion.h"
 #include "template_table.h"
+#include "view_mouse.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -55,6 +57,9 @@ CKEZEditorView::CKEZEditorView(QWidget* parent)
     // Tab stops every eight characters, as in the platform edit control.
     setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
     viewport()->setAcceptDrops(true);
+    // Mouse, drag and drop and the context menu; Find, Find Next and Replace.
+    kez::ViewMouse::attach(*this);
+    kez::registerFindReplaceCommands();
 }
 
 CKEZEditorView::~CKEZEditorView() = default;

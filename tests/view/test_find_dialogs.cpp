@@ -71,8 +71,8 @@ TEST_P(BothDialogs, LaidOutFromTheirDialogUnitsInTemplateOrder)
 TEST_P(BothDialogs, ShowTheStoredValues)
 {
     auto dialog = makeDialog(GetParam());
-    dialog->setValues({"needle", "thread", false, true});
-    EXPECT_EQ(edit(*dialog, id::FindText)->text(), "needle");
+    dialog->setValues({"needle\x80", "thread", false, true});
+    EXPECT_EQ(edit(*dialog, id::FindText)->text(), QStringLiteral("needle\u20AC"));  // the code page's euro sign
     if (GetParam()) {
         EXPECT_EQ(edit(*dialog, id::ReplaceText)->text(), "thread");
     }
@@ -81,11 +81,11 @@ TEST_P(BothDialogs, ShowTheStoredValues)
     EXPECT_TRUE(qobject_cast<QCheckBox*>(dialog->control(id::MatchCase))->isChecked());
 
     // The user's changes come back; a field the dialog lacks is left as it was.
-    edit(*dialog, id::FindText)->setText("pin");
+    edit(*dialog, id::FindText)->setText(QStringLiteral("pin\u00E9\u4E00"));
     qobject_cast<QRadioButton*>(dialog->control(id::Down))->click();
     qobject_cast<QCheckBox*>(dialog->control(id::MatchCase))->click();
     const SearchState back = dialog->values({"", "kept", true, true});
-    EXPECT_EQ(back.find, "pin");
+    EXPECT_EQ(back.find, "pin\xE9?");  // what the code page cannot hold is "?"
     EXPECT_EQ(back.replace, GetParam() ? "thread" : "kept");
     EXPECT_TRUE(back.searchDown);
     EXPECT_FALSE(back.matchCase);
