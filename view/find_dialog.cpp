@@ -157,7 +157,7 @@ void SearchDialogBase::enable(int id, bool enabled)
 FindDialog::FindDialog(QWidget* parent) : SearchDialogBase(parent, "Find", 267, 74, layout())
 {
     bindCommand(id::FindNextOk, search_result::Ok);
-    updateButtons();
+    setValues({});  // the dialog's initial data: empty texts, down, without case
 }
 
 std::span<const DialogControl> FindDialog::layout()

@@ -71,6 +71,10 @@ TEST_P(BothDialogs, LaidOutFromTheirDialogUnitsInTemplateOrder)
 TEST_P(BothDialogs, ShowTheStoredValues)
 {
     auto dialog = makeDialog(GetParam());
+    EXPECT_EQ(dialog->values({"x", "y", false, true}).find, "");  // before any values: the initial data
+    EXPECT_EQ(dialog->values({"x", "y", false, true}).searchDown, true);
+    EXPECT_EQ(dialog->values({"x", "y", false, true}).matchCase, false);
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(dialog->control(id::Down))->isChecked());
     dialog->setValues({"needle\x80", "thread", false, true});
     EXPECT_EQ(edit(*dialog, id::FindText)->text(), QStringLiteral("needle\u20AC"));  // the code page's euro sign
     if (GetParam()) {
@@ -107,6 +111,13 @@ TEST_P(BothDialogs, CloseAndEscapeEndWithCancel)
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, BothDialogs, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Replace" : "Find"; });
+
+TEST(FindDialog, MultiLineSelectionSurvivesTheEditBox)
+{
+    FindDialog dialog;
+    dialog.setValues({"(do\r\n\t(", "", true, false});
+    EXPECT_EQ(dialog.values({}).find, "(do\r\n\t(");
+}
 
 TEST(FindDialog, FindNextEnabledWhileThereIsASearchText)
 {
