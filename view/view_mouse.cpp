@@ -62,7 +62,8 @@ ViewMouse* ViewMouse::attach(CKEZEditorView& view)
     return new ViewMouse(view);
 }
 
-ViewMouse::ViewMouse(CKEZEditorView& view) : QObject(&view), m_view(view)
+ViewMouse::ViewMouse(CKEZEditorView& view)
+    : QObject(&view), m_view(view), m_viewObject(&view), m_viewport(view.viewport())
 {
     m_view.viewport()->setAcceptDrops(true);
     m_view.viewport()->installEventFilter(this);
@@ -86,7 +87,9 @@ int ViewMouse::charFromPos(const QPoint& viewportPos) const
 
 bool ViewMouse::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &m_view) {
+    // Compared as plain pointers: events still arrive while the view is
+    // being torn down, when its members may no longer be called.
+    if (watched == m_viewObject) {
         // The context-menu key: the menu opens at the caret. A mouse-made
         // request was answered on the press already.
         if (event->type() != QEvent::ContextMenu)
@@ -96,7 +99,7 @@ bool ViewMouse::eventFilter(QObject* watched, QEvent* event)
             openContextMenu(m_view.viewport()->mapToGlobal(m_view.cursorRect().bottomLeft()));
         return true;
     }
-    if (watched != m_view.viewport())
+    if (watched != m_viewport)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

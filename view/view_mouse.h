@@ -63,6 +63,8 @@ private:
     bool scrollNearEdges(const QPoint& pos);
 
     CKEZEditorView& m_view;
+    const QObject* m_viewObject;
+    const QObject* m_viewport;
     bool m_bDragPending = false;  // a press inside the selection, not yet a drag
     QPoint m_pressPos;
     // A drag held still at an edge goes on scrolling, as if dragged over again.
