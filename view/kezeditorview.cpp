@@ -1,8 +1,10 @@
 #include "kezeditorview.h"
 
 #include "command_ids.h"
+#include "find_replace.h"
 #include "template_insertion.h"
 #include "template_table.h"
+#include "view_mouse.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -57,6 +59,9 @@ CKEZEditorView::CKEZEditorView(QWidget* parent)
     setFont(scriptFont());
     updateTabStops();
     viewport()->setAcceptDrops(true);
+    // Mouse, drag and drop and the context menu; Find, Find Next and Replace.
+    kez::ViewMouse::attach(*this);
+    kez::registerFindReplaceCommands();
 }
 
 void CKEZEditorView::updateTabStops()
