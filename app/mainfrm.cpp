@@ -210,7 +210,16 @@ QMenu* CMainFrame::buildInsertPopup(bool mainMenu, QWidget* parent)
 {
     const InsertMenuItem& insert = insertMenu(mainMenu ? InsertMenuVariant::MainMenu : InsertMenuVariant::ContextMenu);
     auto* menu = new QMenu(latin1(insert.label), parent);
-    fillInsertMenu(*menu, insert, systemPromptLanguage(), [this](int id) { m_router.dispatch(id); });
+    // The 141 templates are filled in when the popup first opens, which keeps
+    // them out of the start-up time.
+    auto fill = std::make_shared<QMetaObject::Connection>();
+    *fill = connect(menu, &QMenu::aboutToShow, this, [this, menu, &insert, fill] {
+        disconnect(*fill);
+        fillInsertMenu(*menu, insert, systemPromptLanguage(), [this](int id) { m_router.dispatch(id); });
+        for (QAction* a : menu->actions())
+            if (QMenu* sub = a->menu())
+                m_router.updateOnShow(sub);
+    });
     return menu;
 }
 

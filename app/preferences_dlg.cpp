@@ -224,12 +224,12 @@ void CPreferencesDlg::DoDataExchange(bool saveAndValidate)
     m_startupGroup->setExclusive(true);
 }
 
-int CPreferencesDlg::DoModal()
+int CPreferencesDlg::DoModal(const kez::RunDialog& run)
 {
     UpdateData(false);
     // Focus starts on the first tab stop.
     control(kLayout[0].id)->setFocus();
-    return kez::dialogRunner().run(*this);
+    return run ? run(*this) : kez::dialogRunner().run(*this);
 }
 
 void CPreferencesDlg::accept()
@@ -293,14 +293,14 @@ void CPreferencesDlg::OnStartLastFile()
 
 namespace kez {
 
-void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
+void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent, const RunDialog& run)
 {
     CPreferencesDlg dlg(parent ? parent : QApplication::activeWindow());
     dlg.m_strExeLocation = appFields.m_strExeLocation;
     dlg.m_strScriptFolder = appFields.m_strScriptFolder;
     dlg.m_nStartupOption = appFields.m_nStartupOption;
     // Cancel leaves everything as it was, whatever the Browse buttons did.
-    if (dlg.DoModal() != QDialog::Accepted)
+    if (dlg.DoModal(run) != QDialog::Accepted)
         return;
 
     appFields.m_strScriptFolder = dlg.m_strScriptFolder;

@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 class QButtonGroup;
 class QLineEdit;
 
@@ -50,9 +52,11 @@ struct PreferencesFields {
 // writes "Script Folder", "Exe Location" and "Startup Option" to profile()
 // (all three, every time, in that order) and, when a program location is set,
 // the Tools-menu entry (toolsMenuEntry(); a failure there is silent). On
-// Cancel changes nothing. The dialog runs through dialogRunner(), so tests
-// can answer it.
-void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent = nullptr);
+// Cancel changes nothing. The dialog is owned by parent (the active window
+// when null) and runs through run, or kez::dialogRunner() when run is empty,
+// so tests can answer it.
+using RunDialog = std::function<int(QDialog&)>;
+void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent = nullptr, const RunDialog& run = {});
 
 }  // namespace kez
 
@@ -71,8 +75,9 @@ public:
     // Fields to controls (false) or controls to fields (true).
     void UpdateData(bool saveAndValidate);
     // Shows the fields in the controls and runs the dialog modally through
-    // kez::dialogRunner(). Returns QDialog::Accepted for OK.
-    int DoModal();
+    // run, or kez::dialogRunner() when run is empty. Returns
+    // QDialog::Accepted for OK.
+    int DoModal(const kez::RunDialog& run = {});
 
     // OK: takes the controls' values into the fields, then closes.
     void accept() override;

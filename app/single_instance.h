@@ -1,18 +1,20 @@
 #pragma once
 // One running editor per user: a second start hands its files to the running
-// one and ends. The channel is a local socket in a folder that only the user
+// one and ends. The channel is a Unix socket in a folder that only the user
 // can enter (mode 0700 under XDG_RUNTIME_DIR, or Qt's private runtime folder),
 // so no other user can open files in someone's editor. A socket left behind
-// by a crashed run answers no connection and is replaced.
+// by a crashed run answers no connection and is replaced; the lock that keeps
+// two starting editors from both listening is a file lock, which the system
+// drops with the process, so it can never be left stale.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace kez {
 
@@ -44,11 +46,16 @@ signals:
     void openRequested(const QStringList& files);
 
 private:
-    bool handOver(const QString& path, const QStringList& files);
-    void onNewConnection();
-    void readRequest(QLocalSocket* socket);
+    struct Client;
 
-    std::unique_ptr<QLocalServer> m_server;
+    void acceptClients();
+    void readClient(int fd);
+    void dropClient(int fd);
+
+    int m_listenFd = -1;
+    QString m_socketPath;
+    std::unique_ptr<QSocketNotifier> m_listenNotifier;
+    std::map<int, std::unique_ptr<Client>> m_clients;
 };
 
 }  // namespace kez

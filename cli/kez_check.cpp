@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <exception>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -238,7 +239,17 @@ int run(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std
         LineReportHandler onLine;
         if (options.lines)
             onLine = [out](long long, const std::string& report) { writeTerminated(out, report); };
-        const CheckResult result = checkText(text, onLine, options.startLine - 1);
+        CheckResult result;
+        try {
+            result = checkText(text, onLine, options.startLine - 1);
+        } catch (const std::exception& e) {
+            // Only a text beyond the memory at hand (or billions of
+            // declarations) gets here.
+            std::fflush(out);
+            std::fprintf(err, "kez-check: %s: cannot check: %s\n", name == "-" ? "standard input" : name.c_str(), e.what());
+            status = kExitTrouble;
+            continue;
+        }
         text = std::string();
         if (options.format == Format::Gnu)
             printGnu(out, name, result);

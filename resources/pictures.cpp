@@ -1,16 +1,11 @@
 #include "pictures.h"
 
 #include "menu_table.h"
+#include "picture_drawing.h"
 
 #include <QHash>
 #include <QImage>
-
-static void initPictures()
-{
-    // The resources live in a static library; their registration has to be
-    // pulled in by name.
-    Q_INIT_RESOURCE(pictures);
-}
+#include <QPixmap>
 
 namespace kez {
 
@@ -18,19 +13,15 @@ namespace {
 
 const QImage& toolbarBitmap()
 {
-    static const QImage bitmap = [] {
-        initPictures();
-        return QImage(QStringLiteral(":/pictures/toolbar128.png"));
-    }();
+    static const QImage bitmap = drawToolbarBitmap();
     return bitmap;
 }
 
-QIcon sizedIcon(const char* stem)
+QIcon sizedIcon(QImage (*draw)(int))
 {
-    initPictures();
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/pictures/%1-%2.png").arg(QLatin1String(stem)).arg(size), QSize(size, size));
+    for (int size : {16, 24, 32, 48})
+        icon.addPixmap(QPixmap::fromImage(draw(size)));
     return icon;
 }
 
@@ -53,13 +44,13 @@ QIcon commandIcon(int id)
 
 QIcon programIcon()
 {
-    static const QIcon icon = sizedIcon("kez-editor");
+    static const QIcon icon = sizedIcon(drawProgramIcon);
     return icon;
 }
 
 QIcon documentIcon()
 {
-    static const QIcon icon = sizedIcon("kez-script");
+    static const QIcon icon = sizedIcon(drawDocumentIcon);
     return icon;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// The program's pictures from resources/pictures (pictures.qrc): the toolbar
-// bitmap cut into its 16 by 15 button pictures, the program icon and the
-// script document icon.
+// The program's pictures as icons: the toolbar bitmap cut into its 16 by 15
+// button pictures, the program icon and the script document icon. They are
+// drawn in code when first asked for (picture_drawing.h), which costs less at
+// start-up than decoding image files.
 
 #include <QIcon>
-#include <QPixmap>
 
 namespace kez {
 
@@ -14,7 +14,8 @@ inline constexpr int kToolbarPictureHeight = 15;
 // The picture of id's toolbar button, also shown beside its menu items; a null
 // icon when the command has no button.
 QIcon commandIcon(int id);
-// The program icon (icon 128) and the script document icon, at every size drawn.
+// The program icon (icon 128) and the script document icon, at the sizes
+// windows show them.
 QIcon programIcon();
 QIcon documentIcon();
 

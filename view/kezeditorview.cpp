@@ -1,8 +1,10 @@
 #include "kezeditorview.h"
 
 #include "command_ids.h"
+#include "find_replace.h"
 #include "template_insertion.h"
 #include "template_table.h"
+#include "view_mouse.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -39,10 +41,13 @@ const Registered* registered(int id)
 QFont scriptFont()
 {
     // FreeMono has a glyph for every character the code page shows, the
-    // control pictures included, all of one width.
+    // control pictures included, all of one width. It runs small beside the
+    // desktop's fixed font, hence the larger size.
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setFamilies({QStringLiteral("FreeMono"), font.family()});
     font.setStyleHint(QFont::TypeWriter);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.2);
     return font;
 }
 
@@ -52,9 +57,24 @@ CKEZEditorView::CKEZEditorView(QWidget* parent)
     : kez::EditControl(parent)
 {
     setFont(scriptFont());
+    updateTabStops();
+    viewport()->setAcceptDrops(true);
+    // Mouse, drag and drop and the context menu; Find, Find Next and Replace.
+    kez::ViewMouse::attach(*this);
+    kez::registerFindReplaceCommands();
+}
+
+void CKEZEditorView::updateTabStops()
+{
     // Tab stops every eight characters, as in the platform edit control.
     setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
-    viewport()->setAcceptDrops(true);
+}
+
+void CKEZEditorView::changeEvent(QEvent* e)
+{
+    kez::EditControl::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        updateTabStops();
 }
 
 CKEZEditorView::~CKEZEditorView() = default;

@@ -114,6 +114,7 @@ signals:
     void indentStateChanged();
 
 protected:
+    void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void commandKeyPressed(int commandId) override;
 
@@ -123,6 +124,7 @@ private:
     // Reads the selected lines as both indent commands do, writes them back
     // through transform and reselects them.
     template <class Transform> void reindentSelectedLines(Transform transform);
+    void updateTabStops();
 
     // Fields in the order of the view's field table. The context menu and the
     // drag source are Qt objects made when needed; the drop target is the

@@ -13,6 +13,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QTest>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QFile>
 #include <QMdiArea>

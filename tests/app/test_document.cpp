@@ -284,6 +284,19 @@ TEST_F(DocumentFixture, UnreadableFileIsReportedAndNotOpened)
     }
 }
 
+TEST_F(DocumentFixture, AHugeLineIsReportedAndKept)
+{
+    const QString path = file(QStringLiteral("long.kez"));
+    const std::string bytes = "short\r\n" + std::string(200000, 'x') + "\r\nend";
+    writeFile(path, bytes);
+    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("Line 2 of "))) << prompts.messages[0].toStdString();
+    EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("200000")));
+    EXPECT_EQ(view->bytes(), bytes);
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(DocumentFixture, SaveKeepsPermissions)
 {
     const QString path = file(QStringLiteral("perm.kez"));
@@ -397,6 +410,21 @@ TEST_F(DocumentFixture, SaveModifiedOnClose)
         if (!c.opened)
             EXPECT_TRUE(doc->isNewFile());  // the framework's path leaves m_bNewFile alone
     }
+}
+
+TEST_F(DocumentFixture, YesWithAFailingSaveStopsTheClose)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("gone"));
+    const QString path = file(QStringLiteral("gone/s.kez"));
+    writeFile(path, "old");
+    ASSERT_TRUE(doc->onOpenDocument(path));
+    type("x");
+    ASSERT_TRUE(QDir(file(QStringLiteral("gone"))).removeRecursively());
+    prompts.messageAnswers = {UserPrompts::Answer::Yes};
+    EXPECT_FALSE(doc->SaveModified());
+    EXPECT_EQ(prompts.messages.size(), 2u);  // the question, then the failure
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(view->bytes(), "oldx");
 }
 
 TEST_F(DocumentFixture, SaveIsEnabledOnlyWhileModified)

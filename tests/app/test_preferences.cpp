@@ -320,6 +320,25 @@ TEST_F(PreferencesCommand, DialogBelongsToTheGivenWindow)
     EXPECT_EQ(m_dialog.opened.at(0).parent, &mainWindow);
 }
 
+TEST_F(PreferencesCommand, GivenRunnerTakesThePlaceOfTheInstalledOne)
+{
+    // The application passes its own way of running dialogs.
+    PreferencesFields app{QStringLiteral("*.kez"), QString(), 0};
+    int runs = 0;
+    RunPreferencesCommand(app, nullptr, [&](QDialog& dialog) {
+        ++runs;
+        auto& d = static_cast<CPreferencesDlg&>(dialog);
+        EXPECT_EQ(text(d, pc::ScriptFolder), QStringLiteral("*.kez"));
+        click(d, pc::StartLastFile);
+        click(d, pc::Ok);
+        return d.result();
+    });
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(m_dialog.opened.empty());
+    EXPECT_EQ(app.m_nStartupOption, 1);
+    EXPECT_EQ(stored(ProfileEntry::StartupOption).toInt(), 1);
+}
+
 TEST_F(PreferencesCommand, RunsInARealModalLoop)
 {
     // Without a scripted runner the dialog runs its own modal loop; a timer
