@@ -6,17 +6,22 @@
 // is the median of several runs. The goal: the editor within twice
 // kez-check's time.
 //
-//   check_command_bench SCRIPT [RUNS]
+//   check_command_bench [SCRIPT [RUNS]]
+//
+// Without a script it checks the benchmark script of 1,000,000 generated
+// lines (make_script 1000000), written to a temporary file.
 
 #include "check_command.h"
 #include "dialog_runner.h"
 #include "kezeditorview.h"
+#include "script_generator.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -55,15 +60,23 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SCRIPT [RUNS]\n", argv[0]);
-        return 2;
+    QTemporaryDir work;
+    QString script;
+    if (argc > 1) {
+        script = QString::fromLocal8Bit(argv[1]);
+    } else {
+        script = work.filePath(QStringLiteral("bench.kez"));
+        QFile out(script);
+        const std::string text = kez::bench::makeScript(1000000, 8);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), static_cast<qint64>(text.size())) < 0) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(script), qPrintable(out.errorString()));
+            return 2;
+        }
     }
-    const QString script = QString::fromLocal8Bit(argv[1]);
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     QFile file(script);
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(file.errorString()));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(script), qPrintable(file.errorString()));
         return 2;
     }
     const QByteArray bytes = file.readAll();
@@ -109,7 +122,7 @@ int main(int argc, char** argv)
 
     const double c = median(cli);
     const double e = median(editor);
-    std::printf("script: %s (%lld bytes, %d lines; loaded into the view in %.0f ms)\n", argv[1],
+    std::printf("script: %s (%lld bytes, %d lines; loaded into the view in %.0f ms)\n", qPrintable(script),
                 static_cast<long long>(bytes.size()), view->lineCount(), loadMs);
     std::printf("kez-check, whole process:          %8.1f ms (median of %d)\n", c, runs);
     std::printf("editor Syntax Check to its report: %8.1f ms (median of %d; %.1f ms to the caret at the start)\n",
