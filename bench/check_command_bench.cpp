@@ -15,6 +15,7 @@
 #include "dialog_runner.h"
 #include "kezeditorview.h"
 #include "script_generator.h"
+#include "user_prompts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -50,8 +51,20 @@ public:
         QApplication::processEvents();
         shownAfterMs = clock.nsecsElapsed() / 1e6;
         dialog.hide();
-        return QDialog::Accepted;
+        return answer;
     }
+
+    int answer = QDialog::Accepted;  // for a Debug dialog: Next Line, Rejected: Exit Debug
+};
+
+// "Yes" to the start-line question.
+class StartAtCaret final : public kez::UserPrompts {
+public:
+    Answer messageBox(const QString&, Buttons, Icon) override { return Answer::Yes; }
+    QString saveFileName(const FileDialog&) override { return {}; }
+    QStringList openFileNames(const FileDialog&, bool) override { return {}; }
+    QString existingFolder(const QString&, const QString&) override { return {}; }
+    void beep() override {}
 };
 
 }  // namespace
@@ -118,6 +131,21 @@ int main(int argc, char** argv)
         editor.push_back(report.shownAfterMs);
         whole.push_back(report.clock.nsecsElapsed() / 1e6);
     }
+
+    // Syntax Debug from the last line: every line before it is examined
+    // first; the time to its Debug dialog, answered with Exit Debug.
+    StartAtCaret yes;
+    kez::setPrompts(&yes);
+    report.answer = QDialog::Rejected;
+    std::vector<double> debug;
+    for (int i = 0; i < runs; ++i) {
+        const int last = view->lineIndex(view->lineCount() - 1);
+        view->setSel(last, last);
+        report.clock.start();
+        kez::RunSyntaxCheckCommand(*view, true);
+        debug.push_back(report.shownAfterMs);
+    }
+    kez::setPrompts(nullptr);
     kez::setDialogRunner(nullptr);
 
     const double c = median(cli);
@@ -128,5 +156,6 @@ int main(int argc, char** argv)
     std::printf("editor Syntax Check to its report: %8.1f ms (median of %d; %.1f ms to the caret at the start)\n",
                 e, runs, median(whole));
     std::printf("ratio editor / kez-check: %.2f (goal: at most 2)\n", c > 0 ? e / c : 0.0);
+    std::printf("editor Syntax Debug from the last line to its dialog: %.1f ms (median of %d)\n", median(debug), runs);
     return 0;
 }
