@@ -135,7 +135,7 @@ std::optional<std::string> readAll(std::FILE* file, std::string& text)
 {
     struct stat info {};
     if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        text.reserve(static_cast<std::size_t>(info.st_size));
+        text.reserve(static_cast<std::size_t>(info.st_size) + 2);  // + the check's temporary line break
     char chunk[1 << 16];
     for (;;) {
         const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
@@ -241,7 +241,7 @@ int run(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std
             onLine = [out](long long, const std::string& report) { writeTerminated(out, report); };
         CheckResult result;
         try {
-            result = checkText(text, onLine, options.startLine - 1);
+            result = checkTextInPlace(text, onLine, options.startLine - 1);
         } catch (const std::exception& e) {
             // Only a text beyond the memory at hand (or billions of
             // declarations) gets here.
