@@ -3,8 +3,8 @@
 #include "delimiters.h"
 #include "report_texts.h"
 
-#include <array>
 #include <cstring>
+#include <functional>
 
 namespace kez {
 
@@ -104,8 +104,9 @@ void CheckRun::checkLine(std::string_view lineText)
         reportFault(std::string(report::kUnclosedQuotes));
     // The function name outlives its line: keep a copy when it is a view
     // into the line.
-    if (!m_functionName.empty() && m_functionName.data() >= m_line.data()
-        && m_functionName.data() < m_line.data() + m_line.size()) {
+    const std::less<const char*> before;
+    if (!m_functionName.empty() && !before(m_functionName.data(), m_line.data())
+        && before(m_functionName.data(), m_line.data() + m_line.size())) {
         m_functionNameStore.assign(m_functionName);
         m_functionName = m_functionNameStore;
     }

@@ -28,8 +28,6 @@ public:
     // Completes the script report after the last line and hands the result over.
     CheckResult finish();
 
-    const Vocabulary& vocabulary() const { return m_vocabulary; }
-
 private:
     void reportFault(std::string message) override;
 

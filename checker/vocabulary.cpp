@@ -58,6 +58,8 @@ Vocabulary::FunctionMatch Vocabulary::matchFunction(std::string_view line, std::
 
 long long Vocabulary::exactIndex(std::string_view word) const
 {
+    if (word.empty())
+        return -1;
     // A fixed word has a lower index than any declared twin of it, and no
     // minus form can be a fixed word.
     const int fixed = reservedTable().find(word);
