@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -155,12 +156,10 @@ std::optional<std::string> readFile(const std::string& name, std::FILE* in, std:
         if (name == "-")
             return readAll(in, text);
         errno = 0;
-        std::FILE* file = std::fopen(name.c_str(), "rb");
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
         if (!file)
             return std::strerror(errno);
-        auto failure = readAll(file, text);
-        std::fclose(file);
-        return failure;
+        return readAll(file.get(), text);
     } catch (const std::bad_alloc&) {
         return std::string("too large to hold in memory");
     } catch (const std::length_error&) {
