@@ -22,7 +22,10 @@ trap 'rm -rf "$work"' EXIT
 "$make_script" 1000000 > "$work/script.kez"
 "$make_script" 1000000 10 > "$work/names10.kez"
 "$make_script" 1000000 100000 > "$work/names100000.kez"
-echo "script: $(wc -l < "$work/script.kez") lines, $(stat -c %s "$work/script.kez") bytes"
+for f in script names10 names100000; do
+  echo "$f.kez: $(wc -l < "$work/$f.kez") lines, $(stat -c %s "$work/$f.kez") bytes"
+done
+echo "(the 100000 declarations make names100000.kez longer: compare time per byte)"
 
 export LC_ALL=C
 

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -36,13 +35,22 @@ public:
         if (word.empty() || word.size() > kMaxLength)
             return -1;
         for (int i = m_first[bucketOf(word)]; i >= 0; i = m_next[static_cast<std::size_t>(i)])
-            if (std::memcmp(m_words[static_cast<std::size_t>(i)].data(), word.data(), word.size()) == 0)
+            if (sameBytes(m_words[static_cast<std::size_t>(i)].data(), word.data(), word.size()))
                 return i;
         return -1;
     }
 
 private:
     static constexpr std::size_t kMaxLength = 32;  // longer words are in no fixed list
+
+    // The words are short: a plain loop beats a call to memcmp.
+    static bool sameBytes(const char* a, const char* b, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
 
     static std::size_t bucketOf(std::string_view w)
     {

@@ -1,5 +1,6 @@
 #include "vocabulary.h"
 
+#include "delimiters.h"
 #include "fixed_word_table.h"
 
 #include <cstring>
@@ -7,11 +8,6 @@
 namespace kez {
 
 namespace {
-
-bool isDelimiter(char c)
-{
-    return c == ' ' || c == '\t' || c == '(' || c == ')' || c == '"';
-}
 
 // The fixed lists by exact text; they never change, so one table serves every run.
 const FixedWordTable& functionTable()
@@ -50,7 +46,7 @@ Vocabulary::FunctionMatch Vocabulary::matchFunction(std::string_view line, std::
         return {};
     // No function name holds a delimiter: a name that is the whole word up
     // to the next one is the longest that stands here.
-    const std::size_t end = wordEnd(line, pos);
+    const std::size_t end = wordEndAt(line, pos);
     const int exact = functionTable().find(line.substr(pos, end - pos));
     if (exact >= 0)
         return {exact, end - pos};
@@ -62,6 +58,8 @@ Vocabulary::FunctionMatch Vocabulary::matchFunction(std::string_view line, std::
 
 long long Vocabulary::exactIndex(std::string_view word) const
 {
+    if (word.empty())
+        return -1;
     // A fixed word has a lower index than any declared twin of it, and no
     // minus form can be a fixed word.
     const int fixed = reservedTable().find(word);
@@ -76,13 +74,6 @@ long long Vocabulary::exactIndex(std::string_view word) const
             best = minus;
     }
     return best;
-}
-
-std::size_t Vocabulary::wordEnd(std::string_view line, std::size_t pos) const
-{
-    while (pos < line.size() && !isDelimiter(line[pos]))
-        ++pos;
-    return pos;
 }
 
 void Vocabulary::flushPending()
@@ -106,7 +97,7 @@ Vocabulary::KnownWord Vocabulary::matchKnownWord(std::string_view line, std::siz
     if (pos >= line.size() || m_firstBytes[static_cast<unsigned char>(line[pos])] == 0)
         return {};
     if (m_namesWithDelimiters == 0) {
-        const std::size_t end = wordEnd(line, pos);
+        const std::size_t end = wordEndAt(line, pos);
         const long long index = exactIndex(line.substr(pos, end - pos));
         if (index >= 0)
             return {index, end - pos};
@@ -125,7 +116,7 @@ Vocabulary::KnownWord Vocabulary::matchDelimitedWord(std::string_view line, std:
     if (m_namesWithDelimiters == 0) {
         // No entry holds a delimiter, so the only entry that can end at one
         // is the whole word.
-        const std::size_t end = wordEnd(line, pos);
+        const std::size_t end = wordEndAt(line, pos);
         const long long index = exactIndex(line.substr(pos, end - pos));
         return index >= 0 ? KnownWord{index, end - pos} : KnownWord{};
     }

@@ -59,7 +59,6 @@ public:
 
 private:
     void flushPending();
-    std::size_t wordEnd(std::string_view line, std::size_t pos) const;
     long long exactIndex(std::string_view word) const;
 
     WordTrie m_functions;

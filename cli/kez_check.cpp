@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -135,7 +136,7 @@ std::optional<std::string> readAll(std::FILE* file, std::string& text)
 {
     struct stat info {};
     if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        text.reserve(static_cast<std::size_t>(info.st_size));
+        text.reserve(static_cast<std::size_t>(info.st_size) + 2);  // + the check's temporary line break
     char chunk[1 << 16];
     for (;;) {
         const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
@@ -155,12 +156,10 @@ std::optional<std::string> readFile(const std::string& name, std::FILE* in, std:
         if (name == "-")
             return readAll(in, text);
         errno = 0;
-        std::FILE* file = std::fopen(name.c_str(), "rb");
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
         if (!file)
             return std::strerror(errno);
-        auto failure = readAll(file, text);
-        std::fclose(file);
-        return failure;
+        return readAll(file.get(), text);
     } catch (const std::bad_alloc&) {
         return std::string("too large to hold in memory");
     } catch (const std::length_error&) {
@@ -241,7 +240,7 @@ int run(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std
             onLine = [out](long long, const std::string& report) { writeTerminated(out, report); };
         CheckResult result;
         try {
-            result = checkText(text, onLine, options.startLine - 1);
+            result = checkTextInPlace(text, onLine, options.startLine - 1);
         } catch (const std::exception& e) {
             // Only a text beyond the memory at hand (or billions of
             // declarations) gets here.
