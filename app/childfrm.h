@@ -1,0 +1,54 @@
+#pragma once
+// CChildFrame: the window of one open script inside the main frame's MDI
+// area, holding its one view. All child frames share s_nWindowState, the show
+// mode of a newly shown script window: 3 (maximized) or 1 (normal size). It
+// is read from "Settings" / "Window State" at each child frame's construction
+// and written there at its destruction, so a state changed in one window
+// reaches the next only through a window that closed.
+
+#include "command_target.h"
+
+#include <QMdiSubWindow>
+
+class CKEZEditorDoc;
+
+class CChildFrame : public QMdiSubWindow, public kez::CommandTarget {
+    Q_OBJECT
+
+public:
+    static constexpr int kShowNormal = 1;
+    static constexpr int kShowMinimized = 2;
+    static constexpr int kShowMaximized = 3;
+
+    explicit CChildFrame(QWidget* parent = nullptr);
+    ~CChildFrame() override;
+
+    // Shows and activates the frame; -1 stands for s_nWindowState.
+    void ActivateFrame(int nCmdShow = -1);
+
+    void setDocument(CKEZEditorDoc* doc) { m_pDocument = doc; }
+    CKEZEditorDoc* document() const { return m_pDocument; }
+
+    // Close (57602): the save-changes question, then the window closes.
+    bool onCommand(int id) override;
+    bool onUpdateCommand(int id, kez::CommandState& state) override;
+
+    static int s_nWindowState;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // Size changes while the window is shown: a restore to normal size sets
+    // s_nWindowState to 1, a maximize to 3; minimizing leaves it.
+    void OnSize();
+
+    CKEZEditorDoc* m_pDocument = nullptr;
+    // Set once the closing document has answered its save-changes question,
+    // so that closing all documents does not ask again.
+    bool m_bCloseWithoutAsking = false;
+
+    friend class CKEZEditorDocTemplate;
+};

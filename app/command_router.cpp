@@ -1,0 +1,105 @@
+#include "command_router.h"
+
+#include "command_table.h"
+#include "pictures.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace kez {
+
+namespace {
+
+QString fromTable(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
+
+int commandIdOf(const QAction* action)
+{
+    return action ? action->data().toInt() : 0;
+}
+
+CommandRouter::CommandRouter(Chain chain, QObject* parent)
+    : QObject(parent)
+    , m_chain(std::move(chain))
+{
+}
+
+bool CommandRouter::query(int id, CommandState& state) const
+{
+    for (CommandTarget* target : m_chain())
+        if (target && target->onUpdateCommand(id, state))
+            return true;
+    return false;
+}
+
+bool CommandRouter::isEnabled(int id) const
+{
+    CommandState state;
+    return query(id, state) && state.enabled;
+}
+
+bool CommandRouter::dispatch(int id)
+{
+    if (!isEnabled(id))
+        return false;
+    // The chain is taken once: a handler may close the window that holds the
+    // targets after it.
+    for (CommandTarget* target : m_chain()) {
+        if (target && target->onCommand(id)) {
+            emit commandDispatched(id);
+            return true;
+        }
+    }
+    return false;
+}
+
+QAction* CommandRouter::makeAction(int id, QObject* parent, const QString& text)
+{
+    auto* action = new QAction(parent);
+    action->setData(id);
+    if (const CommandInfo* info = findCommand(id)) {
+        action->setText(text.isEmpty() ? fromTable(info->menuText) : text);
+        action->setStatusTip(fromTable(statusPrompt(info->prompt)));
+        const QString tip = fromTable(tooltipPrompt(info->prompt));
+        if (!tip.isEmpty())
+            action->setToolTip(tip);
+        action->setCheckable(info->checkable);
+    } else {
+        action->setText(text);
+    }
+    action->setIcon(commandIcon(id));
+    connect(action, &QAction::triggered, this, [this, id] { dispatch(id); });
+    return action;
+}
+
+void CommandRouter::update(QAction* action) const
+{
+    const int id = commandIdOf(action);
+    if (id == 0)
+        return;
+    CommandState state;
+    const bool handled = query(id, state);
+    action->setEnabled(handled && state.enabled);
+    if (action->isCheckable())
+        action->setChecked(handled && state.checked);
+}
+
+void CommandRouter::update(const QList<QAction*>& actions) const
+{
+    for (QAction* action : actions)
+        update(action);
+}
+
+void CommandRouter::updateOnShow(QMenu* menu)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { update(menu->actions()); });
+    for (QAction* action : menu->actions())
+        if (QMenu* sub = action->menu())
+            updateOnShow(sub);
+}
+
+}  // namespace kez

@@ -1,0 +1,124 @@
+#include "doc_template.h"
+
+#include "childfrm.h"
+#include "pictures.h"
+#include "script_document.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+
+namespace {
+
+QString comparablePath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+}  // namespace
+
+bool samePath(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && !b.isEmpty() && comparablePath(a) == comparablePath(b);
+}
+
+CKEZEditorDocTemplate::CKEZEditorDocTemplate(QObject* parent)
+    : QObject(parent)
+{
+}
+
+CKEZEditorDocTemplate::~CKEZEditorDocTemplate()
+{
+    CloseAllDocuments();
+}
+
+CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool makeVisible)
+{
+    auto* frame = new CChildFrame;
+    auto* view = new CKEZEditorView;
+    auto* doc = new CKEZEditorDoc(this);
+    frame->setWidget(view);
+    frame->setWindowIcon(kez::documentIcon());
+    frame->setDocument(doc);
+    doc->attachView(view);
+    if (m_pMdiArea)
+        m_pMdiArea->addSubWindow(frame);
+
+    connect(doc, &CKEZEditorDoc::titleChanged, frame, &QWidget::setWindowTitle);
+    connect(doc, &CKEZEditorDoc::recentFileUsed, this, &CKEZEditorDocTemplate::recentFileUsed);
+    // The frame owns the view; when it goes, its document goes with it.
+    connect(frame, &QObject::destroyed, this, [this, doc] { destroyDocument(doc); });
+    m_docs.append(doc);
+
+    bool ok = false;
+    if (path.isEmpty()) {
+        doc->SetTitle(QString::fromLatin1(kDocName) + QString::number(m_nUntitledCount + 1));
+        ok = doc->onNewDocument();
+        if (ok)
+            ++m_nUntitledCount;
+    } else {
+        ok = doc->onOpenDocument(path);
+    }
+    if (!ok) {
+        frame->m_bCloseWithoutAsking = true;
+        delete frame;
+        return nullptr;
+    }
+    frame->setWindowTitle(doc->GetTitle());
+    if (!path.isEmpty())
+        emit recentFileUsed(doc->GetPathName());
+    if (makeVisible)
+        frame->ActivateFrame(-1);
+    emit documentOpened(doc);
+    return doc;
+}
+
+CChildFrame* CKEZEditorDocTemplate::frameOf(CKEZEditorDoc* doc) const
+{
+    if (!doc || !doc->view())
+        return nullptr;
+    for (QWidget* w = doc->view()->parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<CChildFrame*>(w))
+            return frame;
+    return nullptr;
+}
+
+CKEZEditorDoc* CKEZEditorDocTemplate::findDocument(const QString& path) const
+{
+    for (CKEZEditorDoc* doc : m_docs)
+        if (samePath(doc->GetPathName(), path))
+            return doc;
+    return nullptr;
+}
+
+void CKEZEditorDocTemplate::CloseAllDocuments()
+{
+    const QList<CKEZEditorDoc*> docs = m_docs;
+    for (CKEZEditorDoc* doc : docs) {
+        if (CChildFrame* frame = frameOf(doc)) {
+            frame->m_bCloseWithoutAsking = true;
+            delete frame;  // destroys the document too
+        } else {
+            destroyDocument(doc);
+        }
+    }
+}
+
+bool CKEZEditorDocTemplate::SaveAllModified()
+{
+    const QList<CKEZEditorDoc*> docs = m_docs;
+    for (CKEZEditorDoc* doc : docs)
+        if (m_docs.contains(doc) && doc->IsModified() && !doc->SaveModified())
+            return false;
+    return true;
+}
+
+void CKEZEditorDocTemplate::destroyDocument(CKEZEditorDoc* doc)
+{
+    if (!m_docs.removeOne(doc))
+        return;
+    doc->deleteLater();
+    emit documentClosed();
+}

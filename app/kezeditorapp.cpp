@@ -1,0 +1,288 @@
+#include "kezeditorapp.h"
+
+#include "aboutdlg.h"
+#include "check_command.h"
+#include "childfrm.h"
+#include "command_ids.h"
+#include "doc_template.h"
+#include "mainfrm.h"
+#include "popup_menus.h"
+#include "profile_store.h"
+#include "script_document.h"
+#include "single_instance.h"
+#include "user_prompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+
+using namespace kez;
+
+namespace {
+
+CKEZEditorApp* g_theApp = nullptr;
+
+CKEZEditorApp::DialogRunner& dialogRunner()
+{
+    static CKEZEditorApp::DialogRunner runner;
+    return runner;
+}
+
+const char* const kNotAScript = "Cannot load %1.\n\nThis file is not a KEZ script.";
+
+}  // namespace
+
+CKEZEditorApp* theApp()
+{
+    return g_theApp;
+}
+
+CKEZEditorApp::CKEZEditorApp(Options options)
+    : m_options(options)
+{
+    g_theApp = this;
+}
+
+CKEZEditorApp::~CKEZEditorApp()
+{
+    setPopupMenuFactory({});
+    if (m_pDocTemplate)
+        m_pDocTemplate->CloseAllDocuments();
+    m_pMainWnd.reset();
+    m_pDocTemplate.reset();
+    if (g_theApp == this)
+        g_theApp = nullptr;
+}
+
+CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files, int nCmdShow)
+{
+    // One editor per user: a later start hands its files over and ends.
+    if (m_options.singleInstance) {
+        m_pSingleInstance = std::make_unique<SingleInstance>();
+        if (m_pSingleInstance->start(files) == SingleInstance::Role::HandedOver)
+            return StartResult::HandedOver;
+        connect(m_pSingleInstance.get(), &SingleInstance::openRequested, this, [this](const QStringList& paths) {
+            for (const QString& path : paths)
+                OpenDocumentFile(path);
+            bringToFront();
+        });
+    }
+
+    // The standard profile settings: the recent-file list of eight.
+    m_recentFiles.ReadList();
+
+    ProfileStore& store = profile();
+    m_strLastFile = store.lastFile();
+    m_nStartupOption = store.readInt(ProfileEntry::StartupOption);
+    m_strScriptFolder = store.readString(ProfileEntry::ScriptFolder);
+    m_strExeLocation = store.readString(ProfileEntry::ExeLocation);
+
+    // The script views' commands that live outside the view itself.
+    registerCheckCommands();
+
+    m_pDocTemplate = std::make_unique<CKEZEditorDocTemplate>();
+    connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::recentFileUsed, this,
+            [this](const QString& path) { m_recentFiles.Add(path); });
+
+    m_pMainWnd = std::make_unique<CMainFrame>(*this);
+    if (!m_pMainWnd->Create())
+        return StartResult::Failed;
+    m_pMainWnd->setQuitAfterFirstShow(m_options.quitAfterFirstShow);
+    m_pDocTemplate->setMdiArea(m_pMainWnd->mdiArea());
+
+    m_pMainWnd->SetMenus(m_pMainWnd->BuildDefaultMenu(), m_pMainWnd->BuildDocumentMenu());
+    setPopupMenuFactory([this](int menuId, QWidget* parent) {
+        return m_pMainWnd ? m_pMainWnd->buildPopupMenu(menuId, parent) : nullptr;
+    });
+    // Files dropped on the main window are accepted by the frame itself.
+
+    if (!ProcessShellCommand(files))
+        return StartResult::Failed;
+
+    switch (m_nStartupOption) {
+    case kStartWithLastFile:
+        m_pDocTemplate->CloseAllDocuments();
+        m_pDocTemplate->OpenDocumentFile(m_strLastFile, true);
+        m_pMainWnd->InitialShowWindow(nCmdShow);
+        break;
+    case kStartWithOpenDialog:
+        m_pDocTemplate->CloseAllDocuments();
+        m_pMainWnd->InitialShowWindow(nCmdShow);
+        OnFileOpen();
+        break;
+    default:
+        m_pMainWnd->InitialShowWindow(nCmdShow);
+        break;
+    }
+    m_pMainWnd->OnIdle();
+    return StartResult::Started;
+}
+
+bool CKEZEditorApp::ProcessShellCommand(const QStringList& files)
+{
+    if (files.isEmpty()) {
+        OnFileNew();
+        return true;
+    }
+    bool ok = true;
+    for (const QString& file : files)
+        ok = OpenDocumentFile(file) != nullptr && ok;
+    return ok;
+}
+
+void CKEZEditorApp::ExitInstance()
+{
+    if (m_bExited)
+        return;
+    m_bExited = true;
+    m_recentFiles.WriteList();
+    profile().sync();
+}
+
+CKEZEditorDoc* CKEZEditorApp::OpenDocumentFile(const QString& path)
+{
+    if (!m_pDocTemplate)
+        return nullptr;
+    if (CKEZEditorDoc* open = m_pDocTemplate->findDocument(path)) {
+        if (CChildFrame* frame = m_pDocTemplate->frameOf(open))
+            frame->ActivateFrame(-1);
+        return open;
+    }
+    return m_pDocTemplate->OpenDocumentFile(path, true);
+}
+
+void CKEZEditorApp::OnFileNew()
+{
+    m_pDocTemplate->OpenDocumentFile(QString(), true);
+}
+
+void CKEZEditorApp::OnFileOpen()
+{
+    UserPrompts::FileDialog dialog;
+    dialog.initialName = profile().readString(ProfileEntry::ScriptFolder) + QStringLiteral("*.kez");
+    dialog.filter = QString::fromLatin1(CKEZEditorDocTemplate::kFilterName);
+    dialog.defaultSuffix = QStringLiteral("kez");
+    const QStringList paths = prompts().openFileNames(dialog, true);
+    for (const QString& path : paths) {
+        // Only the exact spellings count, anywhere in the path (folders too).
+        if (!path.contains(QLatin1String(".kez")) && !path.contains(QLatin1String(".KEZ"))) {
+            prompts().messageBox(QString::fromLatin1(kNotAScript).arg(path), UserPrompts::Buttons::Ok,
+                                 UserPrompts::Icon::Warning);
+            continue;
+        }
+        m_pDocTemplate->OpenDocumentFile(path, true);
+    }
+}
+
+void CKEZEditorApp::OnFileCloseAll()
+{
+    // Unsaved work is never dropped without asking: the same question as on
+    // Exit for every modified script, and cancel keeps everything open.
+    if (SaveAllModified())
+        m_pDocTemplate->CloseAllDocuments();
+}
+
+void CKEZEditorApp::OnFileSaveAll()
+{
+    m_pDocTemplate->SaveAllModified();
+}
+
+void CKEZEditorApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_pMainWnd.get());
+    runDialog(dlg);
+}
+
+void CKEZEditorApp::OnOpenRecentFile(int index)
+{
+    const QString path = m_recentFiles.at(index);
+    if (path.isEmpty())
+        return;
+    // A file that can no longer be opened leaves the list.
+    if (!OpenDocumentFile(path))
+        m_recentFiles.Remove(index);
+}
+
+bool CKEZEditorApp::SaveAllModified()
+{
+    return !m_pDocTemplate || m_pDocTemplate->SaveAllModified();
+}
+
+void CKEZEditorApp::CloseAllDocuments(bool)
+{
+    if (m_pDocTemplate)
+        m_pDocTemplate->CloseAllDocuments();
+}
+
+void CKEZEditorApp::onMainFrameClosed()
+{
+    ExitInstance();
+    if (m_options.quitWhenClosed)
+        QCoreApplication::quit();
+}
+
+void CKEZEditorApp::bringToFront()
+{
+    if (!m_pMainWnd)
+        return;
+    if (m_pMainWnd->isMinimized())
+        m_pMainWnd->setWindowState(m_pMainWnd->windowState() & ~Qt::WindowMinimized);
+    m_pMainWnd->show();
+    m_pMainWnd->raise();
+    m_pMainWnd->activateWindow();
+}
+
+bool CKEZEditorApp::onCommand(int id)
+{
+    if (id >= cmd::RecentFileFirst && id < cmd::RecentFileFirst + cmd::RecentFileCount) {
+        OnOpenRecentFile(id - cmd::RecentFileFirst);
+        return true;
+    }
+    switch (id) {
+    case cmd::About: OnAppAbout(); return true;
+    case cmd::CloseAll: OnFileCloseAll(); return true;
+    case cmd::SaveAll: OnFileSaveAll(); return true;
+    case cmd::Open: OnFileOpen(); return true;
+    case cmd::New: OnFileNew(); return true;
+    case cmd::Exit:
+        if (m_pMainWnd)
+            m_pMainWnd->close();
+        return true;
+    default: return false;
+    }
+}
+
+bool CKEZEditorApp::onUpdateCommand(int id, CommandState& state)
+{
+    if (id >= cmd::RecentFileFirst && id < cmd::RecentFileFirst + cmd::RecentFileCount) {
+        state.enabled = id - cmd::RecentFileFirst < m_recentFiles.size();
+        return true;
+    }
+    switch (id) {
+    case cmd::About:
+    case cmd::CloseAll:
+    case cmd::SaveAll:
+    case cmd::Open:
+    case cmd::New:
+    case cmd::Exit:
+        return true;
+    case cmd::PaneLine:
+        state.setText(QStringLiteral("No File"));
+        return true;
+    case cmd::PaneAutoIndent:
+        state.enabled = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CKEZEditorApp::setDialogRunner(DialogRunner runner)
+{
+    dialogRunner() = std::move(runner);
+}
+
+int CKEZEditorApp::runDialog(QDialog& dialog)
+{
+    return dialogRunner() ? dialogRunner()(dialog) : dialog.exec();
+}

@@ -1,0 +1,277 @@
+#include "kezeditordoc.h"
+
+#include "command_ids.h"
+#include "kezeditorview.h"
+#include "profile_store.h"
+#include "user_prompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <limits>
+#include <string_view>
+
+namespace {
+
+const QString kScriptFilter = QStringLiteral("KEZ Scripts (*.kez)");
+const QString kScriptSuffix = QStringLiteral("kez");
+
+void reportFileError(const QString& format, const QString& path, const QString& reason)
+{
+    kez::prompts().messageBox(format.arg(QDir::toNativeSeparators(path), reason), kez::UserPrompts::Buttons::Ok,
+                              kez::UserPrompts::Icon::Error);
+}
+
+// Longer lines than this make each keystroke in them take visibly long (Qt
+// lays out a whole line at a time); opening such a file says so.
+constexpr std::size_t kLongLine = 100000;
+
+struct LongestLine {
+    std::size_t length = 0;
+    int line = 0;  // zero-based
+};
+
+LongestLine longestLine(std::string_view bytes)
+{
+    LongestLine longest;
+    int line = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t cr = bytes.find("\r\n", start);
+        const std::size_t end = cr == std::string_view::npos ? bytes.size() : cr;
+        if (end - start > longest.length)
+            longest = {end - start, line};
+        if (cr == std::string_view::npos)
+            return longest;
+        start = cr + 2;
+        ++line;
+    }
+}
+
+// The dialog's file title: the name without folder and extension.
+QString fileTitle(const QString& path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+}  // namespace
+
+CKEZEditorDoc::CKEZEditorDoc(QObject* parent)
+    : QObject(parent)
+{
+}
+
+CKEZEditorDoc::~CKEZEditorDoc()
+{
+    if (m_pView && m_pView->m_pDocument == this)
+        m_pView->m_pDocument = nullptr;
+}
+
+void CKEZEditorDoc::attachView(CKEZEditorView* view)
+{
+    m_pView = view;
+    if (!view)
+        return;
+    view->m_pDocument = this;
+    connect(view, &QPlainTextEdit::modificationChanged, this, &CKEZEditorDoc::modifiedChanged);
+}
+
+// -------------------------------------------------------------- file state
+
+void CKEZEditorDoc::SetPathName(const QString& path, bool addToRecent)
+{
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    emit pathNameChanged(m_strPathName);
+    SetTitle(fileTitle(m_strPathName));
+    if (addToRecent)
+        emit recentFileUsed(m_strPathName);
+}
+
+void CKEZEditorDoc::SetTitle(const QString& title)
+{
+    if (title == m_strTitle)
+        return;
+    m_strTitle = title;
+    emit titleChanged(m_strTitle);
+}
+
+bool CKEZEditorDoc::IsModified() const
+{
+    return m_pView && m_pView->isModified();
+}
+
+void CKEZEditorDoc::SetModifiedFlag(bool modified)
+{
+    if (m_pView)
+        m_pView->setModified(modified);
+}
+
+// --------------------------------------------------------------- new, open
+
+bool CKEZEditorDoc::onNewDocument()
+{
+    if (!m_pView)
+        return false;
+    m_pView->clearText();
+    m_strPathName.clear();
+    m_bNewFile = true;
+    return true;
+}
+
+bool CKEZEditorDoc::onOpenDocument(const QString& path)
+{
+    if (!m_pView)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, file.errorString());
+        return false;
+    }
+    // Positions are signed 32-bit, so that is the largest script.
+    if (file.size() > std::numeric_limits<int>::max() / 2) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path,
+                        QStringLiteral("The file is too large for the editor."));
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, file.errorString());
+        return false;
+    }
+    const std::string_view bytes(data.constData(), static_cast<std::size_t>(data.size()));
+    m_pView->setBytes(bytes);
+    SetPathName(path, true);
+    if (const LongestLine longest = longestLine(bytes); longest.length > kLongLine) {
+        kez::prompts().messageBox(QStringLiteral("Line %1 of %2 is %3 characters long.\n\n"
+                                                 "Editing such long lines is slow. The file is opened unchanged.")
+                                      .arg(longest.line + 1)
+                                      .arg(QDir::toNativeSeparators(path))
+                                      .arg(longest.length),
+                                  kez::UserPrompts::Buttons::Ok, kez::UserPrompts::Icon::Information);
+    }
+    return true;
+}
+
+// -------------------------------------------------------------------- save
+
+bool CKEZEditorDoc::onSaveDocument(const QString& path)
+{
+    if (!m_pView)
+        return false;
+    const std::string bytes = m_pView->bytes();
+    // A temporary file beside the target, renamed over it once complete; it
+    // takes the old file's permissions. Never a direct write: a full disk or
+    // a crash leaves the old bytes in place.
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok)
+        ok = file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    const QString reason = file.errorString();
+    if (ok)
+        ok = file.commit();
+    else
+        file.cancelWriting();
+    if (!ok) {
+        reportFileError(QStringLiteral("Cannot save %1.\n\n%2"), path,
+                        file.error() != QFileDevice::NoError ? file.errorString() : reason);
+        return false;
+    }
+    m_pView->setModified(false);
+    return true;
+}
+
+QString CKEZEditorDoc::scriptDialogInitialName()
+{
+    return kez::profile().readString(kez::ProfileEntry::ScriptFolder) + QStringLiteral("*.kez");
+}
+
+QString CKEZEditorDoc::runScriptSaveDialog() const
+{
+    kez::UserPrompts::FileDialog dialog;
+    dialog.initialName = scriptDialogInitialName();
+    dialog.filter = kScriptFilter;
+    dialog.defaultSuffix = kScriptSuffix;
+    QString path = kez::prompts().saveFileName(dialog);
+    // A name typed without an extension gets ".kez", whatever dialog answered.
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".kez");
+    return path;
+}
+
+void CKEZEditorDoc::OnFileSaveAs()
+{
+    const QString path = runScriptSaveDialog();
+    if (path.isEmpty())
+        return;
+    onSaveDocument(path);
+    SetPathName(path, true);
+    SetTitle(fileTitle(path));
+}
+
+void CKEZEditorDoc::OnFileSave()
+{
+    if (m_bNewFile) {
+        const QString path = runScriptSaveDialog();
+        if (path.isEmpty())
+            return;
+        m_bNewFile = false;
+        onSaveDocument(path);
+        SetPathName(path, true);
+        SetTitle(fileTitle(path));
+        return;
+    }
+    onSaveDocument(m_strPathName);
+}
+
+bool CKEZEditorDoc::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    const auto answer = kez::prompts().messageBox(QStringLiteral("Save changes to %1?").arg(m_strTitle),
+                                                  kez::UserPrompts::Buttons::YesNoCancel,
+                                                  kez::UserPrompts::Icon::Warning);
+    if (answer == kez::UserPrompts::Answer::No)
+        return true;
+    if (answer != kez::UserPrompts::Answer::Yes)
+        return false;
+    QString path = m_strPathName;
+    if (path.isEmpty()) {
+        // The framework's own Save As: proposes the title with the extension.
+        kez::UserPrompts::FileDialog dialog;
+        dialog.initialName = m_strTitle + QStringLiteral(".kez");
+        dialog.filter = kScriptFilter;
+        dialog.defaultSuffix = kScriptSuffix;
+        path = kez::prompts().saveFileName(dialog);
+        if (path.isEmpty())
+            return false;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".kez");
+    }
+    if (!onSaveDocument(path))
+        return false;
+    if (path != m_strPathName)
+        SetPathName(path, true);
+    return true;
+}
+
+// ---------------------------------------------------------------- commands
+
+bool CKEZEditorDoc::onCommand(int id)
+{
+    switch (id) {
+    case kez::cmd::Save: OnFileSave(); return true;
+    case kez::cmd::SaveAs: OnFileSaveAs(); return true;
+    default: return false;
+    }
+}
+
+bool CKEZEditorDoc::onUpdateCommand(int id, kez::CommandState& state)
+{
+    switch (id) {
+    case kez::cmd::Save: state.enabled = IsModified(); return true;
+    case kez::cmd::SaveAs: state.enabled = true; return true;
+    default: return false;
+    }
+}

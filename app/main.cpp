@@ -1,0 +1,40 @@
+// kez-editor: the KEZ Editor program.
+
+#include "kezeditorapp.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // The profile store's names.
+    QCoreApplication::setOrganizationName(QStringLiteral("Velloway"));
+    QCoreApplication::setApplicationName(QStringLiteral("KEZ Editor"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kez-editor"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("KEZ Editor, an editor for KEZ scripts."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("script"), QStringLiteral("The script to open."),
+                                 QStringLiteral("[script.kez]"));
+    QCommandLineOption quitAfterShow(QStringLiteral("quit-after-show"));
+    quitAfterShow.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(quitAfterShow);
+    parser.process(app);
+
+    CKEZEditorApp::Options options;
+    options.quitAfterFirstShow = parser.isSet(quitAfterShow);
+    CKEZEditorApp editor(options);
+    switch (editor.InitInstance(parser.positionalArguments())) {
+    case CKEZEditorApp::StartResult::HandedOver:
+        return 0;
+    case CKEZEditorApp::StartResult::Failed:
+        return 1;
+    case CKEZEditorApp::StartResult::Started:
+        break;
+    }
+    return app.exec();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The recent-file list: up to eight full paths, the most recent first, kept
+// in "Recent File List" / "File1" ... "File8", read at start-up and written
+// at exit. Its menu items are the commands 57616 onwards.
+
+#include <QString>
+#include <QStringList>
+
+namespace kez {
+
+class RecentFileList {
+public:
+    static constexpr int kSize = 8;
+
+    void ReadList();   // from the profile
+    void WriteList();  // to the profile
+
+    // Puts path (made absolute) at the top; an entry for the same file moves up.
+    void Add(const QString& path);
+    void Remove(int index);
+    QStringList files() const { return m_files; }
+    int size() const { return int(m_files.size()); }
+    QString at(int index) const { return m_files.value(index); }
+
+    // The menu text of entry index: "&1 " and the path, shortened in the
+    // middle when long, "&" doubled.
+    QString menuText(int index) const;
+
+private:
+    QStringList m_files;
+};
+
+}  // namespace kez

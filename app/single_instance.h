@@ -1,0 +1,61 @@
+#pragma once
+// One running editor per user: a second start hands its files to the running
+// one and ends. The channel is a Unix socket in a folder that only the user
+// can enter (mode 0700 under XDG_RUNTIME_DIR, or Qt's private runtime folder),
+// so no other user can open files in someone's editor. A socket left behind
+// by a crashed run answers no connection and is replaced; the lock that keeps
+// two starting editors from both listening is a file lock, which the system
+// drops with the process, so it can never be left stale.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace kez {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Role {
+        Primary,     // this process is the running editor and now listens
+        HandedOver,  // a running editor took the files; this process ends
+        Alone,       // no private channel could be made; runs on its own
+    };
+
+    explicit SingleInstance(QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // The private folder (created 0700 when missing), or empty when there is
+    // none that belongs to the user alone.
+    static QString channelFolder();
+    static QString socketPath();
+
+    // Hands files (made absolute) to a running editor, or becomes the running
+    // editor.
+    Role start(const QStringList& files);
+
+signals:
+    // A later start asked this editor to open files (possibly none: come to
+    // the front).
+    void openRequested(const QStringList& files);
+
+private:
+    struct Client;
+
+    void acceptClients();
+    void readClient(int fd);
+    void dropClient(int fd);
+
+    int m_listenFd = -1;
+    QString m_socketPath;
+    std::unique_ptr<QSocketNotifier> m_listenNotifier;
+    std::map<int, std::unique_ptr<Client>> m_clients;
+};
+
+}  // namespace kez

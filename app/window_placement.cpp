@@ -1,0 +1,135 @@
+#include "window_placement.h"
+
+#include "profile_store.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace kez {
+
+namespace {
+
+// One conversion of the format: like sscanf's %u and %d (leading white
+// space, an optional sign, decimal digits), but a number out of range ends
+// the reading instead of being undefined.
+bool readNumber(const char*& p, bool isUnsigned, long long& out)
+{
+    const char* s = p;
+    while (std::isspace(static_cast<unsigned char>(*s)))
+        ++s;
+    if (!(std::isdigit(static_cast<unsigned char>(*s)) ||
+          ((*s == '-' || *s == '+') && std::isdigit(static_cast<unsigned char>(s[1])))))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(s, &end, 10);
+    if (errno == ERANGE)
+        return false;
+    if (isUnsigned) {
+        // %u takes a minus sign as the two's complement, as sscanf does.
+        if (v < -static_cast<long long>(UINT_MAX) || v > static_cast<long long>(UINT_MAX))
+            return false;
+        out = static_cast<long long>(static_cast<unsigned>(v));
+    } else {
+        if (v < INT_MIN || v > INT_MAX)
+            return false;
+        out = v;
+    }
+    p = end;
+    return true;
+}
+
+}  // namespace
+
+QString formatWindowPlacement(const WindowPlacement& wp)
+{
+    return QString::asprintf("%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", wp.flags, wp.showCmd, wp.minX, wp.minY, wp.maxX,
+                             wp.maxY, wp.left, wp.top, wp.right, wp.bottom);
+}
+
+std::optional<WindowPlacement> parseWindowPlacement(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    const char* p = bytes.constData();
+    long long v[10];
+    for (int i = 0; i < 10; ++i) {
+        if (i > 0) {
+            if (*p != ',')
+                return std::nullopt;
+            ++p;
+        }
+        if (!readNumber(p, i < 2, v[i]))
+            return std::nullopt;
+    }
+    WindowPlacement wp;
+    wp.flags = unsigned(v[0]);
+    wp.showCmd = unsigned(v[1]);
+    wp.minX = int(v[2]);
+    wp.minY = int(v[3]);
+    wp.maxX = int(v[4]);
+    wp.maxY = int(v[5]);
+    wp.left = int(v[6]);
+    wp.top = int(v[7]);
+    wp.right = int(v[8]);
+    wp.bottom = int(v[9]);
+    return wp;
+}
+
+bool ReadWindowPlacement(WindowPlacement* wp)
+{
+    const QString text = profile().readString(ProfileEntry::WindowPos);
+    if (text.isEmpty())
+        return false;
+    const auto read = parseWindowPlacement(text);
+    if (!read)
+        return false;
+    *wp = *read;
+    return true;
+}
+
+void WriteWindowPlacement(const WindowPlacement* wp)
+{
+    profile().write(ProfileEntry::WindowPos, formatWindowPlacement(*wp));
+}
+
+WindowPlacement currentPlacement(const QWidget& window)
+{
+    WindowPlacement wp;
+    const Qt::WindowStates state = window.windowState();
+    wp.showCmd = state & Qt::WindowMinimized   ? WindowPlacement::kShowMinimized
+                 : state & Qt::WindowMaximized ? WindowPlacement::kShowMaximized
+                                               : WindowPlacement::kShowNormal;
+    // The platform has no minimized or maximized position of its own to report.
+    const QRect r = window.isMaximized() || window.isMinimized() ? window.normalGeometry() : window.geometry();
+    const QRect normal = r.isValid() ? r : window.geometry();
+    wp.left = normal.left();
+    wp.top = normal.top();
+    wp.right = normal.left() + normal.width();
+    wp.bottom = normal.top() + normal.height();
+    return wp;
+}
+
+void applyPlacement(QWidget& window, const WindowPlacement& wp)
+{
+    QRect r = wp.normalRect();
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    // As the platform does when it applies a placement: a window whose
+    // rectangle lies on no screen (a screen was removed) is moved onto the
+    // primary one.
+    bool onScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        onScreen = onScreen || screen->availableGeometry().intersects(r);
+    if (!onScreen)
+        if (const QScreen* primary = QGuiApplication::primaryScreen())
+            r.moveTopLeft(primary->availableGeometry().topLeft());
+    window.setGeometry(r);
+}
+
+}  // namespace kez

@@ -1,0 +1,47 @@
+#pragma once
+// The main window's placement record and its text in "Settings" / "WindowPos":
+// "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d" = flags, show mode, minimized position x,y,
+// maximized position x,y, normal rectangle left,top,right,bottom (right and
+// bottom exclusive, screen coordinates).
+
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace kez {
+
+struct WindowPlacement {
+    static constexpr unsigned kRestoreToMaximized = 2;  // flag
+    static constexpr unsigned kShowNormal = 1;
+    static constexpr unsigned kShowMinimized = 2;
+    static constexpr unsigned kShowMaximized = 3;
+
+    unsigned flags = 0;
+    unsigned showCmd = kShowNormal;
+    int minX = -1, minY = -1;
+    int maxX = -1, maxY = -1;
+    int left = 0, top = 0, right = 0, bottom = 0;
+
+    QRect normalRect() const { return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)); }
+    bool operator==(const WindowPlacement&) const = default;
+};
+
+// The ten numbers in the stored format.
+QString formatWindowPlacement(const WindowPlacement& wp);
+// Reads ten numbers from the start of text in the stored format; anything
+// after the tenth is ignored. nullopt when fewer than ten can be read.
+std::optional<WindowPlacement> parseWindowPlacement(const QString& text);
+
+// The profile entry; false (wp untouched) when there is no usable placement.
+bool ReadWindowPlacement(WindowPlacement* wp);
+void WriteWindowPlacement(const WindowPlacement* wp);
+
+// The window's placement as it stands, and applying one before the first
+// showing (the show mode is the caller's to carry out).
+WindowPlacement currentPlacement(const QWidget& window);
+void applyPlacement(QWidget& window, const WindowPlacement& wp);
+
+}  // namespace kez

@@ -1,0 +1,140 @@
+// Whole-process start-up of kez-editor against a minimal Qt Widgets program,
+// side by side under QT_QPA_PLATFORM=offscreen: the time from starting the
+// process to its first shown main window (the line both print then).
+// Each iteration starts both programs, so the counters compare like with
+// like; "ratio" is kez-editor's time over the minimal program's.
+//
+//   build/bench/startup/kez-startup-bench
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Private settings and channel folders, so that the runs neither read the
+// user's profile nor hand their file to an editor the user has open.
+struct Sandbox {
+    std::string config;
+    std::string runtime;
+    Sandbox()
+    {
+        char c[] = "/tmp/kez-bench-config-XXXXXX";
+        char r[] = "/tmp/kez-bench-runtime-XXXXXX";
+        config = mkdtemp(c) ? c : "/tmp";
+        runtime = mkdtemp(r) ? r : "/tmp";
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        unsetenv("QT_QPA_PLATFORMTHEME");
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+};
+
+const Sandbox& sandbox()
+{
+    static const Sandbox box;
+    return box;
+}
+
+// Milliseconds from spawning the program to its "shown" line; negative on failure.
+double timeToFirstShow(const std::vector<std::string>& argv)
+{
+    sandbox();
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return -1;
+    }
+    std::string out;
+    double ms = -1;
+    char buf[256];
+    pollfd pfd{fds[0], POLLIN, 0};
+    while (poll(&pfd, 1, 20000) > 0) {
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        out.append(buf, size_t(n));
+        if (out.find("shown\n") != std::string::npos) {
+            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            break;
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return ms;
+}
+
+const std::vector<std::string> kMinimal{KEZ_MINIMAL_WINDOW_PATH};
+const std::vector<std::string> kEditorNew{KEZ_EDITOR_PATH, "--quit-after-show"};
+const std::vector<std::string> kEditorDemo{KEZ_EDITOR_PATH, "--quit-after-show", KEZ_DEMO_SCRIPT};
+
+void runSideBySide(benchmark::State& state, const std::vector<std::string>& editor)
+{
+    double editorTotal = 0;
+    double minimalTotal = 0;
+    for (auto _ : state) {
+        const double minimal = timeToFirstShow(kMinimal);
+        const double ms = timeToFirstShow(editor);
+        if (minimal < 0 || ms < 0) {
+            state.SkipWithError("a program did not show its window");
+            return;
+        }
+        minimalTotal += minimal;
+        editorTotal += ms;
+        state.SetIterationTime(ms / 1000.0);
+    }
+    const double n = double(state.iterations());
+    state.counters["kez_ms"] = editorTotal / n;
+    state.counters["minimal_ms"] = minimalTotal / n;
+    state.counters["ratio"] = editorTotal / minimalTotal;
+}
+
+void BM_StartupNewScript(benchmark::State& state)
+{
+    runSideBySide(state, kEditorNew);
+}
+
+void BM_StartupDemoScript(benchmark::State& state)
+{
+    runSideBySide(state, kEditorDemo);
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartupNewScript)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_StartupDemoScript)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+BENCHMARK_MAIN();

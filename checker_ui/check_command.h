@@ -1,0 +1,25 @@
+#pragma once
+// Syntax Check (F5) and Syntax Debug (F7) on a script view: one check run on
+// the view's text with the editor's dialogs.
+
+class CKEZEditorView;
+
+namespace kez {
+
+class EditOperations;
+
+// Runs CheckSyntax on view with the start-line question and the Debug and
+// Check Report dialogs; debug selects Syntax Debug. If view is a widget the
+// dialogs belong to its window.
+void RunSyntaxCheckCommand(EditOperations& view, bool debug);
+
+// The view's handlers of the two commands.
+void OnSyntaxCheck(CKEZEditorView& view);
+void OnSyntaxDebug(CKEZEditorView& view);
+
+// Gives every script view the two commands (kez::cmd::SyntaxCheck and
+// SyntaxDebug), available whenever a script view is active. Called once at
+// start-up; later calls do nothing.
+void registerCheckCommands();
+
+}  // namespace kez

@@ -1,0 +1,107 @@
+#include "check_dialogs.h"
+
+#include "report_edit.h"
+#include "code_page.h"
+
+#include <array>
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void initCheckPictures()
+{
+    Q_INIT_RESOURCE(check_pictures);
+}
+
+namespace kez {
+
+namespace {
+
+using K = ControlKind;
+
+constexpr std::array kDebugControls = {
+    ControlTemplate{dlg::NextLine, K::DefaultButton, "Next Line", {225, 7, 50, 14}, QDialog::Accepted},
+    ControlTemplate{dlg::ExitDebug, K::Button, "Exit Debug", {225, 24, 50, 14}, QDialog::Rejected},
+    ControlTemplate{dlg::DebugText, K::ReportEdit, "", {7, 7, 211, 102}},
+    ControlTemplate{dlg::DebugPicture, K::Picture, ":/kez/pictures/debug_157.png", {236, 75, 24, 21}},
+};
+
+constexpr std::array kReportControls = {
+    ControlTemplate{dlg::NextLine, K::DefaultButton, "Close", {225, 7, 50, 14}, QDialog::Accepted},
+    ControlTemplate{dlg::ReportText, K::ReportEdit, "", {7, 7, 211, 102}},
+    ControlTemplate{dlg::ReportPicture, K::Picture, ":/kez/pictures/report_158.png", {236, 75, 24, 21}},
+};
+
+const DialogTemplate kDebugTemplate{
+    dlg::DebugDialog, "Debug KEZ Script", {282, 116}, kDebugControls};
+const DialogTemplate kReportTemplate{
+    dlg::CheckReportDialog, "Syntax Check Report", {282, 116}, kReportControls};
+
+// A report can run to millions of lines (a fault on every line of a long
+// script), and the text box spends microseconds on every block it holds. So
+// the lines go in by groups: within a group they are joined by line
+// separators, which show, move the caret and copy as line breaks all the
+// same, and only every group ends a block.
+constexpr int kLinesPerBlock = 64;
+
+QString boxText(const std::string& report)
+{
+    QString text = codepage::toDisplay(report);
+    int lines = 0;
+    for (QChar& c : text)
+        if (c == u'\n' && ++lines % kLinesPerBlock != 0)
+            c = QChar::LineSeparator;
+    return text;
+}
+
+}  // namespace
+
+const DialogTemplate& debugDialogTemplate() { return kDebugTemplate; }
+const DialogTemplate& checkReportDialogTemplate() { return kReportTemplate; }
+
+CheckTextDialog::CheckTextDialog(const DialogTemplate& layout, int textId, QWidget* parent)
+    : QDialog(parent), m_textId(textId)
+{
+    initCheckPictures();
+    m_controls = buildDialog(*this, layout);
+}
+
+ReportEdit* CheckTextDialog::textBox() const
+{
+    return static_cast<ReportEdit*>(control(m_textId));
+}
+
+void CheckTextDialog::DoDataExchange(bool saveAndValidate)
+{
+    if (saveAndValidate)
+        m_strText = codepage::fromDisplay(textBox()->toPlainText());
+    else
+        textBox()->setPlainText(boxText(m_strText));
+}
+
+void CheckTextDialog::showEvent(QShowEvent* event)
+{
+    // The first showing is the dialog's initialisation: the field goes into
+    // the box then, so it can be set any time before.
+    if (!m_exchanged) {
+        DoDataExchange(false);
+        m_exchanged = true;
+    }
+    QDialog::showEvent(event);
+}
+
+void CheckTextDialog::accept()
+{
+    DoDataExchange(true);
+    QDialog::accept();
+}
+
+CDebugDialog::CDebugDialog(QWidget* parent)
+    : CheckTextDialog(debugDialogTemplate(), dlg::DebugText, parent)
+{
+}
+
+CCheckReportDialog::CCheckReportDialog(QWidget* parent)
+    : CheckTextDialog(checkReportDialogTemplate(), dlg::ReportText, parent)
+{
+}
+
+}  // namespace kez

@@ -1,0 +1,70 @@
+#pragma once
+// The two dialogs of a check run: the Debug dialog shows one line report of
+// Syntax Debug and steps on or leaves; the Check Report dialog shows the
+// script report at the end of both commands. Both are modal and live for one
+// showing; their text box holds m_strText, and what the user types there is
+// discarded.
+
+#include "dialog_template.h"
+
+#include <QDialog>
+#include <string>
+
+namespace kez {
+
+class ReportEdit;
+
+// Control and resource ids of the two dialog templates.
+namespace dlg {
+inline constexpr int DebugDialog = 155;
+inline constexpr int CheckReportDialog = 156;
+inline constexpr int NextLine = 1;    // also "Close" of the report dialog
+inline constexpr int ExitDebug = 2;
+inline constexpr int DebugText = 1037;
+inline constexpr int ReportText = 1036;
+inline constexpr int DebugPicture = 157;
+inline constexpr int ReportPicture = 158;
+}  // namespace dlg
+
+const DialogTemplate& debugDialogTemplate();
+const DialogTemplate& checkReportDialogTemplate();
+
+// A dialog built from its template whose one field is exchanged with its text box.
+class CheckTextDialog : public QDialog {
+    Q_OBJECT
+public:
+    std::string m_strText;  // the report, 8-bit, CR LF line breaks
+
+    QWidget* control(int id) const { return m_controls.value(id); }
+    ReportEdit* textBox() const;
+
+    // Data exchange: false puts m_strText into the text box, true reads it back.
+    void DoDataExchange(bool saveAndValidate);
+
+    void accept() override;
+
+protected:
+    CheckTextDialog(const DialogTemplate& layout, int textId, QWidget* parent);
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QMap<int, QWidget*> m_controls;
+    int m_textId;
+    bool m_exchanged = false;
+};
+
+// "Debug KEZ Script": "Next Line" (Enter) accepts, "Exit Debug" (Esc) rejects.
+class CDebugDialog final : public CheckTextDialog {
+    Q_OBJECT
+public:
+    explicit CDebugDialog(QWidget* parent = nullptr);
+};
+
+// "Syntax Check Report": "Close" or Esc; the result is not used.
+class CCheckReportDialog final : public CheckTextDialog {
+    Q_OBJECT
+public:
+    explicit CCheckReportDialog(QWidget* parent = nullptr);
+};
+
+}  // namespace kez

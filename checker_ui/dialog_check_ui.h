@@ -1,0 +1,31 @@
+#pragma once
+// The editor's side of a check run: the start-line question in a message box
+// and the Debug and Check Report dialogs, parented to the window of the view
+// being checked.
+
+#include "check_ui.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace kez {
+
+class DialogCheckUi final : public CheckUi {
+public:
+    // parent: the window the dialogs belong to; nullptr for the active window.
+    explicit DialogCheckUi(QWidget* parent = nullptr);
+
+    bool askStartAtCaretLine() override;
+    LineAnswer showLineReport(const std::string& lineReport) override;
+    void showScriptReport(const std::string& scriptReport) override;
+
+private:
+    QWidget* parentWindow() const;
+
+    QPointer<QWidget> m_parent;
+};
+
+// The question that fixes where Syntax Debug starts.
+inline constexpr const char* kStartDebugQuestion = "Start Debug Check at this line?";
+
+}  // namespace kez

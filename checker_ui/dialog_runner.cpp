@@ -1,0 +1,29 @@
+#include "dialog_runner.h"
+
+#include <QDialog>
+
+namespace kez {
+
+namespace {
+
+class ModalRunner final : public DialogRunner {
+public:
+    int run(QDialog& dialog) override { return dialog.exec(); }
+};
+
+DialogRunner* g_installed = nullptr;
+
+}  // namespace
+
+DialogRunner& dialogRunner()
+{
+    static ModalRunner modal;
+    return g_installed ? *g_installed : modal;
+}
+
+void setDialogRunner(DialogRunner* runner)
+{
+    g_installed = runner;
+}
+
+}  // namespace kez

@@ -1,0 +1,20 @@
+#pragma once
+// The multi-line edit box of the check dialogs: it wraps long report lines,
+// always shows its vertical scroll bar, takes the focus only when clicked,
+// and leaves Enter, Esc and Tab to the dialog, as a dialog's multi-line
+// edit box without "want return" does.
+
+#include <QPlainTextEdit>
+
+namespace kez {
+
+class ReportEdit final : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit ReportEdit(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace kez

@@ -1,0 +1,118 @@
+#include "menu_table.h"
+
+#include "command_ids.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kez {
+
+namespace {
+
+using namespace kez::cmd;
+using K = MenuItemDef;
+
+MenuItemDef item(int id) { return {K::Command, id, {}, false, {}}; }
+MenuItemDef grayed(int id) { return {K::Command, id, {}, true, {}}; }
+MenuItemDef item(int id, std::string_view text, bool gray = false) { return {K::Command, id, text, gray, {}}; }
+MenuItemDef sep() { return {}; }
+MenuItemDef popup(std::string_view text, std::vector<MenuItemDef> items)
+{
+    return {K::Popup, 0, text, false, std::move(items)};
+}
+MenuItemDef special(K::Kind kind) { return {kind, 0, {}, false, {}}; }
+
+MenuItemDef viewPopup()
+{
+    return popup("&View", {item(ViewToolbar), item(ViewStatusBar)});
+}
+
+MenuItemDef optionsPopup()
+{
+    return popup("&Options", {item(Preferences)});
+}
+
+MenuItemDef helpPopup()
+{
+    return popup("&Help", {item(HelpContents), item(HelpIndex), sep(), item(HelpReference), sep(), item(About)});
+}
+
+MenuItemDef defaultBar()
+{
+    return popup("", {
+        popup("&File", {item(New), item(Open), sep(), special(K::RecentFiles), sep(), item(Exit)}),
+        viewPopup(),
+        optionsPopup(),
+        helpPopup(),
+    });
+}
+
+MenuItemDef documentBar()
+{
+    return popup("", {
+        popup("&File", {item(New), item(Open), item(Close), item(CloseAll), item(Save), item(SaveAs),
+                        item(SaveAll), sep(), special(K::RecentFiles), sep(), item(Exit)}),
+        // Redo follows Undo: the editor keeps a multi-level undo history.
+        popup("&Edit", {item(Undo), item(Redo), sep(), item(Cut), item(Copy), item(Paste), item(Delete),
+                        item(SelectAll), sep(), item(Find), grayed(FindNext), item(Replace), sep(),
+                        item(SyntaxCheck), item(SyntaxDebug)}),
+        viewPopup(),
+        popup("F&ormat", {item(DecreaseIndent), item(IncreaseIndent), sep(), item(AutoIndent), item(ResetIndent)}),
+        special(K::InsertMain),
+        optionsPopup(),
+        popup("&Window", {item(WindowCascade), item(WindowTile), item(WindowArrange), special(K::WindowList)}),
+        helpPopup(),
+    });
+}
+
+MenuItemDef contextMenu()
+{
+    return popup("", {popup("", {
+        special(K::InsertContext), sep(),
+        item(Undo, "&Undo"), sep(),
+        item(Cut, "Cu&t"), item(Copy, "&Copy"), item(Paste, "&Paste"), item(Delete, "&Delete"),
+        item(SelectAll, "Select A&ll"), sep(),
+        item(Find, "&Find"), item(FindNext, "Find &Next", true), item(Replace, "R&eplace"), sep(),
+        item(SyntaxCheck, "Synta&x Check"),
+    })});
+}
+
+constexpr std::array kToolbar{
+    New, Open, Save, SaveAll, 0, Undo, 0, Cut, Copy, Paste, Delete, 0, Find, FindNext, Replace, 0,
+    DecreaseIndent, IncreaseIndent, ResetIndent, 0, SyntaxCheck, SyntaxDebug, 0, About,
+};
+
+}  // namespace
+
+const MenuItemDef& menuResource(int menuId)
+{
+    static const MenuItemDef bar128 = defaultBar();
+    static const MenuItemDef bar129 = documentBar();
+    static const MenuItemDef menu133 = contextMenu();
+    switch (menuId) {
+    case menu::DefaultBar: return bar128;
+    case menu::DocumentBar: return bar129;
+    default: return menu133;
+    }
+}
+
+std::span<const int> toolbarButtons()
+{
+    return kToolbar;
+}
+
+int toolbarImageIndex(int id)
+{
+    if (id == 0)
+        return -1;
+    int index = 0;
+    for (int button : kToolbar) {
+        if (button == id)
+            return index;
+        if (button != 0)
+            ++index;
+    }
+    return -1;
+}
+
+}  // namespace kez

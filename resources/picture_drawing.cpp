@@ -1,0 +1,331 @@
+// The program's pictures, drawn in code: the toolbar bitmap (one 16 by 15
+// picture per button of toolbar 128, in button order), the program icon and
+// the script document icon. The program draws them at start-up; the
+// kez-draw-pictures tool writes the same pictures as the PNGs of
+// resources/pictures that the desktop integration installs.
+
+#include "picture_drawing.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <functional>
+#include <vector>
+
+namespace kez {
+
+namespace {
+
+// One palette for every picture.
+const QColor kInk(0x26, 0x32, 0x3d);
+const QColor kPaper(0xff, 0xff, 0xff);
+const QColor kPaperShade(0xd5, 0xdd, 0xe6);
+const QColor kText(0x8a, 0x97, 0xa5);
+const QColor kBlue(0x2f, 0x6f, 0xc0);
+const QColor kLightBlue(0xa8, 0xc8, 0xf0);
+const QColor kYellow(0xf2, 0xc4, 0x4f);
+const QColor kYellowDark(0xc9, 0x93, 0x1e);
+const QColor kRed(0xc8, 0x3c, 0x3c);
+const QColor kGreen(0x2e, 0x9a, 0x45);
+const QColor kGray(0x9a, 0xa4, 0xae);
+
+constexpr int kW = 16;
+constexpr int kH = 15;
+
+void line(QPainter& p, QColor c, int x1, int y1, int x2, int y2)
+{
+    p.setPen(c);
+    p.drawLine(x1, y1, x2, y2);
+}
+
+// A filled box with a one-pixel outline, corners inclusive.
+void box(QPainter& p, int x1, int y1, int x2, int y2, QColor fill, QColor outline = kInk)
+{
+    p.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), outline);
+    if (x2 - x1 > 1 && y2 - y1 > 1)
+        p.fillRect(QRect(QPoint(x1 + 1, y1 + 1), QPoint(x2 - 1, y2 - 1)), fill);
+}
+
+void polygon(QPainter& p, std::initializer_list<QPointF> pts, QColor fill, QColor outline)
+{
+    p.setPen(outline.isValid() ? QPen(outline, 1) : QPen(Qt::NoPen));
+    p.setBrush(fill);
+    p.drawPolygon(std::vector<QPointF>(pts).data(), int(pts.size()));
+    p.setBrush(Qt::NoBrush);
+}
+
+// A page with a folded top-right corner.
+void page(QPainter& p, int x1, int y1, int x2, int y2, bool textLines)
+{
+    const int f = 3;
+    polygon(p, {QPointF(x1, y1), QPointF(x2 - f, y1), QPointF(x2, y1 + f), QPointF(x2, y2), QPointF(x1, y2)},
+            kPaper, kInk);
+    polygon(p, {QPointF(x2 - f, y1), QPointF(x2 - f, y1 + f), QPointF(x2, y1 + f)}, kPaperShade, kInk);
+    if (textLines)
+        for (int y = y1 + f + 2; y < y2 - 1; y += 2)
+            line(p, kText, x1 + 2, y, x2 - 2, y);
+}
+
+void floppy(QPainter& p, int x, int y, int s)
+{
+    box(p, x, y, x + s, y + s, kBlue);
+    p.fillRect(QRect(x + 2, y + 1, s - 3, s / 2 - 1), kPaper);
+    line(p, kText, x + 3, y + 2, x + s - 3, y + 2);
+    p.fillRect(QRect(x + 3, y + s - s / 3, s - 5, s / 3), kGray);
+    p.fillRect(QRect(x + s - 4, y + s - s / 3 + 1, 1, s / 3 - 1), kInk);
+}
+
+void textLines(QPainter& p, std::initializer_list<std::pair<int, int>> rows)
+{
+    // rows: (y, left x); every row ends at x = 14.
+    for (auto [y, x] : rows)
+        line(p, kInk, x, y, 14, y);
+}
+
+void parentheses(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(kInk, 1.7));
+    p.drawArc(QRectF(1.5, 0.5, 6, 13.5), 100 * 16, 160 * 16);
+    p.drawArc(QRectF(8.5, 0.5, 6, 13.5), -80 * 16, 160 * 16);
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void magnifier(QPainter& p, qreal cx, qreal cy, qreal r, qreal handle)
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(kInk, 2.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(cx + r * 0.7, cy + r * 0.7), QPointF(cx + r * 0.7 + handle, cy + r * 0.7 + handle));
+    p.setPen(QPen(kInk, 1.2));
+    p.setBrush(kLightBlue);
+    p.drawEllipse(QPointF(cx, cy), r, r);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kPaper, 1.0));
+    p.drawArc(QRectF(cx - r + 1.5, cy - r + 1.5, 2 * r - 3, 2 * r - 3), 100 * 16, 70 * 16);
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void undoArrow(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath path;
+    path.moveTo(5, 5);
+    path.lineTo(9.5, 5);
+    path.quadTo(14, 5, 14, 9);
+    path.quadTo(14, 13, 9.5, 13);
+    path.lineTo(6, 13);
+    p.setPen(QPen(kBlue, 2.2, Qt::SolidLine, Qt::FlatCap));
+    p.drawPath(path);
+    polygon(p, {QPointF(0.5, 5), QPointF(6, 0.5), QPointF(6, 9.5)}, kBlue, QColor());
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+using Draw = std::function<void(QPainter&)>;
+
+// In the order of toolbar 128's buttons (see menu_table.cpp).
+const std::vector<Draw>& toolbarPictures()
+{
+    static const std::vector<Draw> pictures = {
+        // New
+        [](QPainter& p) {
+            page(p, 3, 0, 13, 14, false);
+            p.fillRect(QRect(5, 6, 5, 1), kBlue);
+            p.fillRect(QRect(7, 4, 1, 5), kBlue);
+        },
+        // Open
+        [](QPainter& p) {
+            polygon(p, {QPointF(0.5, 2.5), QPointF(5.5, 2.5), QPointF(6.5, 3.5), QPointF(12.5, 3.5),
+                        QPointF(12.5, 13.5), QPointF(0.5, 13.5)}, kYellowDark, kInk);
+            polygon(p, {QPointF(3.5, 6.5), QPointF(15.5, 6.5), QPointF(12.5, 13.5), QPointF(0.5, 13.5)},
+                    kYellow, kInk);
+        },
+        // Save
+        [](QPainter& p) { floppy(p, 1, 1, 13); },
+        // Save All
+        [](QPainter& p) {
+            floppy(p, 5, 0, 10);
+            floppy(p, 0, 4, 10);
+        },
+        // Undo
+        [](QPainter& p) { undoArrow(p); },
+        // Cut
+        [](QPainter& p) {
+            line(p, kInk, 5, 9, 10, 0);
+            line(p, kInk, 10, 9, 5, 0);
+            line(p, kGray, 6, 9, 10, 1);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(QPen(kRed, 1.6));
+            p.drawEllipse(QPointF(4, 11.5), 2.4, 2.4);
+            p.drawEllipse(QPointF(11, 11.5), 2.4, 2.4);
+            p.setRenderHint(QPainter::Antialiasing, false);
+        },
+        // Copy
+        [](QPainter& p) {
+            page(p, 1, 0, 9, 10, true);
+            page(p, 6, 4, 14, 14, true);
+        },
+        // Paste
+        [](QPainter& p) {
+            box(p, 1, 2, 11, 14, kYellowDark);
+            box(p, 4, 0, 8, 3, kGray);
+            page(p, 6, 5, 15, 14, true);
+        },
+        // Delete
+        [](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(QPen(kRed, 2.6, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(3.5, 2.5), QPointF(12.5, 11.5));
+            p.drawLine(QPointF(12.5, 2.5), QPointF(3.5, 11.5));
+            p.setRenderHint(QPainter::Antialiasing, false);
+        },
+        // Find
+        [](QPainter& p) { magnifier(p, 6, 6, 4.5, 5); },
+        // Find Next
+        [](QPainter& p) {
+            magnifier(p, 5, 5, 3.8, 4);
+            polygon(p, {QPointF(10.5, 8.5), QPointF(15.5, 11.5), QPointF(10.5, 14.5)}, kGreen, QColor());
+            p.fillRect(QRect(8, 11, 3, 1), kGreen);
+        },
+        // Replace
+        [](QPainter& p) {
+            box(p, 0, 0, 6, 6, kLightBlue);
+            box(p, 9, 8, 15, 14, kBlue);
+            line(p, kGreen, 3, 8, 3, 11);
+            line(p, kGreen, 4, 11, 6, 11);
+            polygon(p, {QPointF(6, 8.5), QPointF(8.5, 11), QPointF(6, 13.5)}, kGreen, QColor());
+        },
+        // Decrease Indent
+        [](QPainter& p) {
+            textLines(p, {{1, 1}, {4, 7}, {7, 7}, {10, 7}, {13, 1}});
+            polygon(p, {QPointF(0.5, 7), QPointF(5, 3.5), QPointF(5, 10.5)}, kBlue, QColor());
+        },
+        // Increase Indent
+        [](QPainter& p) {
+            textLines(p, {{1, 1}, {4, 7}, {7, 7}, {10, 7}, {13, 1}});
+            polygon(p, {QPointF(5.5, 7), QPointF(1, 3.5), QPointF(1, 10.5)}, kBlue, QColor());
+        },
+        // Reset (automatic indentation back to the margin)
+        [](QPainter& p) {
+            textLines(p, {{1, 8}, {4, 8}, {7, 8}, {10, 8}, {13, 8}});
+            p.fillRect(QRect(0, 2, 2, 11), kBlue);
+            polygon(p, {QPointF(2, 7), QPointF(6.5, 3.5), QPointF(6.5, 10.5)}, kBlue, QColor());
+        },
+        // Syntax Check
+        [](QPainter& p) {
+            parentheses(p);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(QPen(kGreen, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(std::vector<QPointF>{QPointF(5, 7.5), QPointF(7, 10), QPointF(11, 3.5)}.data(), 3);
+            p.setRenderHint(QPainter::Antialiasing, false);
+        },
+        // Syntax Debug (line by line)
+        [](QPainter& p) {
+            parentheses(p);
+            line(p, kText, 8, 4, 10, 4);
+            line(p, kInk, 8, 7, 11, 7);
+            line(p, kText, 8, 10, 10, 10);
+            polygon(p, {QPointF(4.5, 4.5), QPointF(7.5, 7), QPointF(4.5, 9.5)}, kRed, QColor());
+        },
+        // About
+        [](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(QPen(kInk, 1));
+            p.setBrush(kBlue);
+            p.drawEllipse(QRectF(1, 0.5, 14, 14));
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.fillRect(QRect(7, 3, 2, 2), kPaper);
+            p.fillRect(QRect(7, 6, 2, 6), kPaper);
+            p.fillRect(QRect(6, 6, 1, 1), kPaper);
+            p.fillRect(QRect(6, 11, 4, 1), kPaper);
+        },
+    };
+    return pictures;
+}
+
+// An eighth note between parentheses, in a unit box of 100 by 100.
+void noteMark(QPainter& p, QColor c, qreal penWidth)
+{
+    p.setPen(QPen(c, penWidth, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(14, 14, 24, 72), 110 * 16, 140 * 16);
+    p.drawArc(QRectF(62, 14, 24, 72), -70 * 16, 140 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.save();
+    p.translate(44, 70);
+    p.rotate(-22);
+    p.drawEllipse(QRectF(-11, -8, 22, 16));
+    p.restore();
+    p.fillRect(QRectF(52.5, 22, penWidth * 0.8, 47), c);
+    QPainterPath flag;
+    flag.moveTo(52.5, 22);
+    flag.cubicTo(54, 36, 70, 36, 66, 56);
+    flag.cubicTo(64, 44, 58, 40, 52.5, 38);
+    flag.closeSubpath();
+    p.drawPath(flag);
+    p.setBrush(Qt::NoBrush);
+}
+
+}  // namespace
+
+QImage drawProgramIcon(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(size / 100.0, size / 100.0);
+    QLinearGradient g(0, 0, 0, 100);
+    g.setColorAt(0, kBlue.lighter(125));
+    g.setColorAt(1, kBlue.darker(125));
+    p.setPen(QPen(kInk, size <= 24 ? 100.0 / size : 2.0));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(3, 3, 94, 94), 18, 18);
+    noteMark(p, kPaper, size <= 24 ? 11 : 8);
+    return img;
+}
+
+QImage drawDocumentIcon(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(size / 100.0, size / 100.0);
+    const qreal pen = size <= 24 ? 100.0 / size : 2.0;
+    QPainterPath sheet;
+    sheet.moveTo(14, 2);
+    sheet.lineTo(64, 2);
+    sheet.lineTo(88, 26);
+    sheet.lineTo(88, 98);
+    sheet.lineTo(14, 98);
+    sheet.closeSubpath();
+    p.setPen(QPen(kInk, pen));
+    p.setBrush(kPaper);
+    p.drawPath(sheet);
+    p.setBrush(kPaperShade);
+    p.drawPolygon(QPolygonF({QPointF(64, 2), QPointF(64, 26), QPointF(88, 26)}));
+    p.save();
+    p.translate(20, 34);
+    p.scale(0.62, 0.62);
+    noteMark(p, kBlue, size <= 24 ? 14 : 9);
+    p.restore();
+    return img;
+}
+
+QImage drawToolbarBitmap()
+{
+    const auto& pictures = toolbarPictures();
+    QImage strip(kW * int(pictures.size()), kH, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        QPainter p(&strip);
+        p.setViewport(int(i) * kW, 0, kW, kH);
+        p.setWindow(0, 0, kW, kH);
+        p.setClipRect(0, 0, kW, kH);
+        pictures[i](p);
+    }
+    return strip;
+}
+
+}  // namespace kez

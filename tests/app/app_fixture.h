@@ -1,0 +1,177 @@
+#pragma once
+// A whole editor in the test process: a temporary profile, scripted message
+// boxes and file dialogs, and a CKEZEditorApp that neither hands files to
+// another editor nor ends the event loop when its main frame closes.
+
+#include "childfrm.h"
+#include "doc_template.h"
+#include "kezeditorapp.h"
+#include "mainfrm.h"
+#include "profile_store.h"
+#include "script_document.h"
+#include "user_prompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QTest>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QFile>
+#include <QMdiArea>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+// Readable strings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace kez::test {
+
+// Answers every prompt from queues and records what was asked. A prompt with
+// no queued answer is answered Cancel (or an empty dialog) and counted.
+class ScriptedPrompts : public UserPrompts {
+public:
+    struct Message {
+        QString text;
+        Buttons buttons;
+        Icon icon;
+    };
+
+    std::deque<Answer> answers;
+    std::deque<QStringList> openResults;
+    std::deque<QString> saveResults;
+
+    std::vector<Message> messages;
+    std::vector<FileDialog> openDialogs;
+    std::vector<FileDialog> saveDialogs;
+    int unanswered = 0;
+
+    Answer messageBox(const QString& text, Buttons buttons, Icon icon) override
+    {
+        messages.push_back({text, buttons, icon});
+        if (answers.empty()) {
+            ++unanswered;
+            return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+        }
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    QString saveFileName(const FileDialog& dialog) override
+    {
+        saveDialogs.push_back(dialog);
+        if (saveResults.empty()) {
+            ++unanswered;
+            return {};
+        }
+        const QString r = saveResults.front();
+        saveResults.pop_front();
+        return r;
+    }
+    QStringList openFileNames(const FileDialog& dialog, bool) override
+    {
+        openDialogs.push_back(dialog);
+        if (openResults.empty()) {
+            ++unanswered;
+            return {};
+        }
+        const QStringList r = openResults.front();
+        openResults.pop_front();
+        return r;
+    }
+    QString existingFolder(const QString&, const QString&) override { return {}; }
+    void beep() override {}
+};
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        ASSERT_TRUE(m_dir.isValid());
+        m_profile = std::make_unique<ProfileStore>(m_dir.filePath(QStringLiteral("profile.ini")));
+        setProfile(m_profile.get());
+        setPrompts(&prompts);
+        CKEZEditorApp::setDialogRunner([this](QDialog& d) {
+            dialogsRun << d.windowTitle();
+            return 0;
+        });
+        CChildFrame::s_nWindowState = CChildFrame::kShowMaximized;
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        flush();
+        CKEZEditorApp::setDialogRunner({});
+        setPrompts(nullptr);
+        setProfile(nullptr);
+    }
+
+    // Starts the editor as the program would, with the command line's files.
+    CKEZEditorApp::StartResult start(const QStringList& files = {}, int nCmdShow = 1)
+    {
+        CKEZEditorApp::Options options;
+        options.singleInstance = false;
+        options.quitWhenClosed = false;
+        app = std::make_unique<CKEZEditorApp>(options);
+        const auto result = app->InitInstance(files, nCmdShow);
+        flush();
+        return result;
+    }
+
+    // Lets deferred deletions and queued calls run, then refreshes the frame.
+    void flush()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        if (app && app->mainFrame())
+            app->mainFrame()->OnIdle();
+    }
+
+    // A script file in the temporary folder.
+    QString script(const QString& name, const QByteArray& bytes = "(insert 0 1 NOTE 60 100 96 )\r\n")
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QString dirPath(const QString& name) const { return m_dir.filePath(name); }
+
+    ProfileStore& store() { return *m_profile; }
+    CMainFrame& frame() { return *app->mainFrame(); }
+    QList<CKEZEditorDoc*> docs() { return app->docTemplate()->documents(); }
+    QStringList titles()
+    {
+        QStringList t;
+        for (CKEZEditorDoc* d : docs())
+            t << d->GetTitle();
+        return t;
+    }
+    // Makes doc modified as typing would.
+    static void modify(CKEZEditorDoc* doc) { doc->SetModifiedFlag(true); }
+
+    ScriptedPrompts prompts;
+    QStringList dialogsRun;
+    std::unique_ptr<CKEZEditorApp> app;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<ProfileStore> m_profile;
+};
+
+}  // namespace kez::test

@@ -1,0 +1,169 @@
+// The real kez-editor as a whole process, and the hand-over of a second
+// start's file to the running editor over the user's private channel.
+
+#include "app_fixture.h"
+
+#include "single_instance.h"
+
+#include <QProcess>
+#include <QSettings>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace kez;
+using namespace kez::test;
+
+namespace {
+
+class InstanceTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        ASSERT_TRUE(m_runtime.isValid());
+        ASSERT_TRUE(m_config.isValid());
+        ::chmod(QFile::encodeName(m_runtime.path()).constData(), 0700);
+        m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    }
+    void TearDown() override
+    {
+        AppFixture::TearDown();
+        qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+    }
+
+    QProcessEnvironment childEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("QT_QPA_PLATFORMTHEME");
+        env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        env.insert("XDG_CONFIG_HOME", m_config.path());
+        return env;
+    }
+
+    // Runs kez-editor with args while this process's event loop keeps running
+    // (it may be the editor the child talks to).
+    int runEditor(const QStringList& args, QByteArray* out = nullptr, const QString& workDir = {})
+    {
+        QProcess p;
+        p.setProcessEnvironment(childEnvironment());
+        if (!workDir.isEmpty())
+            p.setWorkingDirectory(workDir);
+        p.start(QStringLiteral(KEZ_EDITOR_PATH), args);
+        EXPECT_TRUE(p.waitForStarted(10000));
+        QElapsedTimer t;
+        t.start();
+        while (p.state() != QProcess::NotRunning && t.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            p.waitForFinished(20);
+        }
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "kez-editor did not end";
+            return -1;
+        }
+        if (out)
+            *out = p.readAllStandardOutput();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    // Starts the in-process editor as the running one, listening on the channel.
+    void startListening()
+    {
+        CKEZEditorApp::Options options;
+        options.quitWhenClosed = false;
+        app = std::make_unique<CKEZEditorApp>(options);
+        ASSERT_EQ(app->InitInstance({}), CKEZEditorApp::StartResult::Started);
+        flush();
+    }
+
+    QTemporaryDir m_runtime;
+    QTemporaryDir m_config;
+    QByteArray m_savedRuntime;
+};
+
+TEST_F(InstanceTest, TheProgramStartsShowsItsWindowAndStoresItsStateAtExit)
+{
+    const QString song = script("song.kez");
+    QByteArray out;
+    EXPECT_EQ(runEditor({"--quit-after-show", song}, &out), 0);
+    EXPECT_TRUE(out.contains("shown"));
+    QSettings stored(m_config.filePath("Velloway/KEZ Editor.conf"), QSettings::IniFormat);
+    EXPECT_EQ(stored.value("Recent File List/File1").toString(), song);
+    EXPECT_EQ(stored.value("Settings/WindowPos").toString().split(u',').size(), 10);
+    EXPECT_EQ(stored.value("Settings/Window State").toInt(), 3);
+}
+
+TEST_F(InstanceTest, ASecondStartHandsItsFileToTheRunningEditor)
+{
+    startListening();
+    ASSERT_TRUE(app->singleInstance());
+    const QString song = script("song.kez");
+    EXPECT_EQ(runEditor({song}), 0);  // the second start ends at once, with success
+    flush();
+    EXPECT_EQ(titles(), (QStringList{"KEZ1", "song"}));
+    // Handed over again: the open document comes to the front, no second window.
+    EXPECT_EQ(runEditor({song}), 0);
+    flush();
+    EXPECT_EQ(titles(), (QStringList{"KEZ1", "song"}));
+    // A relative path is the second start's, made absolute there.
+    QFile::copy(song, m_config.filePath("tune.kez"));
+    EXPECT_EQ(runEditor({"tune.kez"}, nullptr, m_config.path()), 0);
+    flush();
+    EXPECT_EQ(titles(), (QStringList{"KEZ1", "song", "tune"}));
+}
+
+TEST_F(InstanceTest, TheChannelIsTheUsersAlone)
+{
+    startListening();
+    const QString folder = SingleInstance::channelFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(folder.startsWith(m_runtime.path()));
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+    ASSERT_EQ(::stat(QFile::encodeName(SingleInstance::socketPath()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+TEST_F(InstanceTest, AFolderOthersCanEnterIsNotUsed)
+{
+    const QByteArray folder = QFile::encodeName(m_runtime.filePath("kez-editor"));
+    ASSERT_EQ(::mkdir(folder.constData(), 0770), 0);
+    ::chmod(folder.constData(), 0770);
+    EXPECT_TRUE(SingleInstance::channelFolder().isEmpty());
+    SingleInstance instance;
+    EXPECT_EQ(instance.start({}), SingleInstance::Role::Alone);
+}
+
+TEST_F(InstanceTest, AStaleSocketFromACrashedRunDoesNotStopTheStart)
+{
+    // A socket file that nobody listens on, as a killed editor leaves it.
+    const QString path = SingleInstance::socketPath();
+    ASSERT_FALSE(path.isEmpty());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(path);
+    std::memcpy(addr.sun_path, encoded.constData(), size_t(encoded.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(path));
+
+    startListening();
+    EXPECT_TRUE(frame().isVisible());
+    const QString song = script("song.kez");
+    EXPECT_EQ(runEditor({song}), 0);
+    flush();
+    EXPECT_EQ(titles(), (QStringList{"KEZ1", "song"}));
+}
+
+}  // namespace

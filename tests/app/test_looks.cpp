@@ -1,0 +1,69 @@
+// Pictures of the main window and its menus as a user sees them, written to
+// grabs/ under the test's working folder, with checks on what they show.
+
+#include "app_fixture.h"
+
+#include "command_ids.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+using namespace kez;
+using namespace kez::test;
+
+namespace {
+
+class LooksTest : public AppFixture {
+protected:
+    void save(QWidget& w, const QString& name)
+    {
+        QDir().mkpath(QStringLiteral("grabs"));
+        const QPixmap shot = w.grab();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(QStringLiteral("grabs/%1.png").arg(name)));
+    }
+
+    void saveMenu(QMenu* menu, const QString& name)
+    {
+        menu->popup(frame().mapToGlobal(QPoint(20, 40)));
+        flush();
+        save(*menu, name);
+        menu->hide();
+    }
+};
+
+TEST_F(LooksTest, MainWindowWithOneAndTwoScripts)
+{
+    const QString demo = script("demo.kez",
+                                "; a demo\r\n(forEachEvent\r\n\t(insert 0 1 NOTE 60 100 96 )\r\n)\r\n");
+    ASSERT_EQ(start({demo}), CKEZEditorApp::StartResult::Started);
+    frame().resize(760, 520);
+    flush();
+    save(frame(), "one-script");
+    EXPECT_EQ(frame().windowTitle(), "KEZ Editor - [demo]");
+
+    app->onCommand(cmd::New);
+    flush();
+    frame().router().dispatch(cmd::WindowCascade);
+    flush();
+    save(frame(), "two-scripts");
+
+    for (QMenu* m : frame().menuBarPopups())
+        saveMenu(m, QStringLiteral("menu-129-%1").arg(m->title().remove(u'&')));
+
+    app->onCommand(cmd::CloseAll);
+    flush();
+    save(frame(), "no-script");
+    for (QMenu* m : frame().menuBarPopups())
+        saveMenu(m, QStringLiteral("menu-128-%1").arg(m->title().remove(u'&')));
+
+    app->onCommand(cmd::New);
+    flush();
+    auto context = frame().buildPopupMenu(133, frame().activeView());
+    ASSERT_TRUE(context);
+    saveMenu(context.get(), "menu-133");
+}
+
+}  // namespace

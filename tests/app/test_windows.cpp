@@ -1,0 +1,224 @@
+// The main window's placement record ("WindowPos") and the script windows'
+// shared show mode ("Window State").
+
+#include "app_fixture.h"
+
+#include "command_ids.h"
+#include "window_placement.h"
+
+using namespace kez;
+using namespace kez::test;
+
+namespace {
+
+TEST(WindowPosText, ReadsTenNumbersFromTheStart)
+{
+    struct Case {
+        const char* text;
+        bool read;
+        WindowPlacement expected;
+    };
+    const WindowPlacement typical{0, 1, -1, -1, -1, -1, 10, 20, 410, 320};
+    const Case cases[] = {
+        {"0,1,-1,-1,-1,-1,10,20,410,320", true, typical},
+        {"2,3,-1,-1,-8,-8,10,20,410,320", true, {2, 3, -1, -1, -8, -8, 10, 20, 410, 320}},
+        {"0,1,-1,-1,-1,-1,10,20,410,320,99", true, typical},     // eleven: the first ten
+        {"0,1,-1,-1,-1,-1,10,20,410,320 junk", true, typical},   // the rest is ignored
+        {" 0, 1,-1,-1,-1,-1,10,20,410, 320", true, typical},     // white space before numbers
+        {"+0,1,-1,-1,-1,-1,+10,20,410,320", true, typical},
+        {"-1,1,-1,-1,-1,-1,10,20,410,320", true, {4294967295u, 1, -1, -1, -1, -1, 10, 20, 410, 320}},
+        {"0,1,-1,-1,-1,-1,10,20,410", false, {}},                // nine: no placement
+        {"", false, {}},
+        {"0,1,-1,-1,-1,-1,10,20,410,", false, {}},
+        {"0;1;-1;-1;-1;-1;10;20;410;320", false, {}},
+        {"0 ,1,-1,-1,-1,-1,10,20,410,320", false, {}},           // the comma must follow the number
+        {"0,1,-1,-1,-1,-1,10,20,410,x320", false, {}},
+        {"0,1,-1,-1,-1,-1,10,20,410,99999999999", false, {}},    // out of range
+        {"0,4294967296,-1,-1,-1,-1,10,20,410,320", false, {}},
+    };
+    for (const Case& c : cases) {
+        const auto wp = parseWindowPlacement(QString::fromLatin1(c.text));
+        EXPECT_EQ(wp.has_value(), c.read) << c.text;
+        if (wp && c.read)
+            EXPECT_EQ(*wp, c.expected) << c.text;
+    }
+}
+
+TEST(WindowPosText, WritesTenNumbersSeparatedByCommas)
+{
+    EXPECT_EQ(formatWindowPlacement({2, 3, -1, -1, -8, -8, 10, 20, 410, 320}), "2,3,-1,-1,-8,-8,10,20,410,320");
+    const WindowPlacement wp{0, 2, 5, 6, 7, 8, -100, -50, 300, 200};
+    EXPECT_EQ(parseWindowPlacement(formatWindowPlacement(wp)), wp);
+}
+
+class WindowsTest : public AppFixture {
+protected:
+    QString storedPos() { return store().readString(ProfileEntry::WindowPos); }
+    WindowPlacement storedPlacement()
+    {
+        const auto wp = parseWindowPlacement(storedPos());
+        EXPECT_TRUE(wp.has_value()) << storedPos().toStdString();
+        return wp.value_or(WindowPlacement{});
+    }
+    void closeAndRestart(int nCmdShow = 1)
+    {
+        frame().close();
+        app.reset();
+        flush();
+        ASSERT_EQ(start({}, nCmdShow), CKEZEditorApp::StartResult::Started);
+    }
+};
+
+TEST_F(WindowsTest, FirstRunOpensAtTheDefaultPlaceAndClosingWritesTenNumbers)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    EXPECT_EQ(storedPos(), "");
+    EXPECT_FALSE(frame().isMaximized());
+    frame().setGeometry(40, 30, 500, 400);
+    frame().close();
+    EXPECT_EQ(storedPos(), "0,1,-1,-1,-1,-1,40,30,540,430");
+}
+
+TEST_F(WindowsTest, ClosingWhileMaximizedReopensMaximized)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    frame().setGeometry(40, 30, 500, 400);
+    frame().showMaximized();
+    closeAndRestart();
+    const WindowPlacement wp = storedPlacement();
+    EXPECT_EQ(wp.flags, 2u);
+    EXPECT_EQ(wp.showCmd, 3u);
+    EXPECT_EQ(wp.normalRect(), QRect(40, 30, 500, 400));
+    EXPECT_TRUE(frame().isMaximized());
+    EXPECT_EQ(frame().normalGeometry(), QRect(40, 30, 500, 400));
+}
+
+TEST_F(WindowsTest, ClosingWhileMinimizedReopensMinimized)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    frame().setGeometry(40, 30, 500, 400);
+    frame().showMinimized();
+    closeAndRestart();
+    const WindowPlacement wp = storedPlacement();
+    EXPECT_EQ(wp.flags, 0u);
+    EXPECT_EQ(wp.showCmd, 2u);
+    EXPECT_TRUE(frame().isMinimized());
+}
+
+TEST_F(WindowsTest, AStartShowModeOtherThanNormalReplacesTheStoredOne)
+{
+    store().write(ProfileEntry::WindowPos, QStringLiteral("0,1,-1,-1,-1,-1,40,30,540,430"));
+    ASSERT_EQ(start({}, 3), CKEZEditorApp::StartResult::Started);
+    EXPECT_TRUE(frame().isMaximized());
+    EXPECT_EQ(frame().normalGeometry(), QRect(40, 30, 500, 400));
+    app.reset();
+    ASSERT_EQ(start({}, 2), CKEZEditorApp::StartResult::Started);
+    EXPECT_TRUE(frame().isMinimized());
+    app.reset();
+    ASSERT_EQ(start({}, 1), CKEZEditorApp::StartResult::Started);
+    EXPECT_FALSE(frame().isMinimized() || frame().isMaximized());
+    EXPECT_EQ(frame().geometry(), QRect(40, 30, 500, 400));
+}
+
+TEST_F(WindowsTest, NineNumbersAreIgnoredElevenUsed)
+{
+    store().write(ProfileEntry::WindowPos, QStringLiteral("0,1,-1,-1,-1,-1,40,30,540"));
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    EXPECT_NE(frame().geometry(), QRect(40, 30, 500, 400));
+    app.reset();
+    store().write(ProfileEntry::WindowPos, QStringLiteral("0,1,-1,-1,-1,-1,40,30,540,430,7"));
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    EXPECT_EQ(frame().geometry(), QRect(40, 30, 500, 400));
+}
+
+TEST_F(WindowsTest, AStoredShowModeThatWouldHideTheWindowShowsItNormally)
+{
+    store().write(ProfileEntry::WindowPos, QStringLiteral("0,0,-1,-1,-1,-1,40,30,540,430"));
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    EXPECT_TRUE(frame().isVisible());
+}
+
+TEST_F(WindowsTest, PlacementIsWrittenEvenWhenTheUserCancelsTheClose)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    modify(docs()[0]);
+    frame().setGeometry(60, 50, 400, 300);
+    prompts.answers = {UserPrompts::Answer::Cancel};
+    EXPECT_FALSE(frame().close());
+    EXPECT_EQ(storedPos(), "0,1,-1,-1,-1,-1,60,50,460,350");
+    EXPECT_TRUE(frame().isVisible());
+}
+
+class ChildStateTest : public AppFixture {
+protected:
+    CChildFrame* active() { return frame().activeChild(); }
+    int stored() { return store().readInt(ProfileEntry::WindowState, 0); }
+};
+
+TEST_F(ChildStateTest, FirstScriptWindowOpensMaximizedWhenNothingIsStored)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    ASSERT_TRUE(active());
+    EXPECT_TRUE(active()->isMaximized());
+}
+
+TEST_F(ChildStateTest, ARestoredWindowThatClosedMakesTheNextOnesNormalInThisRunAndTheNext)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    active()->showNormal();
+    flush();
+    EXPECT_EQ(CChildFrame::s_nWindowState, 1);
+    EXPECT_EQ(stored(), 0);  // written only when a window goes
+    frame().router().dispatch(cmd::Close);
+    flush();
+    EXPECT_EQ(stored(), 1);
+
+    app->onCommand(cmd::New);
+    flush();
+    EXPECT_FALSE(active()->isMaximized());
+
+    frame().close();
+    app.reset();
+    CChildFrame::s_nWindowState = CChildFrame::kShowMaximized;  // a new run
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    EXPECT_FALSE(active()->isMaximized());
+    EXPECT_FALSE(active()->isMinimized());
+}
+
+TEST_F(ChildStateTest, MinimizingKeepsTheStateForTheNextWindow)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    active()->showMinimized();
+    flush();
+    EXPECT_EQ(CChildFrame::s_nWindowState, 3);
+    app->onCommand(cmd::New);
+    flush();
+    EXPECT_TRUE(active()->isMaximized());
+}
+
+TEST_F(ChildStateTest, TheStoredStateIsReadAtEachConstruction)
+{
+    store().write(ProfileEntry::WindowState, 3);
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    active()->showNormal();
+    flush();
+    EXPECT_EQ(CChildFrame::s_nWindowState, 1);
+    // No window closed since: the stored 3 is read again for the next one.
+    app->onCommand(cmd::New);
+    flush();
+    EXPECT_TRUE(active()->isMaximized());
+    EXPECT_EQ(CChildFrame::s_nWindowState, 3);
+}
+
+TEST_F(ChildStateTest, ActivateFrameWithMinusOneUsesTheSharedState)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    CChildFrame* first = active();
+    CChildFrame::s_nWindowState = 1;
+    first->ActivateFrame(-1);
+    EXPECT_FALSE(first->isMaximized());
+    first->ActivateFrame(3);
+    EXPECT_TRUE(first->isMaximized());
+}
+
+}  // namespace

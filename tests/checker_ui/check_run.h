@@ -1,0 +1,106 @@
+#pragma once
+// Drives one Syntax Check or Syntax Debug run through the editor's command
+// with scripted answers, on any line source, and records what the user saw:
+// every dialog with the selection behind it, and each scroll of the caret.
+
+#include "check_command.h"
+#include "edit_operations.h"
+#include "scripted_answers.h"
+
+#include <string>
+#include <vector>
+
+namespace kez::test {
+
+// Passes every operation on to a line source, noting each scroll with the
+// selection it scrolled to.
+class WatchedOps final : public EditOperations {
+public:
+    explicit WatchedOps(EditOperations& inner) : m_inner(inner) {}
+
+    std::vector<Selection> scrolls;
+
+    Selection getSel() const override { return m_inner.getSel(); }
+    void setSel(int start, int end) override { m_inner.setSel(start, end); }
+    void scrollCaret() override
+    {
+        scrolls.push_back(m_inner.getSel());
+        m_inner.scrollCaret();
+    }
+    void replaceSel(std::string_view text, bool canUndo) override { m_inner.replaceSel(text, canUndo); }
+    void clearSel() override { m_inner.clearSel(); }
+    int lineFromChar(int index) const override { return m_inner.lineFromChar(index); }
+    int lineIndex(int line) const override { return m_inner.lineIndex(line); }
+    int lineLength(int index) const override { return m_inner.lineLength(index); }
+    int lineCount() const override { return m_inner.lineCount(); }
+    int textLength() const override { return m_inner.textLength(); }
+    std::string selectedText() const override { return m_inner.selectedText(); }
+    bool findNext(std::string_view what, bool forward, bool matchCase) override
+    {
+        return m_inner.findNext(what, forward, matchCase);
+    }
+    void beginCompoundEdit() override { m_inner.beginCompoundEdit(); }
+    void endCompoundEdit() override { m_inner.endCompoundEdit(); }
+
+private:
+    EditOperations& m_inner;
+};
+
+struct DebugStep {
+    std::string report;
+    Selection selection;     // behind the dialog
+    std::size_t scrollsBefore;  // scrolls made before the dialog came up
+};
+
+struct CheckRun {
+    std::vector<DebugStep> steps;          // Debug dialogs in order
+    std::vector<std::string> reports;      // Check Report dialogs
+    std::vector<AskedQuestion> questions;
+    std::vector<Selection> scrolls;
+    Selection selectionAfter;
+};
+
+// The whole text, read through the operations (the selection is kept).
+inline std::string allText(EditOperations& ops)
+{
+    const Selection keep = ops.getSel();
+    ops.setSel(0, -1);
+    std::string text = ops.selectedText();
+    ops.setSel(keep.start, keep.end);
+    return text;
+}
+
+// Runs the command on ops: reply answers the start-line question, presses the
+// Debug dialogs (Enter once they are used up). command runs it; by default
+// the editor's command function.
+template <typename Command>
+CheckRun runCheck(EditOperations& ops, bool debug, UserPrompts::Answer reply, std::deque<Press> presses,
+                  Command command)
+{
+    ScriptedPrompts prompts;
+    prompts.reply = reply;
+    ScriptedDialogs dialogs;
+    dialogs.answers = std::move(presses);
+    WatchedOps watched(ops);
+    CheckRun run;
+    dialogs.whileShown = [&](CheckTextDialog& d) {
+        if (d.windowTitle() == QLatin1String("Debug KEZ Script"))
+            run.steps.push_back({d.m_strText, ops.getSel(), watched.scrolls.size()});
+        else
+            run.reports.push_back(d.m_strText);
+    };
+    command(watched, debug);
+    run.questions = prompts.asked;
+    run.scrolls = watched.scrolls;
+    run.selectionAfter = ops.getSel();
+    return run;
+}
+
+inline CheckRun runCheck(EditOperations& ops, bool debug, UserPrompts::Answer reply = UserPrompts::Answer::No,
+                         std::deque<Press> presses = {})
+{
+    return runCheck(ops, debug, reply, std::move(presses),
+                    [](EditOperations& o, bool d) { RunSyntaxCheckCommand(o, d); });
+}
+
+}  // namespace kez::test

@@ -1,0 +1,77 @@
+#pragma once
+// Test doubles for the search commands: prompts that count beeps, and
+// dialogs that answer from a script of steps.
+
+#include "find_replace.h"
+#include "user_prompts.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace kez::test {
+
+class BeepCounter final : public UserPrompts {
+public:
+    BeepCounter() { setPrompts(this); }
+    ~BeepCounter() override { setPrompts(nullptr); }
+
+    Answer messageBox(const QString&, Buttons, Icon) override { return Answer::Cancel; }
+    QString saveFileName(const FileDialog&) override { return {}; }
+    QStringList openFileNames(const FileDialog&, bool) override { return {}; }
+    QString existingFolder(const QString&, const QString&) override { return {}; }
+    void beep() override { ++beeps; }
+
+    int beeps = 0;
+};
+
+// Each run of a dialog takes the next step: the step sees the values the
+// dialog was filled with, may change them as a user would, and returns the
+// button. With no step left the dialog is closed.
+class ScriptedDialogs final : public SearchDialogs {
+public:
+    using Step = std::function<int(SearchState&)>;
+
+    ScriptedDialogs() { setSearchDialogs(this); }
+    ~ScriptedDialogs() override { setSearchDialogs(nullptr); }
+
+    void then(Step step) { m_steps.push_back(std::move(step)); }
+
+    int runFind(SearchState& values) override { return run(values, true); }
+    int runReplace(SearchState& values) override { return run(values, false); }
+
+    std::vector<SearchState> shown;  // the values each dialog opened with
+    int findRuns = 0;
+    int replaceRuns = 0;
+
+private:
+    int run(SearchState& values, bool find)
+    {
+        ++(find ? findRuns : replaceRuns);
+        shown.push_back(values);
+        if (m_steps.empty())
+            return search_result::Cancel;
+        Step step = std::move(m_steps.front());
+        m_steps.pop_front();
+        return step(values);
+    }
+
+    std::deque<Step> m_steps;
+};
+
+// A step that types the given values and presses button.
+inline ScriptedDialogs::Step press(int button, SearchState typed)
+{
+    return [button, typed](SearchState& values) {
+        values = typed;
+        return button;
+    };
+}
+
+// A step that presses button without changing anything.
+inline ScriptedDialogs::Step press(int button)
+{
+    return [button](SearchState&) { return button; };
+}
+
+}  // namespace kez::test

@@ -1,0 +1,310 @@
+// The edit control against TextBuffer, the reference model of the edit
+// operations, and the control's own duties: undo, temporary changes, text
+// arriving from outside.
+
+#include "code_page.h"
+#include "edit_control.h"
+#include "text_buffer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using namespace kez;
+
+std::string randomPiece(std::mt19937& rng, std::size_t maxLength)
+{
+    static const char alphabet[] = "ab\t\r\n\r\n(x \x01\xA0\xFF";
+    std::uniform_int_distribution<std::size_t> length(0, maxLength);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 2);
+    std::string s(length(rng), '\0');
+    for (char& c : s)
+        c = alphabet[pick(rng)];
+    return s;
+}
+
+// A byte position between the CR and LF of a line break is not a position of
+// the control; move it to the start of the break.
+int outsidePairs(const std::string& text, int pos)
+{
+    return pos > 0 && pos < static_cast<int>(text.size()) && text[pos - 1] == '\r' && text[pos] == '\n' ? pos - 1 : pos;
+}
+
+void expectSameModel(const EditControl& control, const TextBuffer& reference, int step)
+{
+    const std::string& text = reference.text();
+    ASSERT_EQ(control.bytes(), text) << "step " << step;
+    ASSERT_EQ(control.textLength(), reference.textLength()) << "step " << step;
+    ASSERT_EQ(control.lineCount(), reference.lineCount()) << "step " << step;
+    for (int line = 0; line <= reference.lineCount(); ++line)
+        ASSERT_EQ(control.lineIndex(line), reference.lineIndex(line)) << "step " << step << " line " << line;
+    for (int pos = 0; pos <= reference.textLength(); ++pos) {
+        if (outsidePairs(text, pos) != pos)
+            continue;
+        ASSERT_EQ(control.lineFromChar(pos), reference.lineFromChar(pos)) << "step " << step << " pos " << pos;
+        ASSERT_EQ(control.lineLength(pos), reference.lineLength(pos)) << "step " << step << " pos " << pos;
+        ASSERT_EQ(control.toBytePos(control.toWidgetPos(pos)), pos) << "step " << step << " pos " << pos;
+    }
+}
+
+TEST(EditControlModel, RandomEditsMatchTheReferenceModel)
+{
+    EditControl control;
+    TextBuffer reference;
+    std::mt19937 rng(7);
+    const std::string start = randomPiece(rng, 60);
+    control.setBytes(start);
+    reference.setText(start);
+    for (int step = 0; step < 400; ++step) {
+        const std::string& text = reference.text();
+        std::uniform_int_distribution<int> pos(0, static_cast<int>(text.size()));
+        int a = outsidePairs(text, pos(rng));
+        int b = outsidePairs(text, pos(rng));
+        if (a > b)
+            std::swap(a, b);
+        if (step % 3 == 0)
+            b = a;
+        control.setSel(a, b);
+        reference.setSel(a, b);
+        ASSERT_EQ(control.getSel(), reference.getSel()) << "step " << step;
+        ASSERT_EQ(control.selectedText(), reference.selectedText()) << "step " << step;
+        const std::string piece = step % 5 == 4 ? std::string() : randomPiece(rng, 8);
+        if (piece.empty()) {
+            control.clearSel();
+            reference.clearSel();
+        } else {
+            control.replaceSel(piece, true);
+            reference.replaceSel(piece, true);
+        }
+        ASSERT_TRUE(control.blockIndexCurrent()) << "step " << step;
+        const Selection caret = reference.getSel();
+        if (outsidePairs(reference.text(), caret.start) == caret.start)
+            ASSERT_EQ(control.getSel(), caret) << "step " << step;
+        expectSameModel(control, reference, step);
+    }
+    // The whole history undoes back to the start, and redoes again.
+    const std::string end = control.bytes();
+    TextBuffer atStart(start);
+    for (int step = 0; control.canUndo(); ++step) {
+        control.undoEdit();
+        ASSERT_TRUE(control.blockIndexCurrent());
+    }
+    expectSameModel(control, atStart, -1);
+    while (control.canRedo())
+        control.redoEdit();
+    expectSameModel(control, reference, -2);
+    ASSERT_EQ(control.bytes(), end);
+}
+
+TEST(EditControlModel, SelectAllEndsAtTheTextLength)
+{
+    EditControl control;
+    control.setBytes("ab\r\ncd\r\n");
+    control.setSel(0, -1);
+    EXPECT_EQ(control.getSel(), (Selection{0, 8}));
+    control.setSel(6, 2);
+    EXPECT_EQ(control.getSel(), (Selection{2, 6}));
+    control.setSel(-5, 100);
+    EXPECT_EQ(control.getSel(), (Selection{0, 8}));
+}
+
+TEST(EditControlModel, EmptyTextHasOneLine)
+{
+    EditControl control;
+    control.setBytes("");
+    EXPECT_EQ(control.lineCount(), 1);
+    EXPECT_EQ(control.lineIndex(0), 0);
+    EXPECT_EQ(control.lineIndex(1), -1);
+    EXPECT_EQ(control.lineLength(0), 0);
+    EXPECT_EQ(control.lineFromChar(-1), 0);
+}
+
+TEST(EditControlModel, LoneCrAndLfThatMeetBecomeALineBreak)
+{
+    struct Case {
+        const char* text;
+        int selStart, selEnd;
+        const char* insert;
+        int lines;
+    } cases[] = {
+        {"a\rX\nb", 2, 3, "", 2},     // deleting what stood between them
+        {"a\r|b", 2, 3, "\n", 2},     // inserting LF after a lone CR
+        {"a|\nb", 1, 2, "\r", 2},     // inserting CR before a lone LF
+        {"a\rXY\nb", 2, 4, "", 2},
+        {"a\rX\r\nb", 2, 3, "", 2},   // CR CR LF: one lone CR, one pair
+    };
+    for (const Case& c : cases) {
+        EditControl control;
+        control.setBytes(c.text);
+        TextBuffer reference(c.text);
+        control.setSel(c.selStart, c.selEnd);
+        reference.setSel(c.selStart, c.selEnd);
+        control.replaceSel(c.insert, true);
+        reference.replaceSel(c.insert, true);
+        EXPECT_EQ(control.bytes(), reference.text()) << c.text;
+        EXPECT_EQ(control.lineCount(), reference.lineCount()) << c.text;
+        EXPECT_EQ(control.lineCount(), c.lines) << c.text;
+        // One undo step takes the edit and the join back.
+        control.undoEdit();
+        EXPECT_EQ(control.bytes(), c.text) << c.text;
+    }
+}
+
+TEST(EditControlModel, FindNextMatchesTheReferenceSearch)
+{
+    const std::string text = "Note note\r\nNOTE x\xC9t\xE9 \x8A\x9A\r\nnote";
+    struct Case {
+        const char* what;
+        bool forward;
+        bool matchCase;
+    } cases[] = {
+        {"note", true, false}, {"note", true, true}, {"note", false, false}, {"NOTE", false, true},
+        {"\xE9T\xC9", true, false}, {"\x9A", true, false}, {"e\r\nN", true, false}, {"missing", true, false},
+    };
+    for (const Case& c : cases) {
+        EditControl control;
+        control.setBytes(text);
+        TextBuffer reference(text);
+        for (int start = 0; start <= static_cast<int>(text.size()); start += 3) {
+            const int s = outsidePairs(text, start);
+            control.setSel(s, s);
+            reference.setSel(s, s);
+            for (int round = 0; round < 4; ++round) {
+                const bool found = reference.findNext(c.what, c.forward, c.matchCase);
+                ASSERT_EQ(control.findNext(c.what, c.forward, c.matchCase), found) << c.what << " from " << s;
+                ASSERT_EQ(control.getSel(), reference.getSel()) << c.what << " from " << s << " round " << round;
+            }
+        }
+    }
+}
+
+TEST(EditControlUndo, CompoundEditIsOneStepAndHistoryIsMultiLevel)
+{
+    EditControl control;
+    control.setBytes("start");
+    control.setSel(5, 5);
+    control.replaceSel("1", true);
+    control.replaceSel("2", true);
+    {
+        CompoundEdit step(control);
+        control.replaceSel("\r\n", true);
+        control.replaceSel("\t", true);
+        control.replaceSel("\t", true);
+    }
+    EXPECT_EQ(control.bytes(), "start12\r\n\t\t");
+    control.undoEdit();
+    EXPECT_EQ(control.bytes(), "start12");
+    control.undoEdit();
+    EXPECT_EQ(control.bytes(), "start1");
+    control.undoEdit();
+    EXPECT_EQ(control.bytes(), "start");
+    EXPECT_FALSE(control.isModified());
+    control.redoEdit();
+    control.redoEdit();
+    control.redoEdit();
+    EXPECT_EQ(control.bytes(), "start12\r\n\t\t");
+}
+
+TEST(EditControlUndo, TemporaryChangeLeavesHistoryAndModifiedFlag)
+{
+    for (const bool modifiedBefore : {false, true}) {
+        EditControl control;
+        control.setBytes("a\r\nb");
+        control.setSel(4, 4);
+        if (modifiedBefore)
+            control.replaceSel("c", true);
+        const std::string before = control.bytes();
+        const int steps = control.document()->availableUndoSteps();
+
+        // The checker's temporary line break at the end of the text.
+        const int end = control.textLength();
+        control.setSel(end, end);
+        control.replaceSel("\r\n", false);
+        EXPECT_EQ(control.bytes(), before + "\r\n");
+        EXPECT_EQ(control.lineCount(), 3);
+        EXPECT_EQ(control.isModified(), modifiedBefore);
+        control.setSel(end, end + 2);
+        control.replaceSel("", false);
+
+        EXPECT_EQ(control.bytes(), before);
+        EXPECT_EQ(control.isModified(), modifiedBefore);
+        EXPECT_EQ(control.document()->availableUndoSteps(), steps);
+        EXPECT_FALSE(control.canRedo());
+        if (modifiedBefore) {
+            control.undoEdit();
+            EXPECT_EQ(control.bytes(), "a\r\nb");
+            EXPECT_FALSE(control.isModified());
+        } else {
+            EXPECT_FALSE(control.canUndo());
+        }
+    }
+}
+
+// Sends mime data the way paste and drop hand it to the control.
+struct PasteProbe : EditControl {
+    void insert(const QMimeData* data) { insertFromMimeData(data); }
+    QMimeData* copied() const { return createMimeDataFromSelection(); }
+};
+
+TEST(EditControlInput, PastedTextArrivesInTheCodePageWithCrLf)
+{
+    struct Case {
+        QString pasted;
+        std::string expected;
+    } cases[] = {
+        {QStringLiteral("one\ntwo\n"), "one\r\ntwo\r\n"},
+        {QStringLiteral("one\r\ntwo"), "one\r\ntwo"},
+        {QString::fromUtf8("caf\u00E9 \u20AC \u0101"), "caf\xE9 \x80 ?"},
+    };
+    for (const Case& c : cases) {
+        PasteProbe control;
+        QMimeData data;
+        data.setText(c.pasted);
+        control.insert(&data);
+        EXPECT_EQ(control.bytes(), c.expected);
+    }
+}
+
+TEST(EditControlInput, CopyCarriesTheExactBytes)
+{
+    const std::string bytes("x\r\ny\n\rz\0\x81", 9);
+    PasteProbe from;
+    from.setBytes(bytes);
+    from.setSel(0, -1);
+    std::unique_ptr<QMimeData> data(from.copied());
+    EXPECT_EQ(QString::fromUtf8("x\r\ny\n\rz") + QChar(0) + QChar(0x81), data->text());
+    PasteProbe to;
+    to.insert(data.get());
+    EXPECT_EQ(to.bytes(), bytes);
+}
+
+TEST(EditControlInput, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
+{
+    EditControl control;
+    control.show();
+    for (const QChar c : QString::fromUtf8("a\u20AC\u0101\u00A0")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&control, &press);
+    }
+    EXPECT_EQ(control.bytes(), "a\x80?\xA0");
+}
+
+TEST(EditControlInput, CommandKeysNeverReachTheText)
+{
+    EditControl control;
+    control.show();
+    QTest::keyClick(&control, Qt::Key_Tab);
+    QTest::keyClick(&control, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(&control, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(&control, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(control.bytes(), "");
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "code_page.h"
+
+#include <array>
+#include <utility>
+
+namespace kez::codepage {
+
+namespace {
+
+// Windows-1252 0x80-0x9F; 0 marks the five undefined bytes.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+constexpr char16_t kNbspPicture = 0x2423;
+constexpr char16_t kSoftHyphenPicture = 0x2010;
+
+// Visible stand-ins for the five bytes Windows-1252 leaves undefined.
+constexpr std::array<std::pair<int, char16_t>, 5> kUndefinedPictures = {{
+    {0x81, 0x2420}, {0x8D, 0x2422}, {0x8F, 0x2424}, {0x90, 0x2425}, {0x9D, 0x2426},
+}};
+
+struct Tables {
+    std::array<char16_t, 256> display{};
+    std::array<char16_t, 256> unicode{};
+
+    Tables()
+    {
+        for (int b = 0; b < 256; ++b) {
+            char16_t u = static_cast<char16_t>(b);
+            if (b >= 0x80 && b < 0xA0 && kHigh[b - 0x80] != 0)
+                u = kHigh[b - 0x80];
+            unicode[b] = u;
+            char16_t d = u;
+            if (b < 0x20 && b != '\t')
+                d = static_cast<char16_t>(0x2400 + b);
+            else if (b == 0x7F)
+                d = 0x2421;
+            else if (b == 0xA0)
+                d = kNbspPicture;
+            else if (b == 0xAD)
+                d = kSoftHyphenPicture;
+            display[b] = d;
+        }
+        for (const auto& [b, picture] : kUndefinedPictures)
+            display[b] = picture;
+    }
+};
+
+const Tables& tables()
+{
+    static const Tables t;
+    return t;
+}
+
+bool isBlockBreak(QChar c)
+{
+    return c == u'\n' || c == QChar::ParagraphSeparator;
+}
+
+}  // namespace
+
+QChar displayChar(unsigned char byte)
+{
+    return QChar(tables().display[byte]);
+}
+
+int byteFor(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u < 0x100)
+        return u;  // ASCII, C0, C1 and Latin-1 stand for themselves
+    if (u >= 0x2400 && u < 0x2420)
+        return u - 0x2400;
+    if (u == 0x2421)
+        return 0x7F;
+    if (u == kNbspPicture)
+        return 0xA0;
+    if (u == kSoftHyphenPicture)
+        return 0xAD;
+    for (const auto& [b, picture] : kUndefinedPictures)
+        if (picture == u)
+            return b;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == u)
+            return 0x80 + i;
+    return -1;
+}
+
+QString toDisplay(std::string_view bytes)
+{
+    const auto& display = tables().display;
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* d = out.data();
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == '\r' && i + 1 < n && bytes[i + 1] == '\n') {
+            *d++ = u'\n';
+            ++i;
+        } else {
+            *d++ = QChar(display[b]);
+        }
+    }
+    out.truncate(d - out.constData());
+    return out;
+}
+
+std::string fromDisplay(QStringView text)
+{
+    // Sized for the worst case (every character a block break) and cut to
+    // length at the end: the whole text of a large script passes here.
+    std::string out(static_cast<std::size_t>(text.size()) * 2, '\0');
+    char* d = out.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0x7F) {
+            *d++ = static_cast<char>(u);
+        } else if (isBlockBreak(c)) {
+            *d++ = '\r';
+            *d++ = '\n';
+        } else {
+            const int b = byteFor(c);
+            *d++ = static_cast<char>(b < 0 ? '?' : b);
+        }
+    }
+    out.resize(static_cast<std::size_t>(d - out.data()));
+    return out;
+}
+
+QString canonical(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (const QChar c : text) {
+        if (isBlockBreak(c)) {
+            *d++ = u'\n';
+            continue;
+        }
+        const int b = byteFor(c);
+        *d++ = b < 0 ? QChar(u'?') : displayChar(static_cast<unsigned char>(b));
+    }
+    return out;
+}
+
+QString toUnicode(std::string_view bytes)
+{
+    const auto& unicode = tables().unicode;
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (const char b : bytes)
+        *d++ = QChar(unicode[static_cast<unsigned char>(b)]);
+    return out;
+}
+
+std::string fromUnicode(QStringView text)
+{
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()) + 64);
+    QChar prev;
+    for (const QChar c : text) {
+        if (c == u'\n' && prev != u'\r')
+            out += '\r';
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            out += "\r\n";
+        } else {
+            const int b = byteFor(c);
+            out += static_cast<char>(b < 0 ? '?' : b);
+        }
+        prev = c;
+    }
+    return out;
+}
+
+}  // namespace kez::codepage

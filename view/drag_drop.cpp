@@ -1,0 +1,42 @@
+#include "drag_drop.h"
+
+namespace kez {
+
+std::string toScriptLineBreaks(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+OwnDrop ownDrop(int drop, int dragStart, int dragEnd, bool move)
+{
+    OwnDrop result;
+    if ((dragStart < drop && drop < dragEnd) || (move && (drop == dragStart || drop == dragEnd))) {
+        result.changesNothing = true;
+        result.insertAt = drop;
+        return result;
+    }
+    result.insertAt = move && dragStart < drop ? drop - (dragEnd - dragStart) : drop;
+    return result;
+}
+
+int edgeScrollStep(int pos, int low, int high)
+{
+    if (pos - low < 4)
+        return -2;
+    if (pos - low < 8)
+        return -1;
+    if (high - pos < 4)
+        return 2;
+    if (high - pos < 8)
+        return 1;
+    return 0;
+}
+
+}  // namespace kez

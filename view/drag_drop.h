@@ -1,0 +1,31 @@
+#pragma once
+// The arithmetic of dragging text within a script view and of dropping text
+// into it, kept apart from the widget so that it can be checked on its own.
+
+#include <string>
+#include <string_view>
+
+namespace kez {
+
+// Dropped text in the script's line-break form: every LF that does not follow
+// a CR becomes CR LF; CR LF pairs and lone CRs stay as they are.
+std::string toScriptLineBreaks(std::string_view text);
+
+// What a drop of the view's own dragged text (dragStart to dragEnd) at
+// position drop does.
+struct OwnDrop {
+    bool changesNothing = false;  // the drop lands on the dragged text itself
+    int insertAt = 0;             // where the text goes, in the text after the move's removal
+};
+// A move removes the source first, so a drop point after it comes back by
+// the source's length. A drop strictly inside the dragged text, or a move to
+// either of its ends (which would give back the same text), changes nothing.
+OwnDrop ownDrop(int drop, int dragStart, int dragEnd, bool move);
+
+// The auto-scroll step while dragging near an edge of the text area, for a
+// pointer at pos between the sides low and high (pixels): -2 within 4 pixels
+// of low, -1 within 8, +2 within 4 of high, +1 within 8, else 0. In lines
+// vertically, characters horizontally.
+int edgeScrollStep(int pos, int low, int high);
+
+}  // namespace kez
