@@ -38,7 +38,7 @@ void BM_DeclaredNames(benchmark::State& state)
     checkScript(state, text);
     state.counters["names"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_DeclaredNames)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeclaredNames)->Arg(10)->Arg(1000)->Arg(100000)->Arg(150000)->Unit(benchmark::kMillisecond);
 
 // The same script with line reports built for every line (Syntax Debug, --lines).
 void BM_WithLineReports(benchmark::State& state)

@@ -35,7 +35,7 @@ std::size_t CheckRun::wordEnd(std::size_t from) const
     return wordEndAt(m_line, from);
 }
 
-void CheckRun::checkLine(std::string_view lineText)
+void CheckRun::checkLine(std::string_view lineText, LineLife life)
 {
     // Every line of a run ends with CR LF (the run adds one after the last
     // line); a source that hands over a line without it gets one here.
@@ -44,6 +44,7 @@ void CheckRun::checkLine(std::string_view lineText)
         withBreak.reserve(lineText.size() + 2);
         withBreak.append(lineText).append("\r\n");
         lineText = withBreak;
+        life = LineLife::Line;
     }
     m_line = lineText;
     m_pos = 0;
@@ -103,9 +104,9 @@ void CheckRun::checkLine(std::string_view lineText)
     if (inQuotes)
         reportFault(std::string(report::kUnclosedQuotes));
     // The function name outlives its line: keep a copy when it is a view
-    // into the line.
+    // into a line whose bytes go away.
     const std::less<const char*> before;
-    if (!m_functionName.empty() && !before(m_functionName.data(), m_line.data())
+    if (life == LineLife::Line && !m_functionName.empty() && !before(m_functionName.data(), m_line.data())
         && before(m_functionName.data(), m_line.data() + m_line.size())) {
         m_functionNameStore.assign(m_functionName);
         m_functionName = m_functionNameStore;

@@ -18,8 +18,12 @@ public:
     // keepLineReports: build every line's report (Syntax Debug, --lines).
     explicit CheckRun(bool keepLineReports);
 
-    // Examines the next line. lineText is the line with its CR LF.
-    void checkLine(std::string_view lineText);
+    // How long the bytes of a line handed to checkLine stay as they are.
+    enum class LineLife { Line, Run };
+
+    // Examines the next line. lineText is the line with its CR LF; with
+    // LineLife::Run its bytes stay valid until the run has finished.
+    void checkLine(std::string_view lineText, LineLife life = LineLife::Line);
     // The completed report of the line last examined (with keepLineReports).
     const std::string& lineReport() const { return m_lineReport; }
     // Zero-based index of the next line to examine.

@@ -10,7 +10,8 @@ namespace {
 
 // Examines every CR LF-terminated line of text; returns where the rest (the
 // last line, without a break) begins.
-std::size_t checkCompleteLines(CheckRun& run, std::string_view text, const std::function<void()>& lineDone)
+template <typename LineDone>
+std::size_t checkCompleteLines(CheckRun& run, std::string_view text, const LineDone& lineDone)
 {
     const char* const data = text.data();
     std::size_t start = 0;
@@ -23,7 +24,7 @@ std::size_t checkCompleteLines(CheckRun& run, std::string_view text, const std::
         from = at + 1;
         if (at == start || data[at - 1] != '\r')
             continue;  // a bare LF is part of the line
-        run.checkLine(text.substr(start, from - start));
+        run.checkLine(text.substr(start, from - start), CheckRun::LineLife::Run);
         lineDone();
         start = from;
     }
@@ -34,7 +35,7 @@ std::size_t checkCompleteLines(CheckRun& run, std::string_view text, const std::
 CheckResult checkText(std::string_view text, const LineReportHandler& onLineReport, long long firstReportedLine)
 {
     CheckRun run(static_cast<bool>(onLineReport));
-    const std::function<void()> lineDone = [&] {
+    const auto lineDone = [&] {
         const long long shown = run.lineIndex() - 1;
         if (onLineReport && shown >= firstReportedLine)
             onLineReport(shown, run.lineReport());
@@ -44,7 +45,7 @@ CheckResult checkText(std::string_view text, const LineReportHandler& onLineRepo
     std::string last;
     last.reserve(text.size() - rest + 2);
     last.append(text.substr(rest)).append("\r\n");
-    run.checkLine(last);
+    run.checkLine(last, CheckRun::LineLife::Run);
     lineDone();
     return run.finish();
 }
@@ -52,7 +53,7 @@ CheckResult checkText(std::string_view text, const LineReportHandler& onLineRepo
 CheckResult checkTextInPlace(std::string& text, const LineReportHandler& onLineReport, long long firstReportedLine)
 {
     CheckRun run(static_cast<bool>(onLineReport));
-    const std::function<void()> lineDone = [&] {
+    const auto lineDone = [&] {
         const long long shown = run.lineIndex() - 1;
         if (onLineReport && shown >= firstReportedLine)
             onLineReport(shown, run.lineReport());

@@ -98,7 +98,7 @@ void EntryIndex::add(std::string_view word, Form form, long long index)
             held = value;
         return;
     }
-    if ((m_used + 1) * 5 > m_slots.size() * 3) {
+    if ((m_used + 1) * 5 > m_slots.size() * 4) {
         grow();
         s = locate(word, hash);
     }

@@ -44,9 +44,15 @@ Vocabulary::FunctionMatch Vocabulary::matchFunction(std::string_view line, std::
 {
     if (pos >= line.size())
         return {};
-    // No function name holds a delimiter: a name that is the whole word up
-    // to the next one is the longest that stands here.
-    const std::size_t end = wordEndAt(line, pos);
+    // No function name holds a delimiter, CR or LF: a name that is the
+    // whole word up to the first of them is the longest that stands here.
+    std::size_t end = wordEndAt(line, pos);
+    for (std::size_t i = pos; i < end; ++i) {
+        if (line[i] == '\r' || line[i] == '\n') {
+            end = i;
+            break;
+        }
+    }
     const int exact = functionTable().find(line.substr(pos, end - pos));
     if (exact >= 0)
         return {exact, end - pos};

@@ -52,7 +52,7 @@ private:
         std::uint64_t labelLength = 0;
         std::uint32_t parent = 0;
         unsigned char byte = 0;  // the label's first byte: with parent, the slot's key
-        std::uint32_t node = 0;  // after byte: the padding before entries holds it
+        std::uint32_t node = 0;  // the node the edge leads to
         long long entries[2] = {-1, -1};  // lowest plain and minus-form index ending here
     };
 

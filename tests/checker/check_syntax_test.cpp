@@ -222,10 +222,13 @@ TEST(SyntaxDebug, ExitDebugLeavesCaretAtReportedLine)
     EXPECT_THAT(text.replaceUndoFlags, ElementsAre(false, false));
 }
 
-TEST(SyntaxDebug, TextsThatEndAwkwardlyStayTheSame)
+TEST(SyntaxDebug, AwkwardTextsStayTheSameAndReportAlike)
 {
+    // The last one names a function of line 1 in a fault of line 2, after
+    // line 1's text has been handed back.
     for (const std::string& script : {std::string(), std::string("\r\n"), std::string("(do\r"),
-                                     std::string("a\n"), std::string("x\r\n\r\n(foo")}) {
+                                     std::string("a\n"), std::string("x\r\n\r\n(foo"),
+                                     std::string("(int n)\r\nx y\r\n(foo\r\nz 1")}) {
         RecordingText text(script);
         ScriptedUi ui(text);
         kez::CheckSyntax(text, ui, true);
