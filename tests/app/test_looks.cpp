@@ -4,10 +4,12 @@
 #include "app_fixture.h"
 
 #include "command_ids.h"
+#include "program_style.h"
 
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyleFactory>
 #include <QToolBar>
 
 using namespace kez;
@@ -17,6 +19,19 @@ namespace {
 
 class LooksTest : public AppFixture {
 protected:
+    // In the program's own style, as kez-editor sets it.
+    void SetUp() override
+    {
+        m_styleName = QApplication::style()->name();
+        QApplication::setStyle(new ProgramStyle);
+        AppFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        AppFixture::TearDown();
+        QApplication::setStyle(QStyleFactory::create(m_styleName));
+    }
+
     void save(QWidget& w, const QString& name)
     {
         QDir().mkpath(QStringLiteral("grabs"));
@@ -32,6 +47,9 @@ protected:
         save(*menu, name);
         menu->hide();
     }
+
+private:
+    QString m_styleName;
 };
 
 TEST_F(LooksTest, MainWindowWithOneAndTwoScripts)
@@ -49,6 +67,7 @@ TEST_F(LooksTest, MainWindowWithOneAndTwoScripts)
     frame().router().dispatch(cmd::WindowCascade);
     flush();
     save(frame(), "two-scripts");
+    EXPECT_EQ(frame().windowTitle(), "KEZ Editor - KEZ1");
 
     for (QMenu* m : frame().menuBarPopups())
         saveMenu(m, QStringLiteral("menu-129-%1").arg(m->title().remove(u'&')));
