@@ -1,6 +1,7 @@
 #include "kezeditorapp.h"
 
 #include "aboutdlg.h"
+#include "check_command.h"
 #include "childfrm.h"
 #include "command_ids.h"
 #include "doc_template.h"
@@ -75,6 +76,9 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     m_nStartupOption = store.readInt(ProfileEntry::StartupOption);
     m_strScriptFolder = store.readString(ProfileEntry::ScriptFolder);
     m_strExeLocation = store.readString(ProfileEntry::ExeLocation);
+
+    // The script views' commands that live outside the view itself.
+    registerCheckCommands();
 
     m_pDocTemplate = std::make_unique<CKEZEditorDocTemplate>();
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::recentFileUsed, this,

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -21,6 +22,32 @@ void reportFileError(const QString& format, const QString& path, const QString& 
 {
     kez::prompts().messageBox(format.arg(QDir::toNativeSeparators(path), reason), kez::UserPrompts::Buttons::Ok,
                               kez::UserPrompts::Icon::Error);
+}
+
+// Longer lines than this make each keystroke in them take visibly long (Qt
+// lays out a whole line at a time); opening such a file says so.
+constexpr std::size_t kLongLine = 100000;
+
+struct LongestLine {
+    std::size_t length = 0;
+    int line = 0;  // zero-based
+};
+
+LongestLine longestLine(std::string_view bytes)
+{
+    LongestLine longest;
+    int line = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t cr = bytes.find("\r\n", start);
+        const std::size_t end = cr == std::string_view::npos ? bytes.size() : cr;
+        if (end - start > longest.length)
+            longest = {end - start, line};
+        if (cr == std::string_view::npos)
+            return longest;
+        start = cr + 2;
+        ++line;
+    }
 }
 
 // The dialog's file title: the name without folder and extension.
@@ -113,8 +140,17 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
         reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, file.errorString());
         return false;
     }
-    m_pView->setBytes(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    const std::string_view bytes(data.constData(), static_cast<std::size_t>(data.size()));
+    m_pView->setBytes(bytes);
     SetPathName(path, true);
+    if (const LongestLine longest = longestLine(bytes); longest.length > kLongLine) {
+        kez::prompts().messageBox(QStringLiteral("Line %1 of %2 is %3 characters long.\n\n"
+                                                 "Editing such long lines is slow. The file is opened unchanged.")
+                                      .arg(longest.line + 1)
+                                      .arg(QDir::toNativeSeparators(path))
+                                      .arg(longest.length),
+                                  kez::UserPrompts::Buttons::Ok, kez::UserPrompts::Icon::Information);
+    }
     return true;
 }
 

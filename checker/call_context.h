@@ -24,7 +24,7 @@ struct CallContext {
     std::string_view line;  // the line text, ending with CR LF
     std::size_t& pos;
     int functionIndex;
-    const std::string& functionName;
+    std::string_view functionName;
     Vocabulary& vocabulary;
     FaultReporter& faults;
 

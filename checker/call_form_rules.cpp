@@ -14,7 +14,7 @@ namespace {
 void checkTarget(CallContext& call, CallRule rule)
 {
     ++call.pos;  // the space after the name
-    const Vocabulary::KnownWord word = call.vocabulary.matchKnownWord(call.line, call.pos);
+    const Vocabulary::KnownWord word = call.vocabulary.matchDelimitedWord(call.line, call.pos);
     if (!word || call.at(call.pos + word.length) != ' ')
         return;
     const WordClass cls = wordClass(word.index);

@@ -1,29 +1,14 @@
 #include "check_run.h"
 
+#include "delimiters.h"
 #include "report_texts.h"
 
-#include <array>
 #include <cstring>
+#include <functional>
 
 namespace kez {
 
 namespace {
-
-// The bytes that end a word. CR and LF are not among them: the scanner
-// treats them as ordinary characters.
-constexpr std::array<bool, 256> makeDelimiters()
-{
-    std::array<bool, 256> d{};
-    d[' '] = d['\t'] = d['('] = d[')'] = d['"'] = true;
-    return d;
-}
-
-constexpr auto kDelimiter = makeDelimiters();
-
-bool isDelimiter(char c)
-{
-    return kDelimiter[static_cast<unsigned char>(c)];
-}
 
 // A word counts as a number when it ends in a digit or "-".
 bool endsLikeNumber(char c)
@@ -47,10 +32,7 @@ void CheckRun::reportFault(std::string message)
 
 std::size_t CheckRun::wordEnd(std::size_t from) const
 {
-    const std::size_t size = m_line.size();
-    while (from < size && !isDelimiter(m_line[from]))
-        ++from;
-    return from;
+    return wordEndAt(m_line, from);
 }
 
 void CheckRun::checkLine(std::string_view lineText)
@@ -120,6 +102,14 @@ void CheckRun::checkLine(std::string_view lineText)
 
     if (inQuotes)
         reportFault(std::string(report::kUnclosedQuotes));
+    // The function name outlives its line: keep a copy when it is a view
+    // into the line.
+    const std::less<const char*> before;
+    if (!m_functionName.empty() && !before(m_functionName.data(), m_line.data())
+        && before(m_functionName.data(), m_line.data() + m_line.size())) {
+        m_functionNameStore.assign(m_functionName);
+        m_functionName = m_functionNameStore;
+    }
     if (m_keepLineReports)
         report::appendLineEnding(m_lineReport, m_lineFault, m_parenthesisCount);
     ++m_lineIndex;
@@ -127,7 +117,7 @@ void CheckRun::checkLine(std::string_view lineText)
 
 void CheckRun::callFunction()
 {
-    m_functionName.clear();
+    m_functionName = {};
     const Vocabulary::FunctionMatch match = m_vocabulary.matchFunction(m_line, m_pos);
     if (!match) {
         m_functionIndex = kFunctionCount;
@@ -136,7 +126,7 @@ void CheckRun::callFunction()
         return;
     }
     m_functionIndex = match.index;
-    m_functionName.assign(m_line.substr(m_pos, match.length));
+    m_functionName = m_line.substr(m_pos, match.length);
     m_pos += match.length;
     const FunctionCategory& category = kFunctionCategories[static_cast<std::size_t>(functionCategory(match.index))];
     CallContext call{m_line, m_pos, m_functionIndex, m_functionName, m_vocabulary, *this};
@@ -165,7 +155,7 @@ void CheckRun::readUnrecognisedFunction()
         ++m_pos;
         return;
     }
-    m_functionName.assign(m_line.substr(m_pos, end - m_pos));
+    m_functionName = m_line.substr(m_pos, end - m_pos);
     m_pos = end;
     reportFault(report::fill(report::kUnrecognisedFunction, m_functionName));
 }

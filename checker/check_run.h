@@ -28,8 +28,6 @@ public:
     // Completes the script report after the last line and hands the result over.
     CheckResult finish();
 
-    const Vocabulary& vocabulary() const { return m_vocabulary; }
-
 private:
     void reportFault(std::string message) override;
 
@@ -43,7 +41,8 @@ private:
     long long m_lineIndex = 0;
     long long m_parenthesisCount = 0;
     bool m_scriptFault = false;
-    std::string m_functionName;
+    std::string_view m_functionName;  // into the current line, or m_functionNameStore
+    std::string m_functionNameStore;
     int m_functionIndex = kFunctionCount;
     CheckResult m_result;
 

@@ -6,21 +6,19 @@
 
 namespace kez {
 
-CheckResult checkText(std::string_view text, const LineReportHandler& onLineReport, long long firstReportedLine)
+namespace {
+
+// Examines every CR LF-terminated line of text; returns where the rest (the
+// last line, without a break) begins.
+std::size_t checkCompleteLines(CheckRun& run, std::string_view text, const std::function<void()>& lineDone)
 {
-    CheckRun run(static_cast<bool>(onLineReport));
-    const auto lineDone = [&] {
-        const long long shown = run.lineIndex() - 1;
-        if (onLineReport && shown >= firstReportedLine)
-            onLineReport(shown, run.lineReport());
-    };
     const char* const data = text.data();
     std::size_t start = 0;
     std::size_t from = 0;
     for (;;) {
         const void* lf = from < text.size() ? std::memchr(data + from, '\n', text.size() - from) : nullptr;
         if (!lf)
-            break;
+            return start;
         const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
         from = at + 1;
         if (at == start || data[at - 1] != '\r')
@@ -29,12 +27,42 @@ CheckResult checkText(std::string_view text, const LineReportHandler& onLineRepo
         lineDone();
         start = from;
     }
+}
+
+}  // namespace
+
+CheckResult checkText(std::string_view text, const LineReportHandler& onLineReport, long long firstReportedLine)
+{
+    CheckRun run(static_cast<bool>(onLineReport));
+    const std::function<void()> lineDone = [&] {
+        const long long shown = run.lineIndex() - 1;
+        if (onLineReport && shown >= firstReportedLine)
+            onLineReport(shown, run.lineReport());
+    };
+    const std::size_t rest = checkCompleteLines(run, text, lineDone);
     // The last line, with the line break that a run adds at the text end.
     std::string last;
-    last.reserve(text.size() - start + 2);
-    last.append(text.substr(start)).append("\r\n");
+    last.reserve(text.size() - rest + 2);
+    last.append(text.substr(rest)).append("\r\n");
     run.checkLine(last);
     lineDone();
+    return run.finish();
+}
+
+CheckResult checkTextInPlace(std::string& text, const LineReportHandler& onLineReport, long long firstReportedLine)
+{
+    CheckRun run(static_cast<bool>(onLineReport));
+    const std::function<void()> lineDone = [&] {
+        const long long shown = run.lineIndex() - 1;
+        if (onLineReport && shown >= firstReportedLine)
+            onLineReport(shown, run.lineReport());
+    };
+    struct TemporaryBreak {
+        std::string& text;
+        explicit TemporaryBreak(std::string& t) : text(t) { text.append("\r\n"); }
+        ~TemporaryBreak() { text.resize(text.size() - 2); }
+    } temporaryBreak(text);
+    checkCompleteLines(run, text, lineDone);
     return run.finish();
 }
 

@@ -37,6 +37,11 @@ using LineReportHandler = std::function<void(long long line, const std::string& 
 CheckResult checkText(std::string_view text, const LineReportHandler& onLineReport = {},
                       long long firstReportedLine = 0);
 
+// The same on a text held in a string, without copying its last line: the
+// run's line break is appended to text for the run and removed afterwards.
+CheckResult checkTextInPlace(std::string& text, const LineReportHandler& onLineReport = {},
+                             long long firstReportedLine = 0);
+
 // One check run on the text, its reports shown through ui. debug false is
 // Syntax Check: the script report, then the caret at the start of the text.
 // debug true is Syntax Debug: asks for the start line, selects and scrolls to

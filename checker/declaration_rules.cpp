@@ -37,7 +37,7 @@ void applyDeclarationRule(CallContext& call)
 {
     if (!skipRequiredSpace(call))
         return;
-    const Vocabulary::KnownWord word = call.vocabulary.matchKnownWord(call.line, call.pos);
+    const Vocabulary::KnownWord word = call.vocabulary.matchDelimitedWord(call.line, call.pos);
     if (word && standsAlone(call, call.pos + word.length)) {
         const std::string_view text = call.line.substr(call.pos, word.length);
         const WordClass cls = wordClass(word.index);
@@ -64,7 +64,7 @@ void applyUndefineRule(CallContext& call)
 {
     if (!skipRequiredSpace(call))
         return;
-    const Vocabulary::KnownWord word = call.vocabulary.matchKnownWord(call.line, call.pos);
+    const Vocabulary::KnownWord word = call.vocabulary.matchDelimitedWord(call.line, call.pos);
     // A word that is not known, or does not stand alone, is left to the
     // engine's operand scan, which reports it.
     if (!word || !standsAlone(call, call.pos + word.length))

@@ -1,10 +1,17 @@
 #include "check_command.h"
 
+#include "check_run_text.h"
 #include "checker.h"
+#include "command_ids.h"
 #include "dialog_check_ui.h"
+#include "edit_control.h"
 #include "edit_operations.h"
+#include "kezeditorview.h"
 
 #include <QApplication>
+
+#include <memory>
+#include <optional>
 
 namespace kez {
 
@@ -18,13 +25,81 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// Before the user is asked or shown anything, the view shows where the run stands.
+class ShowingRunUi final : public CheckUi {
+public:
+    ShowingRunUi(CheckUi& ui, CheckRunText& text) : m_ui(ui), m_text(text) {}
+
+    bool askStartAtCaretLine() override
+    {
+        m_text.flush();
+        return m_ui.askStartAtCaretLine();
+    }
+    LineAnswer showLineReport(const std::string& lineReport) override
+    {
+        m_text.flush();
+        return m_ui.showLineReport(lineReport);
+    }
+    void showScriptReport(const std::string& scriptReport) override
+    {
+        m_text.flush();
+        m_ui.showScriptReport(scriptReport);
+    }
+
+private:
+    CheckUi& m_ui;
+    CheckRunText& m_text;
+};
+
+CheckRunText::RangeReader rangeReader(EditOperations& view)
+{
+    auto* control = dynamic_cast<EditControl*>(&view);
+    if (!control)
+        return {};
+    // The text cannot change while a run is under way (its dialogs are
+    // modal), so one copy of it, read from the document in one piece (far
+    // faster than through a cursor), serves every line.
+    auto copy = std::make_shared<std::optional<std::string>>();
+    return [control, copy](int start, int end) {
+        if (!*copy) {
+            if (start == 0 && end == control->textLength())
+                return control->bytes();  // Syntax Check reads the text once, whole
+            *copy = control->bytes();
+        }
+        return (*copy)->substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+    };
+}
+
 }  // namespace
 
 void RunSyntaxCheckCommand(EditOperations& view, bool debug)
 {
-    DialogCheckUi ui(dynamic_cast<QWidget*>(&view));
+    DialogCheckUi dialogs(dynamic_cast<QWidget*>(&view));
+    CheckRunText text(view, rangeReader(view));
+    ShowingRunUi ui(dialogs, text);
     BusyCursor busy;
-    CheckSyntax(view, ui, debug);
+    CheckSyntax(text, ui, debug);
+    text.flush();
+}
+
+void OnSyntaxCheck(CKEZEditorView& view)
+{
+    RunSyntaxCheckCommand(view, false);
+}
+
+void OnSyntaxDebug(CKEZEditorView& view)
+{
+    RunSyntaxCheckCommand(view, true);
+}
+
+void registerCheckCommands()
+{
+    static const bool once = [] {
+        CKEZEditorView::registerCommand(cmd::SyntaxCheck, [](CKEZEditorView& v, int) { OnSyntaxCheck(v); });
+        CKEZEditorView::registerCommand(cmd::SyntaxDebug, [](CKEZEditorView& v, int) { OnSyntaxDebug(v); });
+        return true;
+    }();
+    (void)once;
 }
 
 }  // namespace kez

@@ -1,7 +1,8 @@
 #pragma once
 // Syntax Check (F5) and Syntax Debug (F7) on a script view: one check run on
-// the view's text with the editor's dialogs. The view's command handlers
-// call this.
+// the view's text with the editor's dialogs.
+
+class CKEZEditorView;
 
 namespace kez {
 
@@ -11,5 +12,14 @@ class EditOperations;
 // Check Report dialogs; debug selects Syntax Debug. If view is a widget the
 // dialogs belong to its window.
 void RunSyntaxCheckCommand(EditOperations& view, bool debug);
+
+// The view's handlers of the two commands.
+void OnSyntaxCheck(CKEZEditorView& view);
+void OnSyntaxDebug(CKEZEditorView& view);
+
+// Gives every script view the two commands (kez::cmd::SyntaxCheck and
+// SyntaxDebug), available whenever a script view is active. Called once at
+// start-up; later calls do nothing.
+void registerCheckCommands();
 
 }  // namespace kez

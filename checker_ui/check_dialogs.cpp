@@ -1,7 +1,7 @@
 #include "check_dialogs.h"
 
 #include "report_edit.h"
-#include "report_text.h"
+#include "code_page.h"
 
 #include <array>
 
@@ -31,9 +31,26 @@ constexpr std::array kReportControls = {
 };
 
 const DialogTemplate kDebugTemplate{
-    dlg::DebugDialog, "Debug KEZ Script", {282, 116}, "MS Sans Serif", 8, kDebugControls};
+    dlg::DebugDialog, "Debug KEZ Script", {282, 116}, kDebugControls};
 const DialogTemplate kReportTemplate{
-    dlg::CheckReportDialog, "Syntax Check Report", {282, 116}, "MS Sans Serif", 8, kReportControls};
+    dlg::CheckReportDialog, "Syntax Check Report", {282, 116}, kReportControls};
+
+// A report can run to millions of lines (a fault on every line of a long
+// script), and the text box spends microseconds on every block it holds. So
+// the lines go in by groups: within a group they are joined by line
+// separators, which show, move the caret and copy as line breaks all the
+// same, and only every group ends a block.
+constexpr int kLinesPerBlock = 64;
+
+QString boxText(const std::string& report)
+{
+    QString text = codepage::toDisplay(report);
+    int lines = 0;
+    for (QChar& c : text)
+        if (c == u'\n' && ++lines % kLinesPerBlock != 0)
+            c = QChar::LineSeparator;
+    return text;
+}
 
 }  // namespace
 
@@ -55,9 +72,9 @@ ReportEdit* CheckTextDialog::textBox() const
 void CheckTextDialog::DoDataExchange(bool saveAndValidate)
 {
     if (saveAndValidate)
-        m_strText = displayToReport(textBox()->toPlainText());
+        m_strText = codepage::fromDisplay(textBox()->toPlainText());
     else
-        textBox()->setPlainText(reportToDisplay(m_strText));
+        textBox()->setPlainText(boxText(m_strText));
 }
 
 void CheckTextDialog::showEvent(QShowEvent* event)

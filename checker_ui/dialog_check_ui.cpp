@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
 
 namespace kez {
 
@@ -32,6 +35,36 @@ private:
     bool m_busy;
 };
 
+// The Debug dialog reports on the line selected behind it; where the dialog
+// would come up over that line it goes just below it, or above it when the
+// screen has no room below.
+void keepLineInSight(QDialog& dialog, QWidget* view)
+{
+    auto* edit = qobject_cast<QPlainTextEdit*>(view);
+    QWidget* owner = dialog.parentWidget();
+    if (!edit || !edit->isVisible() || !owner)
+        return;
+    QTextCursor start = edit->textCursor();
+    start.setPosition(start.selectionStart());
+    const QRect caret = edit->cursorRect(start);
+    const QRect line(edit->viewport()->mapToGlobal(QPoint(0, caret.top())),
+                     QSize(edit->viewport()->width(), caret.height()));
+
+    const int titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+    QRect placed(QPoint(0, 0), dialog.size() + QSize(0, titleBar));
+    placed.moveCenter(owner->window()->frameGeometry().center());
+    if (!placed.intersects(line)) {
+        dialog.move(placed.topLeft());
+        return;
+    }
+    const QRect screen = owner->screen() ? owner->screen()->availableGeometry() : QRect();
+    if (screen.isEmpty() || line.bottom() + 1 + placed.height() <= screen.bottom())
+        placed.moveTop(line.bottom() + 1);
+    else
+        placed.moveBottom(line.top() - 1);
+    dialog.move(placed.topLeft());
+}
+
 }  // namespace
 
 DialogCheckUi::DialogCheckUi(QWidget* parent) : m_parent(parent) {}
@@ -56,6 +89,7 @@ CheckUi::LineAnswer DialogCheckUi::showLineReport(const std::string& lineReport)
     NormalCursor normal;
     CDebugDialog dialog(parentWindow());
     dialog.m_strText = lineReport;
+    keepLineInSight(dialog, m_parent);
     return dialogRunner().run(dialog) == QDialog::Accepted ? LineAnswer::NextLine : LineAnswer::ExitDebug;
 }
 

@@ -1,9 +1,9 @@
 #include "dialog_template.h"
 
+#include "dialog_units.h"
 #include "report_edit.h"
 
 #include <QDialog>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -12,16 +12,9 @@ namespace kez {
 
 namespace {
 
-int mulDiv(int value, int mul, int div)
+QWidget* makeControl(QDialog& dialog, const ControlTemplate& c, const DialogUnits& units)
 {
-    // rounded like the classic MulDiv, also for negative values
-    const long long p = static_cast<long long>(value) * mul;
-    return static_cast<int>(p >= 0 ? (p + div / 2) / div : (p - div / 2) / div);
-}
-
-QWidget* makeControl(QDialog& dialog, const ControlTemplate& c, const DialogBaseUnits& units)
-{
-    const QRect place = units.toPixels(c.rect);
+    const QRect place = units.rect(c.rect.x(), c.rect.y(), c.rect.width(), c.rect.height());
     QWidget* w = nullptr;
     switch (c.kind) {
     case ControlKind::DefaultButton:
@@ -65,34 +58,16 @@ QWidget* makeControl(QDialog& dialog, const ControlTemplate& c, const DialogBase
 
 }  // namespace
 
-DialogBaseUnits DialogBaseUnits::of(const QFont& font)
-{
-    const QFontMetrics fm(font);
-    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return {(fm.horizontalAdvance(letters) / 26 + 1) / 2, fm.height()};
-}
-
-QRect DialogBaseUnits::toPixels(const QRect& dlu) const
-{
-    return {mulDiv(dlu.x(), x, 4), mulDiv(dlu.y(), y, 8), mulDiv(dlu.width(), x, 4), mulDiv(dlu.height(), y, 8)};
-}
-
-QSize DialogBaseUnits::toPixels(const QSize& dlu) const
-{
-    return {mulDiv(dlu.width(), x, 4), mulDiv(dlu.height(), y, 8)};
-}
-
 QMap<int, QWidget*> buildDialog(QDialog& dialog, const DialogTemplate& layout)
 {
     // Caption and modal frame, no system menu: the only ways out are the
     // buttons and Esc.
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog.setWindowTitle(QString::fromLatin1(layout.title));
-    QFont font(QString::fromLatin1(layout.fontFamily), layout.fontPointSize);
-    font.setStyleHint(QFont::SansSerif);
+    const QFont font = dialogFont();
     dialog.setFont(font);
-    const DialogBaseUnits units = DialogBaseUnits::of(font);
-    dialog.setFixedSize(units.toPixels(layout.size));
+    const DialogUnits units(font);
+    dialog.setFixedSize(units.size(layout.size.width(), layout.size.height()));
 
     QMap<int, QWidget*> controls;
     for (const ControlTemplate& c : layout.controls)

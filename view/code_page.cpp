@@ -111,16 +111,23 @@ QString toDisplay(std::string_view bytes)
 
 std::string fromDisplay(QStringView text)
 {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(text.size()) + 64);
+    // Sized for the worst case (every character a block break) and cut to
+    // length at the end: the whole text of a large script passes here.
+    std::string out(static_cast<std::size_t>(text.size()) * 2, '\0');
+    char* d = out.data();
     for (const QChar c : text) {
-        if (isBlockBreak(c)) {
-            out += "\r\n";
-            continue;
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0x7F) {
+            *d++ = static_cast<char>(u);
+        } else if (isBlockBreak(c)) {
+            *d++ = '\r';
+            *d++ = '\n';
+        } else {
+            const int b = byteFor(c);
+            *d++ = static_cast<char>(b < 0 ? '?' : b);
         }
-        const int b = byteFor(c);
-        out += static_cast<char>(b < 0 ? '?' : b);
     }
+    out.resize(static_cast<std::size_t>(d - out.data()));
     return out;
 }
 

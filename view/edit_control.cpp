@@ -23,6 +23,35 @@ const QString& lonePair()
 
 }  // namespace
 
+// An edit block of this control's own. When nothing changed inside it, Qt
+// sends no change signal, yet the document's revision moved on: the block
+// index is then marked current again.
+class EditControl::EditBlock {
+public:
+    explicit EditBlock(EditControl& control)
+        : m_control(control)
+        , m_cursor(control.document())
+        , m_wasCurrent(control.blockIndexCurrent())
+        , m_signals(control.m_changeSignals)
+    {
+        m_cursor.beginEditBlock();
+    }
+    ~EditBlock()
+    {
+        m_cursor.endEditBlock();
+        if (m_wasCurrent && m_control.m_changeSignals == m_signals)
+            m_control.m_blockIndexRevision = m_control.document()->revision();
+    }
+    EditBlock(const EditBlock&) = delete;
+    EditBlock& operator=(const EditBlock&) = delete;
+
+private:
+    EditControl& m_control;
+    QTextCursor m_cursor;
+    bool m_wasCurrent;
+    int m_signals;
+};
+
 EditControl::EditControl(QWidget* parent)
     : QPlainTextEdit(parent)
 {
@@ -30,6 +59,56 @@ EditControl::EditControl(QWidget* parent)
     // the scripts were written for.
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setUndoRedoEnabled(true);
+    connect(document(), &QTextDocument::contentsChange, this, &EditControl::onContentsChange);
+    rebuildBlockIndex();
+}
+
+// ------------------------------------------------------------ block index
+
+void EditControl::rebuildBlockIndex()
+{
+    const QTextDocument* doc = document();
+    std::vector<int> weights;
+    weights.reserve(static_cast<std::size_t>(doc->blockCount()));
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        weights.push_back(b.length() + 1);
+    m_blockIndex.assign(weights);
+    m_blockIndexChars = doc->characterCount();
+    m_blockIndexRevision = doc->revision();
+}
+
+bool EditControl::blockIndexCurrent() const
+{
+    return m_blockIndexRevision == document()->revision();
+}
+
+void EditControl::onContentsChange(int from, int charsRemoved, int charsAdded)
+{
+    ++m_changeSignals;
+    const QTextDocument* doc = document();
+    // Blocks before the one holding from are untouched; the old blocks up to
+    // the one holding from + charsRemoved become the new ones up to the one
+    // holding from + charsAdded. Qt may count the final separator in either.
+    from = std::clamp(from, 0, m_blockIndexChars - 1);
+    const BlockIndex::Hit first = m_blockIndex.findChar(from);
+    const BlockIndex::Hit last = m_blockIndex.findChar(std::min(from + charsRemoved, m_blockIndexChars - 1));
+    const QTextBlock newFirst = doc->findBlock(from);
+    const QTextBlock newLast = doc->findBlock(std::min(from + charsAdded, doc->characterCount() - 1));
+    if (newFirst.blockNumber() != first.index || !newLast.isValid()) {
+        rebuildBlockIndex();
+        return;
+    }
+    std::vector<int> weights;
+    for (QTextBlock b = newFirst; b.isValid(); b = b.next()) {
+        weights.push_back(b.length() + 1);
+        if (b == newLast)
+            break;
+    }
+    m_blockIndex.replace(first.index, last.index - first.index + 1, weights);
+    m_blockIndexChars = doc->characterCount();
+    m_blockIndexRevision = doc->revision();
+    if (m_blockIndex.size() != doc->blockCount())
+        rebuildBlockIndex();
 }
 
 EditControl::~EditControl() = default;
@@ -44,6 +123,16 @@ int EditControl::toBytePos(int widgetPos) const
 }
 
 int EditControl::toWidgetPos(int bytePos) const
+{
+    if (!blockIndexCurrent())
+        return toWidgetPosSearch(bytePos);
+    const QTextDocument* doc = document();
+    const BlockIndex::Hit hit = m_blockIndex.findByte(std::max(bytePos, 0));
+    const QTextBlock block = doc->findBlockByNumber(hit.index);
+    return block.position() + std::clamp(bytePos - hit.start, 0, block.length() - 1);
+}
+
+int EditControl::toWidgetPosSearch(int bytePos) const
 {
     // The block whose first byte (position + number) is the last at or before
     // bytePos: a binary search over block numbers, each step a tree lookup.
@@ -166,12 +255,10 @@ void EditControl::setModified(bool modified)
 template <class F> void EditControl::asOneStep(F&& f)
 {
     const int before = textCursor().selectionStart();
-    QTextCursor block(document());
-    block.beginEditBlock();
+    EditBlock block(*this);
     f();
     const QTextCursor after = textCursor();
     joinLonePairs(std::min(before, after.selectionStart()), after.selectionEnd());
-    block.endEditBlock();
 }
 
 void EditControl::joinLonePairs(int from, int to)
@@ -237,10 +324,8 @@ void EditControl::replaceSel(std::string_view text, bool canUndo)
     t.removed = selectedText();
     t.insertedLength = static_cast<int>(text.size());
     {
-        QTextCursor block(document());
-        block.beginEditBlock();
+        EditBlock block(*this);
         replaceSelWidget(text);
-        block.endEditBlock();
     }
     t.undoStepsAfter = document()->availableUndoSteps();
     if (!t.wasModified)
@@ -281,15 +366,14 @@ void EditControl::clearSel()
 void EditControl::beginCompoundEdit()
 {
     if (m_compoundDepth++ == 0) {
-        m_compoundCursor = QTextCursor(document());
-        m_compoundCursor.beginEditBlock();
+        m_compound = std::make_unique<EditBlock>(*this);
     }
 }
 
 void EditControl::endCompoundEdit()
 {
     if (m_compoundDepth > 0 && --m_compoundDepth == 0)
-        m_compoundCursor.endEditBlock();
+        m_compound.reset();
 }
 
 // ------------------------------------------------------------------ search

@@ -17,10 +17,12 @@
 // never shows in the history or the modified flag once it is reverted with
 // the inverse canUndo-false replacement.
 
+#include "block_index.h"
 #include "edit_operations.h"
 
 #include <QPlainTextEdit>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +74,9 @@ public:
     // to the block break (the end of its line).
     int toBytePos(int widgetPos) const;
     int toWidgetPos(int bytePos) const;
+    // Whether toWidgetPos takes the logarithmic path now (false only inside an
+    // edit block that changed the text); tests and benchmarks ask.
+    bool blockIndexCurrent() const;
 
     // --- The edit commands, as the Edit menu runs them.
     void undoEdit();
@@ -124,9 +129,22 @@ private:
     // Runs f as one history step, together with the joins it calls for.
     template <class F> void asOneStep(F&& f);
 
+    // The byte index of the blocks follows Qt's change signal, which an open
+    // edit block holds back; until it arrives a slower search stands in.
+    void onContentsChange(int from, int charsRemoved, int charsAdded);
+    void rebuildBlockIndex();
+    int toWidgetPosSearch(int bytePos) const;
+    // Opens an edit block that notes whether the block index stays current.
+    class EditBlock;
+
+    BlockIndex m_blockIndex;
+    int m_blockIndexRevision = -1;
+    int m_blockIndexChars = 0;
+    int m_changeSignals = 0;
+
     std::vector<TemporaryChange> m_temporary;
     int m_compoundDepth = 0;
-    QTextCursor m_compoundCursor;
+    std::unique_ptr<EditBlock> m_compound;
 };
 
 }  // namespace kez

@@ -1,5 +1,6 @@
 #include "find_dialog.h"
 
+#include "code_page.h"
 #include "dialog_units.h"
 
 #include <QButtonGroup>
@@ -33,12 +34,12 @@ constexpr DialogControl kFindLayout[] = {
 
 QString toDialogText(const std::string& text)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return codepage::toUnicode(text);
 }
 
 std::string fromDialogText(const QString& text)
 {
-    return text.toLatin1().toStdString();
+    return codepage::fromUnicode(text);
 }
 
 SearchDialogBase::SearchDialogBase(QWidget* parent, const char* title, int width, int height,
@@ -156,7 +157,7 @@ void SearchDialogBase::enable(int id, bool enabled)
 FindDialog::FindDialog(QWidget* parent) : SearchDialogBase(parent, "Find", 267, 74, layout())
 {
     bindCommand(id::FindNextOk, search_result::Ok);
-    updateButtons();
+    setValues({});  // the dialog's initial data: empty texts, down, without case
 }
 
 std::span<const DialogControl> FindDialog::layout()

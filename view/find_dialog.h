@@ -85,7 +85,8 @@ protected:
     void updateButtons() override;
 };
 
-// Script text (8-bit) shown in and read from the dialogs' edit boxes.
+// Script text (8-bit, the script's code page) shown in and read from the
+// dialogs' edit boxes.
 QString toDialogText(const std::string& text);
 std::string fromDialogText(const QString& text);
 

@@ -1,12 +1,18 @@
 #include "find_replace.h"
 
+#include "code_page.h"
+#include "command_ids.h"
 #include "find_dialog.h"
+#include "kezeditorview.h"
 #include "replace_dialog.h"
 #include "text_buffer.h"
 #include "user_prompts.h"
 
 #include <QApplication>
+#include <QTextCursor>
+#include <QTextDocument>
 
+#include <mutex>
 #include <vector>
 
 namespace kez {
@@ -75,6 +81,64 @@ std::vector<int> occurrencesInOnePass(std::string_view text, std::string_view wh
     return hits;
 }
 
+SearchState searchStateOf(const CKEZEditorView& view)
+{
+    return {view.findText(), view.replaceText(), view.searchDown(), view.matchCase()};
+}
+
+void storeSearchState(CKEZEditorView& view, const SearchState& state)
+{
+    view.setFindText(state.find);
+    view.setReplaceText(state.replace);
+    view.setSearchDown(state.searchDown);
+    view.setMatchCase(state.matchCase);
+}
+
+// Replace All straight on the control's document, one edit block, the
+// widget's cursor untouched until the end: moving the widget's cursor per
+// occurrence costs a layout each time. Declines (returning false) when an
+// occurrence starts or ends inside a CR LF pair or a replacement could form
+// a new one with its neighbours; the edit operations handle those.
+bool replaceInControl(EditControl& control, std::string_view text, const std::vector<int>& hits, int length,
+                      std::string_view replacement)
+{
+    if (!replacement.empty() && (replacement.front() == '\n' || replacement.back() == '\r'))
+        return false;
+    const auto size = static_cast<int>(text.size());
+    for (const int hit : hits)
+        if ((hit > 0 && text[hit - 1] == '\r') || (hit + length < size && text[hit + length] == '\n'))
+            return false;
+
+    // A byte position is the widget position plus the CR LF pairs before it.
+    std::vector<int> starts;
+    std::vector<int> lengths;
+    starts.reserve(hits.size());
+    lengths.reserve(hits.size());
+    int pairs = 0;
+    auto next = text.find("\r\n");
+    for (const int hit : hits) {
+        for (; next != std::string_view::npos && next < static_cast<std::size_t>(hit); next = text.find("\r\n", next + 2))
+            ++pairs;
+        int inside = 0;
+        for (; next != std::string_view::npos && next < static_cast<std::size_t>(hit + length);
+             next = text.find("\r\n", next + 2))
+            ++inside;
+        starts.push_back(hit - pairs);
+        lengths.push_back(length - inside);
+        pairs += inside;
+    }
+    const QString shown = codepage::toDisplay(replacement);
+    QTextCursor cursor(control.document());
+    cursor.beginEditBlock();
+    for (std::size_t i = hits.size(); i-- > 0;) {
+        cursor.setPosition(starts[i]);
+        cursor.setPosition(starts[i] + lengths[i], QTextCursor::KeepAnchor);
+        cursor.insertText(shown);
+    }
+    cursor.endEditBlock();
+    return true;
+}
+
 }  // namespace
 
 SearchDialogs& searchDialogs()
@@ -118,16 +182,22 @@ int replaceAll(EditOperations& ops, std::string_view what, std::string_view repl
         prompts().beep();
         return 0;
     }
-    const Selection before = ops.getSel();
-    ops.setSel(0, -1);
-    const std::string text = ops.selectedText();
+    auto* control = dynamic_cast<EditControl*>(&ops);
+    std::string text;
+    if (control) {
+        text = control->bytes();
+    } else {
+        const Selection before = ops.getSel();
+        ops.setSel(0, -1);
+        text = ops.selectedText();
+        ops.setSel(before.start, before.end);
+    }
     const std::vector<int> hits = occurrencesInOnePass(text, what, matchCase);
     if (hits.empty()) {
-        ops.setSel(before.start, before.end);
         prompts().beep();
         return 0;
     }
-    {
+    if (!control || !replaceInControl(*control, text, hits, static_cast<int>(what.size()), replacement)) {
         // From the last occurrence back, so that the positions found in the
         // text as it was stay valid.
         CompoundEdit edit(ops);
@@ -194,6 +264,26 @@ void onEditReplace(EditOperations& ops, SearchState& state)
             break;
         }
     }
+}
+
+void registerFindReplaceCommands()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        CKEZEditorView::registerCommand(cmd::Find, [](CKEZEditorView& view, int) {
+            SearchState state = searchStateOf(view);
+            onEditFind(view, state);
+            storeSearchState(view, state);
+        });
+        CKEZEditorView::registerCommand(
+            cmd::FindNext, [](CKEZEditorView& view, int) { onEditFindNext(view, searchStateOf(view)); },
+            [](CKEZEditorView& view, int, CommandState& state) { state.enabled = !view.findText().empty(); });
+        CKEZEditorView::registerCommand(cmd::Replace, [](CKEZEditorView& view, int) {
+            SearchState state = searchStateOf(view);
+            onEditReplace(view, state);
+            storeSearchState(view, state);
+        });
+    });
 }
 
 }  // namespace kez

@@ -69,4 +69,9 @@ bool replaceSelection(EditOperations& ops, std::string_view what, bool forward, 
 // step; the caret ends after the last replacement. Returns the count.
 int replaceAll(EditOperations& ops, std::string_view what, std::string_view replacement, bool matchCase);
 
+// Gives every script view its Find (57636), Find Next (151, enabled only
+// while the view holds a search text) and Replace (57641) handlers. Safe to
+// call more than once.
+void registerFindReplaceCommands();
+
 }  // namespace kez

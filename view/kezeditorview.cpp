@@ -1,6 +1,10 @@
 #include "kezeditorview.h"
 
 #include "command_ids.h"
+#include "find_replace.h"
+#include "template_insertion.h"
+#include "template_table.h"
+#include "view_mouse.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -37,10 +41,13 @@ const Registered* registered(int id)
 QFont scriptFont()
 {
     // FreeMono has a glyph for every character the code page shows, the
-    // control pictures included, all of one width.
+    // control pictures included, all of one width. It runs small beside the
+    // desktop's fixed font, hence the larger size.
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setFamilies({QStringLiteral("FreeMono"), font.family()});
     font.setStyleHint(QFont::TypeWriter);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.2);
     return font;
 }
 
@@ -50,9 +57,24 @@ CKEZEditorView::CKEZEditorView(QWidget* parent)
     : kez::EditControl(parent)
 {
     setFont(scriptFont());
+    updateTabStops();
+    viewport()->setAcceptDrops(true);
+    // Mouse, drag and drop and the context menu; Find, Find Next and Replace.
+    kez::ViewMouse::attach(*this);
+    kez::registerFindReplaceCommands();
+}
+
+void CKEZEditorView::updateTabStops()
+{
     // Tab stops every eight characters, as in the platform edit control.
     setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
-    viewport()->setAcceptDrops(true);
+}
+
+void CKEZEditorView::changeEvent(QEvent* e)
+{
+    kez::EditControl::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        updateTabStops();
 }
 
 CKEZEditorView::~CKEZEditorView() = default;
@@ -78,6 +100,8 @@ bool CKEZEditorView::onCommand(int id)
         r->run(*this, id);
         return true;
     }
+    if (OnInsertTemplate(id))
+        return true;
     switch (id) {
     case cmd::DecreaseIndent: OnDecreaseIndent(); return true;
     case cmd::IncreaseIndent: OnIncreaseIndent(); return true;
@@ -104,6 +128,10 @@ bool CKEZEditorView::onUpdateCommand(int id, kez::CommandState& state)
         state.enabled = true;
         if (r->update)
             r->update(*this, id, state);
+        return true;
+    }
+    if (kez::findTemplateCommand(id)) {
+        state.enabled = true;
         return true;
     }
     switch (id) {
@@ -267,6 +295,54 @@ void CKEZEditorView::OnChar(char ch)
         replaceSel(std::string_view(&ch, 1), true);
     }
     scrollCaret();
+}
+
+// ------------------------------------------------------------- templates
+
+void CKEZEditorView::InsertTemplate(std::string_view text, bool selectPlaceholder, std::string_view placeholder)
+{
+    kez::InsertTemplate(*this, text, selectPlaceholder, placeholder);
+    scrollCaret();
+}
+
+void CKEZEditorView::InsertBlockTemplate(std::string_view opening, std::string_view body, std::string_view closing,
+                                         std::string_view placeholder)
+{
+    int level = m_nIndentLevel;
+    kez::InsertBlockTemplate(*this, level, m_bAutoIndent, opening, body, closing, placeholder);
+    setIndentLevel(level);
+    viewport()->update();
+    scrollCaret();
+}
+
+void CKEZEditorView::InsertTwoBodyTemplate(std::string_view opening, std::string_view firstBody,
+                                           std::string_view secondBody, std::string_view closing,
+                                           std::string_view placeholder)
+{
+    int level = m_nIndentLevel;
+    kez::InsertTwoBodyTemplate(*this, level, m_bAutoIndent, opening, firstBody, secondBody, closing, placeholder);
+    setIndentLevel(level);
+    viewport()->update();
+    scrollCaret();
+}
+
+bool CKEZEditorView::OnInsertTemplate(int id)
+{
+    const kez::TemplateCommand* t = kez::findTemplateCommand(id);
+    if (!t)
+        return false;
+    switch (t->kind) {
+    case kez::TemplateKind::OneLine:
+        InsertTemplate(t->text, t->selectPlaceholder, t->placeholder);
+        break;
+    case kez::TemplateKind::Block:
+        InsertBlockTemplate(t->text, t->body, t->closing, t->placeholder);
+        break;
+    case kez::TemplateKind::TwoBody:
+        InsertTwoBodyTemplate(t->text, t->body, t->secondBody, t->closing, t->placeholder);
+        break;
+    }
+    return true;
 }
 
 // ------------------------------------------------------------------- keys

@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 class CKEZEditorDoc;
 class QMenu;
@@ -61,6 +62,18 @@ public:
     // A typed character: '\r' (Enter) and '\n' (Ctrl+Enter) are the view's own;
     // everything else goes to the control's default processing.
     void OnChar(char ch);
+
+    // --- Template insertion (the Insert menu). Each pastes its template in
+    // place of the selection as one undo step and selects the placeholder;
+    // the block forms indent by and deepen the indent level.
+    void InsertTemplate(std::string_view text, bool selectPlaceholder, std::string_view placeholder);
+    void InsertBlockTemplate(std::string_view opening, std::string_view body, std::string_view closing,
+                             std::string_view placeholder);
+    void InsertTwoBodyTemplate(std::string_view opening, std::string_view firstBody, std::string_view secondBody,
+                               std::string_view closing, std::string_view placeholder);
+    // The handler of all 141 Insert commands, driven by the template table;
+    // false for an id that is no Insert command.
+    bool OnInsertTemplate(int id);
 
     // The status panes' texts.
     QString lineIndicator() const;        // "Line %d"
@@ -101,6 +114,7 @@ signals:
     void indentStateChanged();
 
 protected:
+    void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void commandKeyPressed(int commandId) override;
 
@@ -110,6 +124,7 @@ private:
     // Reads the selected lines as both indent commands do, writes them back
     // through transform and reselects them.
     template <class Transform> void reindentSelectedLines(Transform transform);
+    void updateTabStops();
 
     // Fields in the order of the view's field table. The context menu and the
     // drag source are Qt objects made when needed; the drop target is the

@@ -30,7 +30,7 @@ ReplaceDialog::ReplaceDialog(QWidget* parent) : SearchDialogBase(parent, "Replac
     bindCommand(id::FindNext, search_result::FindNext);
     bindCommand(id::Replace, search_result::Replace);
     bindCommand(id::ReplaceAll, search_result::ReplaceAll);
-    updateButtons();
+    setValues({});  // the dialog's initial data: empty texts, down, without case
 }
 
 std::span<const DialogControl> ReplaceDialog::layout()

@@ -1,6 +1,7 @@
 #include "template_insertion.h"
 
 #include "template_table.h"
+#include "user_prompts.h"
 
 #include <initializer_list>
 #include <string>
@@ -10,6 +11,14 @@ namespace kez {
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
+
+// The placeholder lies inside the text just pasted before the caret, so the
+// backward search finds it there first.
+void findPlaceholder(EditOperations& edit, std::string_view placeholder)
+{
+    if (!edit.findNext(placeholder, false, true))
+        prompts().beep();
+}
 
 // Pastes the lines of a block: the first where the caret is, every further
 // one on a new line behind the indentation.
@@ -33,7 +42,7 @@ void insertBlock(EditOperations& edit, int& indentLevel, bool autoIndent,
     }
     if (autoIndent && indentLevel < kMaxBlockIndentLevel)
         ++indentLevel;
-    edit.findNext(placeholder, false, true);
+    findPlaceholder(edit, placeholder);
 }
 
 }  // namespace
@@ -46,7 +55,7 @@ void InsertTemplate(EditOperations& edit, std::string_view text, bool selectPlac
         edit.replaceSel(text, true);
     }
     if (selectPlaceholder)
-        edit.findNext(placeholder, false, true);
+        findPlaceholder(edit, placeholder);
 }
 
 void InsertBlockTemplate(EditOperations& edit, int& indentLevel, bool autoIndent, std::string_view opening,

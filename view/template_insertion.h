@@ -1,7 +1,7 @@
 #pragma once
 // Pasting an Insert template at the caret: the selection is replaced by the
 // template (one undo step) and its placeholder, found backwards from the caret
-// with case, is selected so that typing replaces it. Block templates indent
+// with case, is selected so that typing replaces it (a beep if it is missing). Block templates indent
 // their inner and closing lines by the view's indent level and deepen it.
 // Runs on any EditOperations: the script view, or a TextBuffer in tests.
 

@@ -224,7 +224,7 @@ TEST(SyntaxDebug, ExitDebugLeavesCaretAtReportedLine)
 
 TEST(SyntaxDebug, TextsThatEndAwkwardlyStayTheSame)
 {
-    for (const std::string script : {std::string(), std::string("\r\n"), std::string("(do\r"),
+    for (const std::string& script : {std::string(), std::string("\r\n"), std::string("(do\r"),
                                      std::string("a\n"), std::string("x\r\n\r\n(foo")}) {
         RecordingText text(script);
         ScriptedUi ui(text);

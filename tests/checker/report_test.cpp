@@ -60,6 +60,12 @@ TEST_P(Faults, AreReportedInOrder)
     const kez::CheckResult result = kez::checkText(c.script);
     EXPECT_EQ(result.faults, c.faults);
     EXPECT_EQ(result.parenthesisCount, c.parenthesisCount);
+    // In place: the same result, and the text as it was.
+    std::string text = c.script;
+    const kez::CheckResult inPlace = kez::checkTextInPlace(text);
+    EXPECT_EQ(inPlace.faults, c.faults);
+    EXPECT_EQ(inPlace.scriptReport, result.scriptReport);
+    EXPECT_EQ(text, c.script);
 }
 
 // The engine: comments, strings, parentheses, function names and operands.

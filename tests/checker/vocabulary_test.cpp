@@ -64,7 +64,7 @@ TEST(FunctionList, Categories)
 
 TEST(ReservedList, EveryWordMatchesItsOwnIndex)
 {
-    const Vocabulary v;
+    Vocabulary v;
     ASSERT_EQ(kez::kReservedWords.size(), 37u);
     for (int i = 0; i < kez::kFixedReservedCount; ++i) {
         const std::string word(kez::kReservedWords[static_cast<std::size_t>(i)]);
@@ -168,6 +168,125 @@ TEST(WordTrie, ManyWordsAndTwins)
     t.remove("v7", 20000);
     EXPECT_FALSE(t.longestAt("v7)", 0));
     EXPECT_EQ(t.longestAt("v70", 0).index, 70);
+}
+
+}  // namespace
+
+namespace {
+
+// The reserved word list as the language defines it: a plain list, searched
+// entry by entry. Each entry keeps the index it was given, which is what
+// Vocabulary reports (the list's order without renumbering).
+class ListModel {
+public:
+    ListModel()
+    {
+        for (int i = 0; i < kez::kFixedReservedCount; ++i)
+            m_entries.push_back({std::string(kez::kReservedWords[static_cast<std::size_t>(i)]), i});
+    }
+
+    void declare(const std::string& name)
+    {
+        m_entries.push_back({name, m_next});
+        m_entries.push_back({"-" + name, m_next + 1});
+        m_next += 2;
+    }
+
+    // The longest entry at pos, the lowest among equals: {index, length}.
+    std::pair<long long, std::size_t> longest(const std::string& text, std::size_t pos) const
+    {
+        long long best = -1;
+        std::size_t bestLength = 0;
+        for (const auto& [word, index] : m_entries) {
+            if (pos >= text.size() || text.compare(pos, word.size(), word) != 0)
+                continue;
+            if (word.size() > bestLength) {
+                best = index;
+                bestLength = word.size();
+            }
+        }
+        return {best, bestLength};
+    }
+
+    // Removes the pair the entry of that index belongs to.
+    void undeclare(long long index)
+    {
+        const long long plain = (index - kez::kFixedReservedCount) % 2 == 0 ? index : index - 1;
+        std::erase_if(m_entries, [&](const auto& e) { return e.second == plain || e.second == plain + 1; });
+    }
+
+private:
+    std::vector<std::pair<std::string, long long>> m_entries;  // in list order
+    long long m_next = kez::kFixedReservedCount;
+};
+
+bool endsAtDelimiter(const std::string& text, std::size_t end)
+{
+    return end >= text.size() || std::string_view(" \t()\"").find(text[end]) != std::string_view::npos;
+}
+
+// Random texts and declarations from pieces; names hold tabs and "(" only
+// with withDelimiters (those take the lookups down another path).
+void compareWithPlainList(bool withDelimiters)
+{
+    // Few pieces, so that names collide with each other and with fixed
+    // words, nest, run into each other and begin with "-"; tabs and "(" may
+    // belong to names.
+    std::vector<std::string> pieces = {"NOTE", "N", "Now", "x", "y", "-", "-", " ", ")", "1", ".", "Note.Vel"};
+    if (withDelimiters) {
+        pieces.push_back("\t");
+        pieces.push_back("(");
+    }
+    std::uint64_t seed = withDelimiters ? 777 : 12345;
+    const auto next = [&](std::uint64_t n) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return (seed >> 33) % n;
+    };
+    const auto randomWord = [&](std::size_t maxLength) {
+        std::string w;
+        const std::size_t length = 1 + next(maxLength);
+        for (std::size_t i = 0; i < length; ++i)
+            w += pieces[next(pieces.size())];
+        return w;
+    };
+
+    Vocabulary v;
+    ListModel model;
+    for (int step = 0; step < 6000; ++step) {
+        const std::string text = randomWord(5) + " " + randomWord(3);
+        const std::size_t pos = next(text.size());
+        const auto [index, length] = model.longest(text, pos);
+        const auto known = v.matchKnownWord(text, pos);
+        ASSERT_EQ(known.index, index) << "step " << step << " text '" << text << "' at " << pos;
+        ASSERT_EQ(known.length, length) << "step " << step;
+        const auto delimited = v.matchDelimitedWord(text, pos);
+        const bool alone = index >= 0 && endsAtDelimiter(text, pos + length);
+        ASSERT_EQ(delimited.index, alone ? index : -1) << "step " << step << " text '" << text << "'";
+
+        const std::string word = randomWord(3);
+        if (word.find_first_of(" )\"") != std::string::npos)
+            continue;  // a declared name never holds these
+        if (next(3) != 0) {
+            v.declare(word);
+            model.declare(word);
+        } else {
+            const auto match = v.matchKnownWord(word, 0);
+            if (match && match.index >= kez::kFixedReservedCount && match.length == word.size()) {
+                v.undeclare(match, word);
+                model.undeclare(match.index);
+            }
+        }
+    }
+}
+
+TEST(ReservedList, AgreesWithThePlainList)
+{
+    compareWithPlainList(false);
+}
+
+TEST(ReservedList, AgreesWithThePlainListWhenNamesHoldDelimiters)
+{
+    compareWithPlainList(true);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ using Answer = UserPrompts::Answer;
 // Five lines: a declaration on line 2, faults on lines 1 and 3, line 5 uses
 // the declared name.
 const std::string kFiveLines = "(foo)\r\n(int n)\r\n(= n k)\r\n(do\r\n(= n 1))";
+const std::string kFiveLinesReport =
+    "!!! WARNING !!!\r\n\r\nUnrecognised function (foo) on line 1\r\n\r\n"
+    "!!! WARNING !!!\r\n\r\nUndefined variable k in (=) function on line 3\r\n\r\n";
 
 class OnASource : public ::testing::Test {
 protected:
@@ -27,12 +30,14 @@ protected:
         source->load(text);
         ops().setSel(caret, caret);
     }
+    // A line from its first character through its line break; the last
+    // line through the text end (the run's temporary line break stands
+    // beside the text, never in it).
     Selection lineSel(int line)
     {
-        // while the run's temporary line break stands, every line ends in CR LF
         const int start = ops().lineIndex(line);
         const int next = ops().lineIndex(line + 1);
-        return {start, next < 0 ? ops().textLength() + 2 : next};
+        return {start, next < 0 ? ops().textLength() : next};
     }
 
     std::unique_ptr<LineSource> source;
@@ -54,6 +59,33 @@ TEST_P(CheckCommand, SyntaxCheckShowsTheReportThenTheCaretAtTheStart)
     ASSERT_FALSE(run.scrolls.empty());
     EXPECT_EQ(run.scrolls.back(), (Selection{0, 0})) << "the caret at the start, scrolled into view";
     EXPECT_EQ(allText(ops()), kFiveLines);
+}
+
+TEST_P(CheckCommand, ReportsOfTheRun)
+{
+    load(kFiveLines);
+    EXPECT_EQ(runCheck(ops(), false).reports, std::vector<std::string>{kFiveLinesReport});
+
+    // Yes on line 5: line 5 first; n, declared on line 2, counts there, and
+    // the faults of lines 1 and 3 stand in the final report.
+    ops().setSel(ops().lineIndex(4) + 3, ops().lineIndex(4) + 3);
+    const CheckRun fromLine5 = runCheck(ops(), true, Answer::Yes);
+    ASSERT_EQ(fromLine5.steps.size(), 1u);
+    EXPECT_EQ(fromLine5.steps[0].report, "Line 5\r\n\r\nNo errors on this line.\r\n\r\n");
+    EXPECT_EQ(fromLine5.reports, std::vector<std::string>{kFiveLinesReport});
+
+    // No: every line from line 1, with its faults and the running count.
+    const CheckRun all = runCheck(ops(), true, Answer::No);
+    const std::vector<std::string> lines = {
+        "Line 1\r\n\r\n!!! WARNING !!!\r\n\r\nUnrecognised function (foo) on this line!\r\n\r\n",
+        "Line 2\r\n\r\nNo errors on this line.\r\n\r\n",
+        "Line 3\r\n\r\n!!! WARNING !!!\r\n\r\nUndefined variable k in (=) function on this line!\r\n\r\n",
+        "Line 4\r\n\r\nNo errors on this line.\r\n\r\nUnclosed parenthesis Count 1",
+        "Line 5\r\n\r\nNo errors on this line.\r\n\r\n",
+    };
+    ASSERT_EQ(all.steps.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(all.steps[i].report, lines[i]);
 }
 
 TEST_P(CheckCommand, TwoRunsGiveTheSameReport)
@@ -117,29 +149,27 @@ TEST_P(DebugSteps, DialogsCaretAndText)
     EXPECT_EQ(allText(ops()), kFiveLines);
 }
 
-// Every line, those before the start line too, is selected from its first
-// character through its line break and scrolled into view before it is
-// examined, that is before its dialog comes up.
-TEST_P(CheckCommand, SyntaxDebugSelectsAndScrollsEachLine)
+// Every line shown is selected in the view from its first character through
+// its line break and scrolled into view before its dialog comes up. (Lines
+// before the start line are examined too, but the view is not moved over
+// them: nothing repaints before the first dialog.)
+TEST_P(CheckCommand, SyntaxDebugSelectsAndScrollsEachShownLine)
 {
     load(kFiveLines);
     ops().setSel(ops().lineIndex(2), ops().lineIndex(2));
     const CheckRun run = runCheck(ops(), true, Answer::Yes);
     ASSERT_EQ(run.steps.size(), 3u);
-    std::size_t at = 0;
-    for (int line = 0; line < 5; ++line) {
-        const Selection sel = lineSel(line);
-        while (at < run.scrolls.size() && !(run.scrolls[at] == sel))
-            ++at;
-        ASSERT_LT(at, run.scrolls.size()) << "line " << line + 1 << " never scrolled to";
-        if (line >= 2)
-            EXPECT_LT(at, run.steps[line - 2].scrollsBefore) << "line " << line + 1 << " scrolled before its dialog";
+    for (int i = 0; i < 3; ++i) {
+        const DebugStep& step = run.steps[i];
+        ASSERT_GT(step.scrollsBefore, 0u);
+        EXPECT_EQ(run.scrolls[step.scrollsBefore - 1], lineSel(2 + i)) << "line " << 3 + i;
+        EXPECT_EQ(step.selection, lineSel(2 + i)) << "line " << 3 + i;
     }
 }
 
 TEST_P(CheckCommand, EmptyTextAndTextEndingInALineBreak)
 {
-    for (const std::string text : {std::string(), std::string("(int n)\r\n")}) {
+    for (const std::string& text : {std::string(), std::string("(int n)\r\n")}) {
         load(text);
         const CheckRun check = runCheck(ops(), false);
         EXPECT_EQ(check.reports, std::vector<std::string>{"No errors in this script."});

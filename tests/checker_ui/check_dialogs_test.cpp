@@ -3,7 +3,7 @@
 
 #include "check_dialogs.h"
 #include "report_edit.h"
-#include "report_text.h"
+#include "dialog_units.h"
 #include "scripted_answers.h"
 
 #include <QImage>
@@ -54,12 +54,13 @@ TEST_P(DialogLayout, BuiltFromItsTemplate)
     const Layout& l = GetParam();
     auto d = make(l.dialogId);
     d->show();
-    const DialogBaseUnits u = DialogBaseUnits::of(d->font());
-    ASSERT_GT(u.x, 0);
-    ASSERT_GT(u.y, 0);
+    const DialogUnits du(d->font());
+    ASSERT_GT(du.baseWidth(), 0);
+    ASSERT_GT(du.baseHeight(), 0);
     EXPECT_EQ(d->font().pointSize(), 8);
+    const auto px = [&du](const QRect& r) { return du.rect(r.x(), r.y(), r.width(), r.height()); };
     EXPECT_EQ(d->windowTitle(), QString::fromLatin1(l.title));
-    EXPECT_EQ(d->size(), u.toPixels(QSize(282, 116)));
+    EXPECT_EQ(d->size(), du.size(282, 116));
     EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint) << "no system menu";
     EXPECT_FALSE(d->windowFlags() & Qt::WindowContextHelpButtonHint);
 
@@ -68,7 +69,7 @@ TEST_P(DialogLayout, BuiltFromItsTemplate)
         auto* b = qobject_cast<QPushButton*>(d->control(l.buttons[i].first));
         ASSERT_NE(b, nullptr) << l.buttons[i].second;
         EXPECT_EQ(b->text(), QString::fromLatin1(l.buttons[i].second));
-        EXPECT_EQ(b->geometry(), u.toPixels(buttonPlaces[i]));
+        EXPECT_EQ(b->geometry(), px(buttonPlaces[i]));
         EXPECT_EQ(b->isDefault(), i == 0);
         EXPECT_TRUE(b->isVisible());
     }
@@ -77,7 +78,7 @@ TEST_P(DialogLayout, BuiltFromItsTemplate)
     ReportEdit* box = d->textBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box, d->control(l.textId));
-    EXPECT_EQ(box->geometry(), u.toPixels(QRect(7, 7, 211, 102)));
+    EXPECT_EQ(box->geometry(), px(QRect(7, 7, 211, 102)));
     EXPECT_FALSE(box->isReadOnly());
     EXPECT_FALSE(box->focusPolicy() & Qt::TabFocus) << "no tab stop";
     EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -87,7 +88,7 @@ TEST_P(DialogLayout, BuiltFromItsTemplate)
     auto* pic = qobject_cast<QLabel*>(d->control(l.pictureId));
     ASSERT_NE(pic, nullptr);
     EXPECT_EQ(pic->pixmap().size(), QSize(32, 30));
-    EXPECT_EQ(pic->geometry().topLeft(), u.toPixels(QRect(236, 75, 24, 21)).topLeft());
+    EXPECT_EQ(pic->geometry().topLeft(), px(QRect(236, 75, 24, 21)).topLeft());
     EXPECT_EQ(pic->frameShadow(), QFrame::Sunken);
     EXPECT_GT(pic->frameWidth(), 0);
     EXPECT_LE(pic->geometry().right(), d->width()) << "picture inside the dialog";
@@ -117,22 +118,28 @@ TEST_P(DialogLayout, TextBoxShowsTheFieldAndGivesItBack)
     EXPECT_EQ(d->m_strText, before);
 }
 
+// A long report (a fault on each of many lines) shows every line, and gives
+// back the same bytes.
+TEST_P(DialogLayout, LongReportShowsEveryLine)
+{
+    auto d = make(GetParam().dialogId);
+    std::string report;
+    QString expected;
+    for (int line = 1; line <= 1000; ++line) {
+        const std::string entry = "!!! WARNING !!!\r\n\r\nUnrecognised function (f) on line " + std::to_string(line) + "\r\n\r\n";
+        report += entry;
+        expected += QString::fromStdString(entry).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
+    d->m_strText = report;
+    d->show();
+    EXPECT_EQ(d->textBox()->toPlainText(), expected);
+    EXPECT_LT(d->textBox()->blockCount(), 4000 / 16) << "lines go into the box by groups";
+    d->DoDataExchange(true);
+    EXPECT_EQ(d->m_strText, report);
+}
+
 INSTANTIATE_TEST_SUITE_P(CheckDialogs, DialogLayout, ::testing::ValuesIn(kLayouts),
                          [](const auto& info) { return info.param.dialogId == dlg::DebugDialog ? "Debug" : "Report"; });
-
-// Report bytes that are not CR LF pairs stay visible and come back unchanged.
-TEST(ReportText, EveryByteRoundTrips)
-{
-    std::string all;
-    for (int b = 0; b < 256; ++b)
-        all += static_cast<char>(b);
-    all += "\r\n\n\r\r\r\n";
-    const QString shown = reportToDisplay(all);
-    EXPECT_EQ(shown.count(QLatin1Char('\n')), 2) << "only the CR LF pairs break lines";
-    EXPECT_FALSE(shown.contains(QLatin1Char('\r')));
-    EXPECT_EQ(displayToReport(shown), all);
-    EXPECT_EQ(displayToReport(QString::fromUtf8("a\xE2\x98\x83")), "a?") << "no such character in the code page";
-}
 
 struct KeyCase {
     const char* name;

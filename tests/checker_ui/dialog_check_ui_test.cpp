@@ -5,6 +5,9 @@
 #include "scripted_answers.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -98,6 +101,44 @@ TEST(DialogCheckUi, OrdinaryCursorWhileADialogWaits)
     QApplication::restoreOverrideCursor();
     EXPECT_EQ(seen, (std::vector<Qt::CursorShape>{Qt::ArrowCursor, Qt::ArrowCursor}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The Debug dialog never hides the line it reports on.
+TEST(DialogCheckUi, DebugDialogLeavesTheLineInSight)
+{
+    QWidget window;
+    window.resize(800, 600);
+    auto* view = new QPlainTextEdit(&window);
+    view->setGeometry(window.rect());
+    QString text;
+    for (int i = 1; i <= 200; ++i)
+        text += QStringLiteral("(int n%1)\n").arg(i);
+    view->setPlainText(text);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    for (int line : {0, 40, 199}) {
+        QTextCursor c(view->document()->findBlockByNumber(line));
+        c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        view->setTextCursor(c);
+        view->centerCursor();
+        QTextCursor start = c;
+        start.setPosition(c.selectionStart());
+        const QRect caret = view->cursorRect(start);
+        const QRect lineRect(view->viewport()->mapToGlobal(QPoint(0, caret.top())),
+                             QSize(view->viewport()->width(), caret.height()));
+
+        ScriptedDialogs dialogs;
+        QRect shownAt;
+        dialogs.whileShown = [&](CheckTextDialog& d) { shownAt = d.frameGeometry(); };
+        DialogCheckUi ui(view);
+        ui.showLineReport("Line 1\r\n\r\n");
+        EXPECT_FALSE(shownAt.intersects(lineRect)) << "line " << line + 1;
+    }
 }
 
 }  // namespace

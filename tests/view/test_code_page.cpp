@@ -101,7 +101,7 @@ TEST(EditControlFile, FileShapesKeepTheirBytes)
         "(insert 0 1 NOTE 60 100 96 )",  // no final line break
         "a\r\nb\r\n",
         "\xEF\xBB\xBFwith a byte-order mark\r\n",
-        std::string("nul\0inside\r\r\n\n\r", 17),
+        std::string("nul\0inside\r\r\n\n\r", 15),
         "\x81\x8D\x8F\x90\x9D\xA0\x7F",
     };
     EditControl control;

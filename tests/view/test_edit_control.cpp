@@ -83,15 +83,24 @@ TEST(EditControlModel, RandomEditsMatchTheReferenceModel)
             control.replaceSel(piece, true);
             reference.replaceSel(piece, true);
         }
+        ASSERT_TRUE(control.blockIndexCurrent()) << "step " << step;
         const Selection caret = reference.getSel();
         if (outsidePairs(reference.text(), caret.start) == caret.start)
             ASSERT_EQ(control.getSel(), caret) << "step " << step;
         expectSameModel(control, reference, step);
     }
-    // The whole history undoes back to the start.
-    while (control.canUndo())
+    // The whole history undoes back to the start, and redoes again.
+    const std::string end = control.bytes();
+    TextBuffer atStart(start);
+    for (int step = 0; control.canUndo(); ++step) {
         control.undoEdit();
-    EXPECT_EQ(control.bytes(), start);
+        ASSERT_TRUE(control.blockIndexCurrent());
+    }
+    expectSameModel(control, atStart, -1);
+    while (control.canRedo())
+        control.redoEdit();
+    expectSameModel(control, reference, -2);
+    ASSERT_EQ(control.bytes(), end);
 }
 
 TEST(EditControlModel, SelectAllEndsAtTheTextLength)

@@ -71,8 +71,12 @@ TEST_P(BothDialogs, LaidOutFromTheirDialogUnitsInTemplateOrder)
 TEST_P(BothDialogs, ShowTheStoredValues)
 {
     auto dialog = makeDialog(GetParam());
-    dialog->setValues({"needle", "thread", false, true});
-    EXPECT_EQ(edit(*dialog, id::FindText)->text(), "needle");
+    EXPECT_EQ(dialog->values({"x", "y", false, true}).find, "");  // before any values: the initial data
+    EXPECT_EQ(dialog->values({"x", "y", false, true}).searchDown, true);
+    EXPECT_EQ(dialog->values({"x", "y", false, true}).matchCase, false);
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(dialog->control(id::Down))->isChecked());
+    dialog->setValues({"needle\x80", "thread", false, true});
+    EXPECT_EQ(edit(*dialog, id::FindText)->text(), QStringLiteral("needle\u20AC"));  // the code page's euro sign
     if (GetParam()) {
         EXPECT_EQ(edit(*dialog, id::ReplaceText)->text(), "thread");
     }
@@ -81,11 +85,11 @@ TEST_P(BothDialogs, ShowTheStoredValues)
     EXPECT_TRUE(qobject_cast<QCheckBox*>(dialog->control(id::MatchCase))->isChecked());
 
     // The user's changes come back; a field the dialog lacks is left as it was.
-    edit(*dialog, id::FindText)->setText("pin");
+    edit(*dialog, id::FindText)->setText(QStringLiteral("pin\u00E9\u4E00"));
     qobject_cast<QRadioButton*>(dialog->control(id::Down))->click();
     qobject_cast<QCheckBox*>(dialog->control(id::MatchCase))->click();
     const SearchState back = dialog->values({"", "kept", true, true});
-    EXPECT_EQ(back.find, "pin");
+    EXPECT_EQ(back.find, "pin\xE9?");  // what the code page cannot hold is "?"
     EXPECT_EQ(back.replace, GetParam() ? "thread" : "kept");
     EXPECT_TRUE(back.searchDown);
     EXPECT_FALSE(back.matchCase);
@@ -107,6 +111,13 @@ TEST_P(BothDialogs, CloseAndEscapeEndWithCancel)
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, BothDialogs, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Replace" : "Find"; });
+
+TEST(FindDialog, MultiLineSelectionSurvivesTheEditBox)
+{
+    FindDialog dialog;
+    dialog.setValues({"(do\r\n\t(", "", true, false});
+    EXPECT_EQ(dialog.values({}).find, "(do\r\n\t(");
+}
 
 TEST(FindDialog, FindNextEnabledWhileThereIsASearchText)
 {

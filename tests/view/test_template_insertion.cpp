@@ -1,14 +1,19 @@
 // Pasting the Insert templates on a text buffer: what each of the 141
 // commands pastes and selects, and how it leaves the indent level, with
-// automatic indentation on at several levels and off.
+// automatic indentation on at several levels and off; on a text buffer and
+// on the script view, with the view's undo.
 
+#include "search_test_support.h"
 #include "template_insertion.h"
+#include "kezeditorview.h"
 #include "template_table.h"
 #include "text_buffer.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <QSignalSpy>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,9 +219,20 @@ std::string allPlaceholders()
     return text;
 }
 
-TEST(TemplateInsertion, EveryCommandPastesItsTextAndSelectsItsPlaceholder)
+// The state after one Insert command.
+struct Outcome {
+    std::string text;
+    Selection sel;
+    int level = 0;
+};
+
+// Runs Insert command id on text with sel selected and the indent state given.
+using Runner = std::function<Outcome(const std::string& text, Selection sel, const Setting& setting, int id)>;
+
+void expectEveryCommand(const Runner& run)
 {
     ASSERT_EQ(std::size(kExpected), templateCommands().size());
+    test::BeepCounter beeps;
     const std::string before = "; " + allPlaceholders() + "\r\n\t";
     const std::string after = "\r\n; " + allPlaceholders();
     for (const Setting& setting : kSettings) {
@@ -228,19 +244,41 @@ TEST(TemplateInsertion, EveryCommandPastesItsTextAndSelectsItsPlaceholder)
             const std::string indent(setting.autoIndent ? static_cast<std::size_t>(setting.level) : 0, '\t');
             const Pasted pasted = resolve(row.marked, indent);
 
-            TextBuffer buffer(before + "replaced" + after);
             const int at = static_cast<int>(before.size());
-            buffer.setSel(at, at + 8);
-            int level = setting.level;
-            EXPECT_TRUE(insertTemplateById(buffer, row.id, level, setting.autoIndent));
+            const Outcome outcome = run(before + "replaced" + after, {at, at + 8}, setting, row.id);
 
-            EXPECT_EQ(buffer.text(), before + pasted.text + after);
-            EXPECT_EQ(buffer.getSel(), (Selection{at + pasted.selStart, at + pasted.selEnd}));
+            EXPECT_EQ(outcome.text, before + pasted.text + after);
+            EXPECT_EQ(outcome.sel, (Selection{at + pasted.selStart, at + pasted.selEnd}));
             const int expectedLevel = block && setting.autoIndent && setting.level < 8 ? setting.level + 1
                                                                                         : setting.level;
-            EXPECT_EQ(level, expectedLevel);
+            EXPECT_EQ(outcome.level, expectedLevel);
         }
     }
+    EXPECT_EQ(beeps.beeps, 0);
+}
+
+TEST(TemplateInsertion, EveryCommandPastesItsTextAndSelectsItsPlaceholder)
+{
+    expectEveryCommand([](const std::string& text, Selection sel, const Setting& setting, int id) {
+        TextBuffer buffer(text);
+        buffer.setSel(sel.start, sel.end);
+        int level = setting.level;
+        EXPECT_TRUE(insertTemplateById(buffer, id, level, setting.autoIndent));
+        return Outcome{buffer.text(), buffer.getSel(), level};
+    });
+}
+
+TEST(TemplateView, EveryCommandPastesItsTextAndSelectsItsPlaceholder)
+{
+    CKEZEditorView view;
+    expectEveryCommand([&view](const std::string& text, Selection sel, const Setting& setting, int id) {
+        view.setBytes(text);
+        view.setSel(sel.start, sel.end);
+        view.setAutoIndent(setting.autoIndent);
+        view.setIndentLevel(setting.level);
+        EXPECT_TRUE(view.onCommand(id));
+        return Outcome{view.bytes(), view.getSel(), view.indentLevel()};
+    });
 }
 
 TEST(TemplateInsertion, OtherCommandsAreNoTemplates)
@@ -287,9 +325,11 @@ TEST(TemplateInsertion, PlaceholderIsMatchedWithCase)
 
 TEST(TemplateInsertion, MissingPlaceholderLeavesTheCaretAfterThePastedText)
 {
+    test::BeepCounter beeps;
     TextBuffer buffer("ab");
     buffer.setSel(1, 1);
     InsertTemplate(buffer, "(x)", true, "<absent>");
+    EXPECT_EQ(beeps.beeps, 1);
     EXPECT_EQ(buffer.text(), "a(x)b");
     EXPECT_EQ(buffer.getSel(), (Selection{4, 4}));
 
@@ -298,6 +338,7 @@ TEST(TemplateInsertion, MissingPlaceholderLeavesTheCaretAfterThePastedText)
     EXPECT_EQ(buffer.text(), "a(x)(do\r\n\tbody\r\n)b");
     EXPECT_EQ(buffer.getSel(), (Selection{17, 17}));
     EXPECT_EQ(level, 1);
+    EXPECT_EQ(beeps.beeps, 2);
 }
 
 // Records the edit calls to show how many undo steps an insertion makes.
@@ -358,6 +399,85 @@ TEST(TemplateInsertion, OneLineTemplatesNeverBreakTheLine)
         EXPECT_EQ(buffer.text().find('\t'), std::string::npos) << command.id;
         EXPECT_EQ(level, 5) << command.id;
     }
+}
+
+TEST(TemplateView, UndoRemovesAnInsertionAsOneStep)
+{
+    for (const TemplateCommand& command : templateCommands()) {
+        SCOPED_TRACE(command.id);
+        CKEZEditorView view;
+        view.setBytes("first\r\n\tsecond");
+        view.setSel(3, 12);  // "st\r\n\tseco" across the line break
+        view.setIndentLevel(2);
+        ASSERT_TRUE(view.onCommand(command.id));
+        const std::string pasted = view.bytes();
+        EXPECT_TRUE(view.isModified());
+        view.undoEdit();
+        EXPECT_EQ(view.bytes(), "first\r\n\tsecond");
+        EXPECT_FALSE(view.canUndo());
+        view.redoEdit();
+        EXPECT_EQ(view.bytes(), pasted);
+    }
+}
+
+TEST(TemplateView, UndoTakesBackOnlyTheLastOfTwoInsertions)
+{
+    CKEZEditorView view;
+    view.setBytes("");
+    ASSERT_TRUE(view.onCommand(32870));  // If condition
+    ASSERT_TRUE(view.onCommand(32826));  // Addition, in place of "<condition>"
+    EXPECT_EQ(view.bytes(), "(if (+ <operand1> <operand2> )\r\n\t<true-command(s)>\r\n\t<false-command(s)>\r\n)");
+    view.undoEdit();
+    EXPECT_EQ(view.bytes(), "(if <condition>\r\n\t<true-command(s)>\r\n\t<false-command(s)>\r\n)");
+    view.undoEdit();
+    EXPECT_EQ(view.bytes(), "");
+}
+
+TEST(TemplateView, WorkedExampleThenEnterIndentsByTheNewLevel)
+{
+    CKEZEditorView view;
+    view.setBytes("\t");
+    view.setSel(1, 1);
+    view.setIndentLevel(1);
+    QSignalSpy changed(&view, &CKEZEditorView::indentStateChanged);
+    ASSERT_TRUE(view.onCommand(32870));
+    EXPECT_EQ(view.bytes(), "\t(if <condition>\r\n\t\t<true-command(s)>\r\n\t\t<false-command(s)>\r\n\t)");
+    EXPECT_EQ(view.selectedText(), "<condition>");
+    EXPECT_EQ(view.indentLevel(), 2);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(view.autoIndentIndicator(), QStringLiteral("Auto Indent 2"));
+
+    view.setSel(view.textLength(), view.textLength());
+    view.OnChar('\r');
+    EXPECT_TRUE(view.bytes().ends_with("\t)\r\n\t\t"));
+}
+
+TEST(TemplateView, InsertCommandsAreEnabledInEveryView)
+{
+    CKEZEditorView view;
+    for (const TemplateCommand& command : templateCommands()) {
+        CommandState state;
+        state.enabled = false;
+        EXPECT_TRUE(view.onUpdateCommand(command.id, state)) << command.id;
+        EXPECT_TRUE(state.enabled) << command.id;
+    }
+    CommandState state;
+    EXPECT_FALSE(view.onUpdateCommand(32811, state));
+}
+
+TEST(TemplateView, ViewOperationsTakeTheirConstants)
+{
+    CKEZEditorView view;
+    view.setBytes("");
+    view.setAutoIndent(false);
+    view.setIndentLevel(4);
+    view.InsertBlockTemplate("(do", "\t; body", ")", "; body");
+    EXPECT_EQ(view.bytes(), "(do\r\n\t; body\r\n)");
+    EXPECT_EQ(view.selectedText(), "; body");
+    EXPECT_EQ(view.indentLevel(), 4);
+    view.InsertTemplate("TRUE", false, {});
+    EXPECT_EQ(view.bytes(), "(do\r\n\tTRUE\r\n)");
+    EXPECT_EQ(view.getSel(), (Selection{10, 10}));
 }
 
 }  // namespace

@@ -1,0 +1,324 @@
+#include "preferences_dlg.h"
+
+#include "dialog_runner.h"
+#include "dialog_units.h"
+#include "profile_store.h"
+#include "tools_menu_entry.h"
+#include "user_prompts.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <qdrawutil.h>
+
+#include <algorithm>
+
+namespace id = kez::preferences_control;
+
+namespace {
+
+// One control of dialog 151.
+struct PreferencesControl {
+    enum class Kind { DefaultButton, Button, Radio, ReadOnlyEdit, GroupBox };
+    int id;
+    Kind kind;
+    const char* text;
+    int x, y, width, height;  // dialog units
+    bool tabStop;
+};
+using Kind = PreferencesControl::Kind;
+
+constexpr int kWidth = 291;  // dialog units
+constexpr int kHeight = 146;
+
+// Dialog 151, in template order (the tab order).
+constexpr PreferencesControl kLayout[] = {
+    {id::Ok, Kind::DefaultButton, "OK", 234, 106, 50, 14, true},
+    {id::Cancel, Kind::Button, "Cancel", 234, 124, 50, 14, true},
+    {id::BrowseFolder, Kind::Button, "Browse", 225, 15, 50, 14, true},
+    {id::BrowseExe, Kind::Button, "Browse", 225, 55, 50, 14, true},
+    {id::StartNew, Kind::Radio, "Start with new document", 15, 93, 94, 10, true},
+    {id::StartLastFile, Kind::Radio, "Start with the last file opened", 15, 107, 107, 10, false},
+    {id::StartOpenDialog, Kind::Radio, "Start with Open File dialog", 15, 121, 98, 10, false},
+    {id::ExeLocation, Kind::ReadOnlyEdit, "", 15, 55, 206, 14, true},
+    {id::ScriptFolder, Kind::ReadOnlyEdit, "", 15, 15, 206, 14, false},
+    {id::None, Kind::GroupBox, "Add to Quavermill Tools Menu (Browse for KEZ Editor program file location)", 7, 43,
+     277, 35, false},
+    {id::None, Kind::GroupBox, "KEZ Editor default Open/Save folder", 7, 3, 277, 35, false},
+    {id::None, Kind::GroupBox, "KEZ Editor Startup Options", 7, 83, 217, 56, false},
+};
+
+// The radio group: buttons by start-up option value.
+constexpr int kStartupButtons[] = {id::StartNew, id::StartLastFile, id::StartOpenDialog};
+
+// The message map: command handlers by control id.
+struct Handler {
+    int id;
+    void (CPreferencesDlg::*handler)();
+};
+constexpr Handler kMessageMap[] = {
+    {id::BrowseExe, &CPreferencesDlg::OnBrowseExe},
+    {id::BrowseFolder, &CPreferencesDlg::OnBrowseFolder},
+    {id::StartOpenDialog, &CPreferencesDlg::OnStartOpenDialog},
+    {id::StartNew, &CPreferencesDlg::OnStartNew},
+    {id::StartLastFile, &CPreferencesDlg::OnStartLastFile},
+};
+
+const char* const kFolderBrowserTitle = "Select your default KEZ script folder";
+const char* const kNotTheEditor = "The program you have selected is not KEZ Editor.\nPlease try again.";
+
+// Puts text in a read-only edit showing its beginning, as the classic edit
+// control does when its text is set.
+void showText(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
+// A group box drawn the classic way: the frame line runs through the middle
+// of the title, so the template's places inside the box stay clear of it.
+class ClassicGroupBox final : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QFontMetrics fm = fontMetrics();
+        // An etched line, as the classic group box has. The styles' own group
+        // box frames leave room for a title above them, which would push the
+        // line down onto the controls.
+        qDrawShadeRect(&painter, rect().adjusted(0, fm.height() / 2, 0, 0), palette(), true, 1, 0);
+        // The title over the frame's top line, one character in.
+        const int pad = fm.averageCharWidth() / 2;
+        const QRect label(fm.averageCharWidth(), 0, fm.horizontalAdvance(title()) + 2 * pad, fm.height());
+        painter.fillRect(label, palette().window());
+        style()->drawItemText(&painter, label, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
+                              title(), QPalette::WindowText);
+    }
+};
+
+}  // namespace
+
+CPreferencesDlg::CPreferencesDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("KEZ Editor Preferences"));
+    setFont(kez::dialogFont());
+    const kez::DialogUnits units(font());
+    setFixedSize(units.size(kWidth, kHeight));
+
+    m_startupGroup = new QButtonGroup(this);
+    QWidget* previous = nullptr;
+    QList<QWidget*> frames;
+    for (const PreferencesControl& c : kLayout) {
+        const QString text = QString::fromLatin1(c.text);
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case Kind::DefaultButton:
+        case Kind::Button: {
+            auto* b = new QPushButton(text, this);
+            b->setDefault(c.kind == Kind::DefaultButton);
+            w = b;
+            break;
+        }
+        case Kind::Radio:
+            w = new QRadioButton(text, this);
+            break;
+        case Kind::ReadOnlyEdit: {
+            auto* e = new QLineEdit(this);
+            e->setReadOnly(true);
+            // Read-only edits take the dialog's face colour, so they do not
+            // look as if they could be typed in.
+            QPalette p = e->palette();
+            p.setColor(QPalette::Base, p.color(QPalette::Window));
+            e->setPalette(p);
+            w = e;
+            break;
+        }
+        case Kind::GroupBox:
+            w = new ClassicGroupBox(text, this);
+            frames.push_back(w);
+            break;
+        }
+        QRect place = units.rect(c.x, c.y, c.width, c.height);
+        // This platform's substitute for the dialog font runs wider than the
+        // font the template was drawn for; a radio button's text would lose
+        // its last letters. It grows to the right, into the free space of its
+        // group box.
+        if (c.kind == Kind::Radio)
+            place.setWidth(std::max(place.width(), w->sizeHint().width()));
+        w->setGeometry(place);
+        if (c.id != id::None) {
+            w->setObjectName(QString::number(c.id));
+            m_controls.insert(c.id, w);
+        }
+        if (c.tabStop) {
+            if (previous)
+                setTabOrder(previous, w);
+            previous = w;
+        } else if (w->focusPolicy() != Qt::NoFocus) {
+            // Reached by clicking (and, for the radio buttons, by the arrow
+            // keys inside their group), not by Tab.
+            w->setFocusPolicy(Qt::ClickFocus);
+        }
+    }
+    // A group box only frames the controls placed over it; it must not take
+    // their clicks.
+    for (QWidget* frame : frames)
+        frame->lower();
+
+    for (int option = 0; option < int(std::size(kStartupButtons)); ++option)
+        m_startupGroup->addButton(static_cast<QRadioButton*>(control(kStartupButtons[option])), option);
+
+    connect(static_cast<QPushButton*>(control(id::Ok)), &QPushButton::clicked, this, &QDialog::accept);
+    connect(static_cast<QPushButton*>(control(id::Cancel)), &QPushButton::clicked, this, &QDialog::reject);
+    for (const Handler& h : kMessageMap) {
+        auto* button = static_cast<QAbstractButton*>(control(h.id));
+        if (qobject_cast<QRadioButton*>(button)) {
+            // Selected by click or by the arrow keys: the field follows at once.
+            connect(button, &QAbstractButton::toggled, this, [this, h](bool checked) {
+                if (checked)
+                    (this->*h.handler)();
+            });
+        } else {
+            connect(button, &QAbstractButton::clicked, this, [this, h] { (this->*h.handler)(); });
+        }
+    }
+}
+
+QLineEdit* CPreferencesDlg::edit(int id) const
+{
+    return static_cast<QLineEdit*>(control(id));
+}
+
+void CPreferencesDlg::UpdateData(bool saveAndValidate)
+{
+    DoDataExchange(saveAndValidate);
+}
+
+void CPreferencesDlg::DoDataExchange(bool saveAndValidate)
+{
+    if (saveAndValidate) {
+        m_strScriptFolder = edit(id::ScriptFolder)->text();
+        m_strExeLocation = edit(id::ExeLocation)->text();
+        m_nStartupOption = m_startupGroup->checkedId();  // -1 when none is selected
+        return;
+    }
+    showText(edit(id::ScriptFolder), m_strScriptFolder);
+    showText(edit(id::ExeLocation), m_strExeLocation);
+    // An exclusive group cannot be emptied button by button; a stored value
+    // outside the buttons' range selects none.
+    m_startupGroup->setExclusive(false);
+    const QList<QAbstractButton*> buttons = m_startupGroup->buttons();
+    for (QAbstractButton* b : buttons)
+        b->setChecked(m_startupGroup->id(b) == m_nStartupOption);
+    m_startupGroup->setExclusive(true);
+}
+
+int CPreferencesDlg::DoModal(const kez::RunDialog& run)
+{
+    UpdateData(false);
+    // Focus starts on the first tab stop.
+    control(kLayout[0].id)->setFocus();
+    return run ? run(*this) : kez::dialogRunner().run(*this);
+}
+
+void CPreferencesDlg::accept()
+{
+    UpdateData(true);
+    QDialog::accept();
+}
+
+void CPreferencesDlg::OnBrowseExe()
+{
+    const QString programName = QString::fromLatin1(kez::kProgramFileName);
+    kez::UserPrompts::FileDialog dialog;
+    dialog.initialName = m_strExeLocation;
+    dialog.filter = QStringLiteral("KEZ Editor Executable (%1)").arg(programName);
+    QString chosen;
+    // Shown at least once, and again from the file just chosen until the
+    // editor's own program file is chosen or the user cancels.
+    for (;;) {
+        const QStringList files = kez::prompts().openFileNames(dialog, false);
+        if (files.isEmpty())
+            return;
+        chosen = QDir::toNativeSeparators(files.constFirst());
+        if (QFileInfo(files.constFirst()).fileName() == programName)
+            break;
+        kez::prompts().messageBox(QString::fromLatin1(kNotTheEditor), kez::UserPrompts::Buttons::Ok,
+                                  kez::UserPrompts::Icon::Warning);
+        dialog.initialName = chosen;
+    }
+    m_strExeLocation = chosen;
+    showText(edit(id::ExeLocation), m_strExeLocation);
+}
+
+void CPreferencesDlg::OnBrowseFolder()
+{
+    const QString folder = kez::prompts().existingFolder(QString::fromLatin1(kFolderBrowserTitle), QDir::homePath());
+    if (!folder.isEmpty()) {
+        m_strScriptFolder = QDir::toNativeSeparators(folder);
+        UpdateData(false);
+    }
+    // Chosen or not, the text ends with a separator: File Open and Save put
+    // the file pattern straight after it.
+    if (!m_strScriptFolder.endsWith(QDir::separator()))
+        m_strScriptFolder += QDir::separator();
+    showText(edit(id::ScriptFolder), m_strScriptFolder);
+}
+
+void CPreferencesDlg::OnStartOpenDialog()
+{
+    m_nStartupOption = 2;
+}
+
+void CPreferencesDlg::OnStartNew()
+{
+    m_nStartupOption = 0;
+}
+
+void CPreferencesDlg::OnStartLastFile()
+{
+    m_nStartupOption = 1;
+}
+
+namespace kez {
+
+void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent, const RunDialog& run)
+{
+    CPreferencesDlg dlg(parent ? parent : QApplication::activeWindow());
+    dlg.m_strExeLocation = appFields.m_strExeLocation;
+    dlg.m_strScriptFolder = appFields.m_strScriptFolder;
+    dlg.m_nStartupOption = appFields.m_nStartupOption;
+    // Cancel leaves everything as it was, whatever the Browse buttons did.
+    if (dlg.DoModal(run) != QDialog::Accepted)
+        return;
+
+    appFields.m_strScriptFolder = dlg.m_strScriptFolder;
+    appFields.m_strExeLocation = dlg.m_strExeLocation;
+    appFields.m_nStartupOption = dlg.m_nStartupOption;
+
+    // All three on every OK, whatever changed.
+    ProfileStore& store = profile();
+    store.write(ProfileEntry::ScriptFolder, appFields.m_strScriptFolder);
+    store.write(ProfileEntry::ExeLocation, appFields.m_strExeLocation);
+    store.write(ProfileEntry::StartupOption, appFields.m_nStartupOption);
+    store.sync();
+
+    // Writing the sequencer's entry usually needs administrator rights; a
+    // refusal is not the user's concern here and shows nothing. An empty
+    // location leaves an earlier entry in place.
+    if (!appFields.m_strExeLocation.isEmpty())
+        toolsMenuEntry().write(appFields.m_strExeLocation);
+}
+
+}  // namespace kez

@@ -1,0 +1,84 @@
+// libFuzzer target: any bytes are a script. Every way of running the check
+// must leave the text exactly as it was, and the run through the edit
+// operations must give the reports of the run on the plain text.
+
+#include "checker.h"
+#include "text_buffer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+class ScriptedUi final : public kez::CheckUi {
+public:
+    ScriptedUi(bool startAtCaret, long long exitAfter) : m_startAtCaret(startAtCaret), m_exitAfter(exitAfter) {}
+
+    std::vector<std::string> lineReports;
+    std::vector<std::string> scriptReports;
+
+    bool askStartAtCaretLine() override { return m_startAtCaret; }
+    LineAnswer showLineReport(const std::string& report) override
+    {
+        lineReports.push_back(report);
+        return static_cast<long long>(lineReports.size()) == m_exitAfter ? LineAnswer::ExitDebug
+                                                                         : LineAnswer::NextLine;
+    }
+    void showScriptReport(const std::string& report) override { scriptReports.push_back(report); }
+
+private:
+    bool m_startAtCaret;
+    long long m_exitAfter;  // 0: never
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> expectedLines;
+    const kez::CheckResult expected =
+        kez::checkText(text, [&](long long, const std::string& r) { expectedLines.push_back(r); });
+    require(static_cast<long long>(expectedLines.size()) == expected.lineCount);
+
+    {  // Syntax Check
+        kez::TextBuffer buffer(text);
+        ScriptedUi ui(false, 0);
+        kez::CheckSyntax(buffer, ui, false);
+        require(buffer.text() == text);
+        require(ui.scriptReports.size() == 1 && ui.scriptReports[0] == expected.scriptReport);
+        require(buffer.getSel() == (kez::Selection{0, 0}));
+    }
+    {  // Syntax Debug to the end, from a caret line
+        kez::TextBuffer buffer(text);
+        const int caret = size > 0 ? static_cast<int>(data[0] * size / 256) : 0;
+        buffer.setSel(caret, caret);
+        const int startLine = buffer.lineFromChar(-1);
+        ScriptedUi ui(true, 0);
+        kez::CheckSyntax(buffer, ui, true);
+        require(buffer.text() == text);
+        require(ui.scriptReports.size() == 1 && ui.scriptReports[0] == expected.scriptReport);
+        require(ui.lineReports.size() == expectedLines.size() - static_cast<std::size_t>(startLine));
+        for (std::size_t i = 0; i < ui.lineReports.size(); ++i)
+            require(ui.lineReports[i] == expectedLines[i + static_cast<std::size_t>(startLine)]);
+    }
+    {  // Syntax Debug, left with Exit Debug
+        kez::TextBuffer buffer(text);
+        const long long exitAfter = size > 1 ? data[1] % expected.lineCount + 1 : 1;
+        ScriptedUi ui(false, exitAfter);
+        kez::CheckSyntax(buffer, ui, true);
+        require(buffer.text() == text);
+        require(ui.scriptReports.empty());
+        require(buffer.getSel().start == buffer.lineIndex(static_cast<int>(exitAfter) - 1));
+    }
+    return 0;
+}

@@ -1,0 +1,193 @@
+// The two commands on a real script view: the view takes them, the text and
+// its undo history are the same after a run, and the lines shown and the
+// caret at the end are scrolled into view.
+
+#include "check_command.h"
+#include "check_run.h"
+#include "command_ids.h"
+#include "kezeditorview.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+using namespace kez;
+using namespace kez::test;
+
+namespace {
+
+using Answer = UserPrompts::Answer;
+
+std::string longScript(int lines)
+{
+    std::string s = "(int n)";
+    for (int i = 1; i < lines; ++i)
+        s += "\r\n(= n " + std::to_string(i) + ")";
+    return s;
+}
+
+class ViewCheck : public ::testing::Test {
+protected:
+    ViewCheck()
+    {
+        window.resize(640, 360);
+        view = new CKEZEditorView(&window);
+        view->setGeometry(window.rect());
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // The line holding the selection start lies inside the visible text area.
+    bool selectionInSight() const
+    {
+        QTextCursor start = view->textCursor();
+        start.setPosition(start.selectionStart());
+        return view->viewport()->rect().contains(view->cursorRect(start));
+    }
+
+    QWidget window;
+    CKEZEditorView* view;
+};
+
+// A run, however it ends, leaves the bytes, the modified flag and the undo
+// and redo history as they were: undoing and redoing afterwards goes through
+// the same texts as on a twin view that was never checked.
+struct RunKind {
+    const char* name;
+    bool debug;
+    std::deque<Press> presses;
+};
+
+void PrintTo(const RunKind& k, std::ostream* os) { *os << k.name; }
+
+const RunKind kRuns[] = {
+    {"SyntaxCheck", false, {}},
+    {"SyntaxDebugToTheEnd", true, {}},
+    {"SyntaxDebugExitOnLine3", true, {Press::Enter, Press::Enter, Press::ExitDebug}},
+};
+
+class TextAfterARun : public ViewCheck, public ::testing::WithParamInterface<RunKind> {};
+
+TEST_P(TextAfterARun, BytesModifiedFlagAndHistoryUnchanged)
+{
+    for (const bool saved : {false, true}) {
+        CKEZEditorView twin;
+        for (CKEZEditorView* v : {view, &twin}) {
+            v->setBytes("(int n)\r\n(= n 1)\r\n(foo");
+            v->setSel(7, 7);
+            v->replaceSel(" ; a", true);
+            v->setSel(0, 0);
+            v->replaceSel("(int m)\r\n", true);
+            v->setSel(v->textLength(), v->textLength());
+            v->replaceSel(")", true);
+            v->undoEdit();  // one step to redo
+            if (saved)
+                v->setModified(false);
+        }
+        const std::string bytes = view->bytes();
+        const bool modified = view->isModified();
+        const int undoSteps = view->document()->availableUndoSteps();
+        const int redoSteps = view->document()->availableRedoSteps();
+        QSignalSpy added(view->document(), &QTextDocument::undoCommandAdded);
+
+        runCheck(*view, GetParam().debug, Answer::No, GetParam().presses);
+
+        EXPECT_EQ(view->bytes(), bytes);
+        EXPECT_EQ(view->isModified(), modified);
+        EXPECT_EQ(view->document()->availableUndoSteps(), undoSteps);
+        EXPECT_EQ(view->document()->availableRedoSteps(), redoSteps);
+        EXPECT_EQ(added.count(), 0) << "no undo step added";
+        while (twin.document()->isUndoAvailable()) {
+            ASSERT_TRUE(view->document()->isUndoAvailable());
+            twin.undoEdit();
+            view->undoEdit();
+            EXPECT_EQ(view->bytes(), twin.bytes());
+        }
+        EXPECT_FALSE(view->document()->isUndoAvailable()) << "no step lost or added";
+        while (twin.document()->isRedoAvailable()) {
+            ASSERT_TRUE(view->document()->isRedoAvailable());
+            twin.redoEdit();
+            view->redoEdit();
+            EXPECT_EQ(view->bytes(), twin.bytes());
+        }
+        EXPECT_FALSE(view->document()->isRedoAvailable());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, TextAfterARun, ::testing::ValuesIn(kRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewCheck, SyntaxDebugShowsEachLineBehindItsDialog)
+{
+    view->setBytes(longScript(300));
+    view->setSel(view->lineIndex(200), view->lineIndex(200));
+    ScriptedPrompts prompts;
+    prompts.reply = Answer::Yes;
+    ScriptedDialogs dialogs;
+    dialogs.answers = {Press::Enter, Press::Enter, Press::ExitDebug};
+    std::vector<bool> inSight;
+    std::vector<Selection> selected;
+    dialogs.whileShown = [&](CheckTextDialog&) {
+        inSight.push_back(selectionInSight());
+        selected.push_back(view->getSel());
+    };
+    RunSyntaxCheckCommand(*view, true);
+
+    ASSERT_EQ(selected.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(inSight[i]) << "line " << 201 + i;
+        EXPECT_EQ(selected[i], (Selection{view->lineIndex(200 + i), view->lineIndex(201 + i)}));
+    }
+    // After Exit Debug the caret stands at the start of line 203, in sight.
+    EXPECT_EQ(view->getSel(), (Selection{view->lineIndex(202), view->lineIndex(202)}));
+    EXPECT_TRUE(selectionInSight());
+    EXPECT_TRUE(dialogs.texts(QStringLiteral("Syntax Check Report")).empty());
+}
+
+TEST_F(ViewCheck, AfterTheReportTheCaretIsAtTheStartInSight)
+{
+    for (const bool debug : {false, true}) {
+        view->setBytes(longScript(300));
+        view->setSel(view->textLength(), view->textLength());
+        view->ensureCursorVisible();
+        ASSERT_GT(view->verticalScrollBar()->value(), 0);
+        ScriptedPrompts prompts;
+        prompts.reply = Answer::Yes;  // from the last line: its dialog, then the report
+        ScriptedDialogs dialogs;
+        RunSyntaxCheckCommand(*view, debug);
+        EXPECT_EQ(dialogs.texts(QStringLiteral("Debug KEZ Script")).size(), debug ? 1u : 0u);
+        EXPECT_EQ(dialogs.texts(QStringLiteral("Syntax Check Report")), std::vector<std::string>{"No errors in this script."});
+        EXPECT_EQ(view->getSel(), (Selection{0, 0}));
+        EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    }
+}
+
+TEST_F(ViewCheck, TheViewTakesBothCommands)
+{
+    registerCheckCommands();
+    view->setBytes("(foo)");
+    for (const int id : {cmd::SyntaxCheck, cmd::SyntaxDebug}) {
+        CommandState state;
+        state.enabled = false;
+        EXPECT_TRUE(view->onUpdateCommand(id, state)) << id;
+        EXPECT_TRUE(state.enabled) << id;
+    }
+    ScriptedPrompts prompts;
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(view->onCommand(cmd::SyntaxCheck));
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(view->onCommand(cmd::SyntaxDebug));
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    const std::string report = "!!! WARNING !!!\r\n\r\nUnrecognised function (foo) on line 1\r\n\r\n";
+    EXPECT_EQ(dialogs.shown[0].text, report);
+    EXPECT_EQ(dialogs.shown[1].title, QStringLiteral("Debug KEZ Script"));
+    EXPECT_EQ(dialogs.shown[2].text, report);
+    for (const ShownDialog& d : dialogs.shown)
+        EXPECT_EQ(d.parent, &window) << "the dialogs belong to the view's window";
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#pragma once
+// A shown script view and the events a user's mouse and drags would send it.
+
+#include "kezeditorview.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextCursor>
+
+#include <memory>
+#include <string>
+
+namespace kez::test {
+
+inline std::unique_ptr<CKEZEditorView> shownView(const std::string& bytes, QSize size = {600, 400})
+{
+    auto view = std::make_unique<CKEZEditorView>();
+    view->resize(size);
+    view->show();
+    view->setBytes(bytes);
+    QApplication::processEvents();
+    return view;
+}
+
+// The viewport point at which a byte position lies: the nearest character
+// position of this point is bytePos.
+inline QPoint pointAt(CKEZEditorView& view, int bytePos)
+{
+    QTextCursor c(view.document());
+    c.setPosition(view.toWidgetPos(bytePos));
+    return view.cursorRect(c).center();
+}
+
+inline void sendMouse(CKEZEditorView& view, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                  : type == QEvent::MouseMove       ? Qt::MouseButtons(Qt::LeftButton)
+                                                                    : Qt::MouseButtons(button);
+    QWidget* vp = view.viewport();
+    QMouseEvent e(type, QPointF(at), QPointF(vp->mapToGlobal(at)), button, held, modifiers);
+    QApplication::sendEvent(vp, &e);
+}
+
+inline void click(CKEZEditorView& view, QPoint at)
+{
+    sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+}
+
+inline void doubleClick(CKEZEditorView& view, QPoint at)
+{
+    sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+}
+
+struct DropResult {
+    bool enterAccepted = false;
+    bool dropAccepted = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+};
+
+// Drag enter, one drag move and the drop at the same point, as the drag
+// loop delivers them.
+inline DropResult dropAt(CKEZEditorView& view, QPoint at, const QMimeData& data,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                         Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
+{
+    DropResult r;
+    QWidget* vp = view.viewport();
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(vp, &enter);
+    r.enterAccepted = enter.isAccepted();
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(vp, &move);
+    QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(vp, &drop);
+    r.dropAccepted = drop.isAccepted();
+    r.action = drop.dropAction();
+    return r;
+}
+
+}  // namespace kez::test

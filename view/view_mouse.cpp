@@ -1,0 +1,345 @@
+#include "view_mouse.h"
+
+#include "drag_drop.h"
+#include "kezeditorview.h"
+#include "menu_table.h"
+#include "popup_menus.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimerEvent>
+
+#include <memory>
+
+namespace kez {
+
+namespace {
+
+ViewMouse::DragLoop& dragLoop()
+{
+    static ViewMouse::DragLoop loop;
+    return loop;
+}
+
+ViewMouse::MenuPopup& menuPopup()
+{
+    static ViewMouse::MenuPopup popup;
+    return popup;
+}
+
+bool offersText(const QMimeData* data)
+{
+    return data && (data->hasFormat(QString::fromLatin1(EditControl::kBytesMimeType)) || data->hasText());
+}
+
+// Copy while Ctrl is held, else move; whichever of the two the source allows.
+Qt::DropAction dropActionFor(const QDropEvent* e)
+{
+    const Qt::DropActions possible = e->possibleActions();
+    const Qt::DropAction wanted = e->modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
+    if (possible & wanted)
+        return wanted;
+    if (possible & Qt::CopyAction)
+        return Qt::CopyAction;
+    if (possible & Qt::MoveAction)
+        return Qt::MoveAction;
+    return Qt::IgnoreAction;
+}
+
+// How often a drag held in an edge strip scrolls again.
+constexpr int kEdgeRepeatMs = 100;
+
+}  // namespace
+
+ViewMouse* ViewMouse::attach(CKEZEditorView& view)
+{
+    return new ViewMouse(view);
+}
+
+ViewMouse::ViewMouse(CKEZEditorView& view)
+    : QObject(&view), m_view(view), m_viewObject(&view), m_viewport(view.viewport())
+{
+    m_view.viewport()->setAcceptDrops(true);
+    m_view.viewport()->installEventFilter(this);
+    m_view.installEventFilter(this);
+}
+
+void ViewMouse::setDragLoop(DragLoop loop)
+{
+    dragLoop() = std::move(loop);
+}
+
+void ViewMouse::setMenuPopup(MenuPopup popup)
+{
+    menuPopup() = std::move(popup);
+}
+
+int ViewMouse::charFromPos(const QPoint& viewportPos) const
+{
+    return m_view.toBytePos(m_view.cursorForPosition(viewportPos).position());
+}
+
+bool ViewMouse::eventFilter(QObject* watched, QEvent* event)
+{
+    // Compared as plain pointers: events still arrive while the view is
+    // being torn down, when its members may no longer be called.
+    if (watched == m_viewObject) {
+        // The context-menu key: the menu opens at the caret. A mouse-made
+        // request was answered on the press already.
+        if (event->type() != QEvent::ContextMenu)
+            return false;
+        auto* e = static_cast<QContextMenuEvent*>(event);
+        if (e->reason() == QContextMenuEvent::Keyboard)
+            openContextMenu(m_view.viewport()->mapToGlobal(m_view.cursorRect().bottomLeft()));
+        return true;
+    }
+    if (watched != m_viewport)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::RightButton) {
+            openContextMenu(e->globalPosition().toPoint());
+            return true;
+        }
+        return e->button() == Qt::LeftButton && leftButtonDown(e);
+    }
+    case QEvent::MouseMove:
+        return mouseMove(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
+        return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+            && leftButtonUp(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonDblClick:
+        return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+            && leftButtonDoubleClick(static_cast<QMouseEvent*>(event));
+    case QEvent::ContextMenu:
+        if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+            openContextMenu(m_view.viewport()->mapToGlobal(m_view.cursorRect().bottomLeft()));
+        return true;
+    case QEvent::DragEnter:
+        return dragEnter(static_cast<QDragMoveEvent*>(event));
+    case QEvent::DragMove:
+        return dragOver(static_cast<QDragMoveEvent*>(event));
+    case QEvent::DragLeave:
+        m_edgeTimer.stop();
+        return true;
+    case QEvent::Drop:
+        m_edgeTimer.stop();
+        return drop(static_cast<QDropEvent*>(event));
+    default:
+        return false;
+    }
+}
+
+// ------------------------------------------------------------ drag source
+
+bool ViewMouse::leftButtonDown(QMouseEvent* e)
+{
+    m_bDragPending = false;
+    const int i = charFromPos(e->position().toPoint());
+    const Selection sel = m_view.getSel();
+    m_view.setDragRange(sel.start, sel.end);
+    if (sel.start == sel.end || i < sel.start || i > sel.end)
+        return false;  // the edit control places the caret or selects
+    // Inside the selection, its ends included: the press may become a drag.
+    // Until the pointer has moved far enough it is kept from the control, so
+    // that a click released in place leaves the selection as it was.
+    m_bDragPending = true;
+    m_pressPos = e->position().toPoint();
+    return true;
+}
+
+bool ViewMouse::mouseMove(QMouseEvent* e)
+{
+    if (!m_bDragPending)
+        return false;
+    if (!(e->buttons() & Qt::LeftButton)) {
+        m_bDragPending = false;
+        return false;
+    }
+    if ((e->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        m_bDragPending = false;
+        startDrag();
+    }
+    return true;
+}
+
+bool ViewMouse::leftButtonUp(QMouseEvent*)
+{
+    if (!m_bDragPending)
+        return false;
+    m_bDragPending = false;
+    return true;
+}
+
+void ViewMouse::startDrag()
+{
+    m_view.setDragFromHere(true);
+    const std::string text = m_view.selectedText();
+    m_view.setSel(m_view.dragStart(), m_view.dragEnd());
+    m_view.scrollCaret();
+
+    auto* drag = new QDrag(&m_view);
+    drag->setMimeData(m_view.mimeDataForBytes(text));
+    m_view.setDragSource(drag);
+    const QPointer<QDrag> guard(drag);
+    if (dragLoop())
+        dragLoop()(*drag);
+    else
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    // Whatever the loop reports, the text here stays: a move within this
+    // view was done by the drop, and a move to another window leaves it.
+    if (guard)
+        guard->deleteLater();
+    m_view.setDragSource(nullptr);
+    m_view.setDragFromHere(false);
+}
+
+// ------------------------------------------------------------ drop target
+
+bool ViewMouse::dragEnter(QDragMoveEvent* e)
+{
+    const Qt::DropAction action = offersText(e->mimeData()) ? dropActionFor(e) : Qt::IgnoreAction;
+    if (action == Qt::IgnoreAction) {
+        e->ignore();
+        return true;
+    }
+    e->setDropAction(action);
+    e->accept();
+    return true;
+}
+
+bool ViewMouse::dragOver(QDragMoveEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    const Qt::DropAction action = offersText(e->mimeData()) ? dropActionFor(e) : Qt::IgnoreAction;
+    if (action == Qt::IgnoreAction || pos.x() < 0) {
+        e->ignore();
+        return true;
+    }
+    if (scrollNearEdges(pos)) {
+        m_edgePos = pos;
+        if (!m_edgeTimer.isActive())
+            m_edgeTimer.start(kEdgeRepeatMs, this);
+    } else {
+        m_edgeTimer.stop();
+    }
+    e->setDropAction(action);
+    e->accept();
+    return true;
+}
+
+void ViewMouse::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_edgeTimer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    if (!scrollNearEdges(m_edgePos))
+        m_edgeTimer.stop();
+}
+
+bool ViewMouse::scrollNearEdges(const QPoint& pos)
+{
+    const QRect area = m_view.viewport()->rect();
+    // The area's right and bottom sides lie just outside it.
+    const int lines = edgeScrollStep(pos.y(), area.top(), area.top() + area.height());
+    const int chars = edgeScrollStep(pos.x(), area.left(), area.left() + area.width());
+    if (lines == 0 && chars == 0)
+        return false;
+    // The vertical bar counts lines; the horizontal one pixels.
+    QScrollBar* v = m_view.verticalScrollBar();
+    QScrollBar* h = m_view.horizontalScrollBar();
+    v->setValue(v->value() + lines);
+    h->setValue(h->value() + chars * m_view.fontMetrics().horizontalAdvance(QLatin1Char('x')));
+    return true;
+}
+
+bool ViewMouse::drop(QDropEvent* e)
+{
+    const Qt::DropAction action = offersText(e->mimeData()) ? dropActionFor(e) : Qt::IgnoreAction;
+    if (action == Qt::IgnoreAction) {
+        e->ignore();
+        return true;
+    }
+    const std::string text = toScriptLineBreaks(EditControl::bytesFromMimeData(e->mimeData()));
+    int i = charFromPos(e->position().toPoint());
+    const bool fromHere = m_view.dragFromHere();
+    const bool move = fromHere && action == Qt::MoveAction;
+    const int dragStart = m_view.dragStart();
+    const int dragEnd = m_view.dragEnd();
+    if (fromHere) {
+        const OwnDrop own = ownDrop(i, dragStart, dragEnd, move);
+        if (own.changesNothing) {
+            m_view.setDragFromHere(false);
+            m_view.setSel(dragStart, dragEnd);
+            e->setDropAction(Qt::IgnoreAction);
+            e->accept();
+            return true;
+        }
+        i = own.insertAt;
+    }
+    {
+        CompoundEdit edit(m_view);
+        if (move) {
+            m_view.setSel(dragStart, dragEnd);
+            m_view.scrollCaret();
+            m_view.clearSel();
+        }
+        m_view.setSel(i, i);
+        m_view.scrollCaret();
+        m_view.replaceSel(text, true);
+    }
+    m_view.setSel(i, i + static_cast<int>(text.size()));
+    m_view.scrollCaret();
+    m_view.setDragFromHere(false);
+    m_view.setModified(true);
+    e->setDropAction(action);
+    e->accept();
+    return true;
+}
+
+// ----------------------------------------------------------- double click
+
+bool ViewMouse::leftButtonDoubleClick(QMouseEvent* e)
+{
+    const int i = charFromPos(e->position().toPoint());
+    const Selection sel = m_view.getSel();
+    if (!(sel.start < i && i < sel.end))
+        return false;  // the control selects the word under the pointer
+    const int a = m_view.lineIndex(m_view.lineFromChar(i));
+    const int n = m_view.lineLength(i);
+    const bool wholeLine = sel.start == a && sel.end == a + n;
+    const bool beyondLine = sel.start < a || sel.end > a + n;
+    if (wholeLine || beyondLine)
+        m_view.setSel(i, i);
+    else
+        m_view.setSel(a, a + n);
+    m_view.scrollCaret();
+    return true;
+}
+
+// ----------------------------------------------------------- context menu
+
+void ViewMouse::openContextMenu(const QPoint& globalPos)
+{
+    // Menu 133, built by the main window with the toolbar's pictures; its
+    // commands reach the active view through the command routing.
+    const std::unique_ptr<QMenu> menu = createPopupMenu(menu::Context, &m_view);
+    if (!menu)
+        return;
+    m_view.setContextMenu(menu.get());
+    if (menuPopup())
+        menuPopup()(*menu, globalPos);
+    else
+        menu->exec(globalPos);
+    m_view.setContextMenu(nullptr);
+}
+
+}  // namespace kez
