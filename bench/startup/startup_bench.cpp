@@ -3,7 +3,9 @@
 // process to its first shown main window (the line both print then).
 // Each iteration starts both programs, so the counters compare like with
 // like; the counters are medians, "ratio" is kez-editor's median time over
-// the minimal program's.
+// the minimal program's. "menu_ms" is the minimal window with a menu bar:
+// the first widget with text makes Qt read the system's font configuration,
+// which the empty window never does.
 //
 //   build/bench/startup/kez-startup-bench
 
@@ -107,6 +109,7 @@ double median(std::vector<double> v)
 }
 
 const std::vector<std::string> kMinimal{KEZ_MINIMAL_WINDOW_PATH};
+const std::vector<std::string> kMinimalWithMenu{KEZ_MINIMAL_WINDOW_PATH, "--menu"};
 const std::vector<std::string> kEditorNew{KEZ_EDITOR_PATH, "--quit-after-show"};
 const std::vector<std::string> kEditorDemo{KEZ_EDITOR_PATH, "--quit-after-show", KEZ_DEMO_SCRIPT};
 
@@ -114,14 +117,17 @@ void runSideBySide(benchmark::State& state, const std::vector<std::string>& edit
 {
     std::vector<double> editorTimes;
     std::vector<double> minimalTimes;
+    std::vector<double> menuTimes;
     for (auto _ : state) {
         const double minimal = timeToFirstShow(kMinimal);
+        const double withMenu = timeToFirstShow(kMinimalWithMenu);
         const double ms = timeToFirstShow(editor);
-        if (minimal < 0 || ms < 0) {
+        if (minimal < 0 || withMenu < 0 || ms < 0) {
             state.SkipWithError("a program did not show its window");
             return;
         }
         minimalTimes.push_back(minimal);
+        menuTimes.push_back(withMenu);
         editorTimes.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
     }
@@ -131,6 +137,8 @@ void runSideBySide(benchmark::State& state, const std::vector<std::string>& edit
     state.counters["kez_ms"] = kez;
     state.counters["minimal_ms"] = minimalMs;
     state.counters["ratio"] = kez / minimalMs;
+    // The same window with a menu bar: the share of the fonts.
+    state.counters["menu_ms"] = median(menuTimes);
 }
 
 void BM_StartupNewScript(benchmark::State& state)
