@@ -3,10 +3,12 @@
 
 #include "app_fixture.h"
 
+#include "aboutdlg.h"
 #include "command_ids.h"
 #include "program_style.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyleFactory>
@@ -83,6 +85,21 @@ TEST_F(LooksTest, MainWindowWithOneAndTwoScripts)
     auto context = frame().buildPopupMenu(133, frame().activeView());
     ASSERT_TRUE(context);
     saveMenu(context.get(), "menu-133");
+}
+
+TEST_F(LooksTest, AboutBox)
+{
+    CAboutDlg about;
+    about.show();
+    flush();
+    EXPECT_EQ(about.windowTitle(), "About KEZ Editor");
+    auto* version = about.findChild<QLabel*>("version");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->text(), "KEZ Editor Version 1.0");
+    auto* icon = about.findChild<QLabel*>("icon");
+    ASSERT_TRUE(icon);
+    EXPECT_FALSE(icon->pixmap().isNull());
+    save(about, "about");
 }
 
 }  // namespace

@@ -210,6 +210,19 @@ TEST_F(ChildStateTest, TheStoredStateIsReadAtEachConstruction)
     EXPECT_EQ(CChildFrame::s_nWindowState, 3);
 }
 
+TEST_F(ChildStateTest, AStoredStateOtherThanNormalOrMaximizedIsIgnored)
+{
+    for (const char* stored : {"0", "2", "7", "x"}) {
+        store().settings().setValue("Settings/Window State", QString::fromLatin1(stored));
+        CChildFrame::s_nWindowState = CChildFrame::kShowMaximized;
+        ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+        ASSERT_TRUE(active()) << stored;
+        EXPECT_TRUE(active()->isVisible()) << stored;
+        EXPECT_TRUE(active()->isMaximized()) << stored;
+        app.reset();
+    }
+}
+
 TEST_F(ChildStateTest, ActivateFrameWithMinusOneUsesTheSharedState)
 {
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
