@@ -6,17 +6,23 @@
 // is the median of several runs. The goal: the editor within twice
 // kez-check's time.
 //
-//   check_command_bench SCRIPT [RUNS]
+//   check_command_bench [SCRIPT [RUNS]]
+//
+// Without a script it checks the benchmark script of 1,000,000 generated
+// lines (make_script 1000000), written to a temporary file.
 
 #include "check_command.h"
 #include "dialog_runner.h"
 #include "kezeditorview.h"
+#include "script_generator.h"
+#include "user_prompts.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -45,8 +51,20 @@ public:
         QApplication::processEvents();
         shownAfterMs = clock.nsecsElapsed() / 1e6;
         dialog.hide();
-        return QDialog::Accepted;
+        return answer;
     }
+
+    int answer = QDialog::Accepted;  // for a Debug dialog: Next Line, Rejected: Exit Debug
+};
+
+// "Yes" to the start-line question.
+class StartAtCaret final : public kez::UserPrompts {
+public:
+    Answer messageBox(const QString&, Buttons, Icon) override { return Answer::Yes; }
+    QString saveFileName(const FileDialog&) override { return {}; }
+    QStringList openFileNames(const FileDialog&, bool) override { return {}; }
+    QString existingFolder(const QString&, const QString&) override { return {}; }
+    void beep() override {}
 };
 
 }  // namespace
@@ -55,15 +73,23 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SCRIPT [RUNS]\n", argv[0]);
-        return 2;
+    QTemporaryDir work;
+    QString script;
+    if (argc > 1) {
+        script = QString::fromLocal8Bit(argv[1]);
+    } else {
+        script = work.filePath(QStringLiteral("bench.kez"));
+        QFile out(script);
+        const std::string text = kez::bench::makeScript(1000000, 8);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), static_cast<qint64>(text.size())) < 0) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(script), qPrintable(out.errorString()));
+            return 2;
+        }
     }
-    const QString script = QString::fromLocal8Bit(argv[1]);
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     QFile file(script);
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(file.errorString()));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(script), qPrintable(file.errorString()));
         return 2;
     }
     const QByteArray bytes = file.readAll();
@@ -105,15 +131,31 @@ int main(int argc, char** argv)
         editor.push_back(report.shownAfterMs);
         whole.push_back(report.clock.nsecsElapsed() / 1e6);
     }
+
+    // Syntax Debug from the last line: every line before it is examined
+    // first; the time to its Debug dialog, answered with Exit Debug.
+    StartAtCaret yes;
+    kez::setPrompts(&yes);
+    report.answer = QDialog::Rejected;
+    std::vector<double> debug;
+    for (int i = 0; i < runs; ++i) {
+        const int last = view->lineIndex(view->lineCount() - 1);
+        view->setSel(last, last);
+        report.clock.start();
+        kez::RunSyntaxCheckCommand(*view, true);
+        debug.push_back(report.shownAfterMs);
+    }
+    kez::setPrompts(nullptr);
     kez::setDialogRunner(nullptr);
 
     const double c = median(cli);
     const double e = median(editor);
-    std::printf("script: %s (%lld bytes, %d lines; loaded into the view in %.0f ms)\n", argv[1],
+    std::printf("script: %s (%lld bytes, %d lines; loaded into the view in %.0f ms)\n", qPrintable(script),
                 static_cast<long long>(bytes.size()), view->lineCount(), loadMs);
     std::printf("kez-check, whole process:          %8.1f ms (median of %d)\n", c, runs);
     std::printf("editor Syntax Check to its report: %8.1f ms (median of %d; %.1f ms to the caret at the start)\n",
                 e, runs, median(whole));
     std::printf("ratio editor / kez-check: %.2f (goal: at most 2)\n", c > 0 ? e / c : 0.0);
+    std::printf("editor Syntax Debug from the last line to its dialog: %.1f ms (median of %d)\n", median(debug), runs);
     return 0;
 }

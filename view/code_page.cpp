@@ -1,5 +1,6 @@
 #include "code_page.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -111,14 +112,15 @@ QString toDisplay(std::string_view bytes)
 
 std::string fromDisplay(QStringView text)
 {
-    // Sized for the worst case (every character a block break) and cut to
-    // length at the end: the whole text of a large script passes here.
-    std::string out(static_cast<std::size_t>(text.size()) * 2, '\0');
+    // Sized exactly before it is filled: the whole text of a large script
+    // passes here, and growing or over-allocating costs more than counting.
+    const auto breaks = std::count_if(text.begin(), text.end(), isBlockBreak);
+    std::string out(static_cast<std::size_t>(text.size() + breaks), '\0');
     char* d = out.data();
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u >= 0x20 && u < 0x7F) {
-            *d++ = static_cast<char>(u);
+        if (u < 0x100 && u != u'\n') {
+            *d++ = static_cast<char>(u);  // as byteFor: these stand for themselves
         } else if (isBlockBreak(c)) {
             *d++ = '\r';
             *d++ = '\n';
@@ -127,7 +129,6 @@ std::string fromDisplay(QStringView text)
             *d++ = static_cast<char>(b < 0 ? '?' : b);
         }
     }
-    out.resize(static_cast<std::size_t>(d - out.data()));
     return out;
 }
 

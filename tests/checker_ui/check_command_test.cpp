@@ -167,6 +167,20 @@ TEST_P(CheckCommand, SyntaxDebugSelectsAndScrollsEachShownLine)
     }
 }
 
+// Yes starts at the line of the selection's start, whichever way it was made.
+TEST_P(CheckCommand, YesWithASelectionStartsAtItsFirstLine)
+{
+    load(kFiveLines);
+    for (const auto& [from, to] : {std::pair{ops().lineIndex(1) + 2, ops().lineIndex(3) + 1},
+                                   std::pair{ops().lineIndex(3) + 1, ops().lineIndex(1) + 2}}) {
+        ops().setSel(from, to);
+        const CheckRun run = runCheck(ops(), true, Answer::Yes, {Press::ExitDebug});
+        ASSERT_EQ(run.steps.size(), 1u);
+        EXPECT_EQ(run.steps[0].report.substr(0, 8), "Line 2\r\n");
+        EXPECT_EQ(run.selectionAfter, (Selection{ops().lineIndex(1), ops().lineIndex(1)}));
+    }
+}
+
 TEST_P(CheckCommand, EmptyTextAndTextEndingInALineBreak)
 {
     for (const std::string& text : {std::string(), std::string("(int n)\r\n")}) {
