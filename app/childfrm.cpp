@@ -15,7 +15,11 @@ CChildFrame::CChildFrame(QWidget* parent)
     : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    s_nWindowState = profile().readInt(ProfileEntry::WindowState, s_nWindowState);
+    // Only the two states the program writes are taken; anything else in the
+    // profile (0 would hide the window) leaves the current one.
+    const int stored = profile().readInt(ProfileEntry::WindowState, s_nWindowState);
+    if (stored == kShowNormal || stored == kShowMaximized)
+        s_nWindowState = stored;
 }
 
 CChildFrame::~CChildFrame()

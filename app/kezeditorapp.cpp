@@ -4,9 +4,11 @@
 #include "check_command.h"
 #include "childfrm.h"
 #include "command_ids.h"
+#include "dialog_runner.h"
 #include "doc_template.h"
 #include "mainfrm.h"
 #include "popup_menus.h"
+#include "preferences_dlg.h"
 #include "profile_store.h"
 #include "script_document.h"
 #include "single_instance.h"
@@ -22,7 +24,7 @@ namespace {
 
 CKEZEditorApp* g_theApp = nullptr;
 
-CKEZEditorApp::DialogRunner& dialogRunner()
+CKEZEditorApp::DialogRunner& installedRunner()
 {
     static CKEZEditorApp::DialogRunner runner;
     return runner;
@@ -193,6 +195,15 @@ void CKEZEditorApp::OnAppAbout()
     runDialog(dlg);
 }
 
+void CKEZEditorApp::OnPreferences()
+{
+    PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption};
+    RunPreferencesCommand(fields, m_pMainWnd.get(), [](QDialog& dialog) { return runDialog(dialog); });
+    m_strScriptFolder = fields.m_strScriptFolder;
+    m_strExeLocation = fields.m_strExeLocation;
+    m_nStartupOption = fields.m_nStartupOption;
+}
+
 void CKEZEditorApp::OnOpenRecentFile(int index)
 {
     const QString path = m_recentFiles.at(index);
@@ -240,6 +251,7 @@ bool CKEZEditorApp::onCommand(int id)
     }
     switch (id) {
     case cmd::About: OnAppAbout(); return true;
+    case cmd::Preferences: OnPreferences(); return true;
     case cmd::CloseAll: OnFileCloseAll(); return true;
     case cmd::SaveAll: OnFileSaveAll(); return true;
     case cmd::Open: OnFileOpen(); return true;
@@ -260,6 +272,7 @@ bool CKEZEditorApp::onUpdateCommand(int id, CommandState& state)
     }
     switch (id) {
     case cmd::About:
+    case cmd::Preferences:
     case cmd::CloseAll:
     case cmd::SaveAll:
     case cmd::Open:
@@ -279,10 +292,10 @@ bool CKEZEditorApp::onUpdateCommand(int id, CommandState& state)
 
 void CKEZEditorApp::setDialogRunner(DialogRunner runner)
 {
-    dialogRunner() = std::move(runner);
+    installedRunner() = std::move(runner);
 }
 
 int CKEZEditorApp::runDialog(QDialog& dialog)
 {
-    return dialogRunner() ? dialogRunner()(dialog) : dialog.exec();
+    return installedRunner() ? installedRunner()(dialog) : kez::dialogRunner().run(dialog);
 }

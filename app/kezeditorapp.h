@@ -69,6 +69,7 @@ public:
     void OnFileCloseAll();
     void OnFileSaveAll();
     void OnAppAbout();
+    void OnPreferences();
     void OnOpenRecentFile(int index);
     bool onCommand(int id) override;
     bool onUpdateCommand(int id, kez::CommandState& state) override;
@@ -90,7 +91,8 @@ public:
     QString m_strScriptFolder;
     QString m_strExeLocation;
 
-    // Runs a modal dialog; tests replace it (nullptr restores QDialog::exec).
+    // Runs a modal dialog; tests replace it (nullptr restores the shared
+    // kez::dialogRunner(), a modal loop unless a test installed another).
     using DialogRunner = std::function<int(QDialog&)>;
     static void setDialogRunner(DialogRunner runner);
     static int runDialog(QDialog& dialog);

@@ -1,6 +1,7 @@
 // kez-editor: the KEZ Editor program.
 
 #include "kezeditorapp.h"
+#include "program_style.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new kez::ProgramStyle);
     // The profile store's names.
     QCoreApplication::setOrganizationName(QStringLiteral("Velloway"));
     QCoreApplication::setApplicationName(QStringLiteral("KEZ Editor"));

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QStatusBar>
@@ -420,10 +421,12 @@ void CMainFrame::refreshWindowList(QMenu* menu)
             action->setChecked(true);
         }
         action->setStatusTip(QStringLiteral("Activate this window"));
-        connect(action, &QAction::triggered, this, [this, sub] {
-            if (auto* frame = qobject_cast<CChildFrame*>(sub))
-                frame->ActivateFrame(sub->isMinimized() ? CChildFrame::kShowNormal : -1);
-            m_pMdiArea->setActiveSubWindow(sub);
+        connect(action, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(sub)] {
+            if (!window)
+                return;
+            if (auto* frame = qobject_cast<CChildFrame*>(window.data()))
+                frame->ActivateFrame(window->isMinimized() ? CChildFrame::kShowNormal : -1);
+            m_pMdiArea->setActiveSubWindow(window);
         });
         added << action;
     }

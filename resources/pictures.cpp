@@ -4,8 +4,12 @@
 #include "picture_drawing.h"
 
 #include <QHash>
+#include <QIconEngine>
+#include <QPainter>
 #include <QImage>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace kez {
 
@@ -17,13 +21,45 @@ const QImage& toolbarBitmap()
     return bitmap;
 }
 
-QIcon sizedIcon(QImage (*draw)(int))
-{
-    QIcon icon;
-    for (int size : {16, 24, 32, 48})
-        icon.addPixmap(QPixmap::fromImage(draw(size)));
-    return icon;
-}
+// An icon drawn at the size it is asked for, when it is asked for: a window
+// icon is often never painted at all (for instance under the offscreen
+// platform), and each size costs a drawing.
+class DrawnIconEngine final : public QIconEngine {
+public:
+    using Draw = QImage (*)(int);
+    explicit DrawnIconEngine(Draw draw) : m_draw(draw) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::max(1, std::min(size.width(), size.height()));
+        auto it = m_cache.find(side);
+        if (it == m_cache.end())
+            it = m_cache.insert(side, QPixmap::fromImage(m_draw(side)));
+        return *it;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : {16, 22, 24, 32, 48, 64, 128, 256})
+            sizes << QSize(side, side);
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new DrawnIconEngine(m_draw); }
+    QString key() const override { return QStringLiteral("kez-drawn"); }
+
+private:
+    Draw m_draw;
+    QHash<int, QPixmap> m_cache;
+};
 
 }  // namespace
 
@@ -44,13 +80,13 @@ QIcon commandIcon(int id)
 
 QIcon programIcon()
 {
-    static const QIcon icon = sizedIcon(drawProgramIcon);
+    static const QIcon icon(new DrawnIconEngine(drawProgramIcon));
     return icon;
 }
 
 QIcon documentIcon()
 {
-    static const QIcon icon = sizedIcon(drawDocumentIcon);
+    static const QIcon icon(new DrawnIconEngine(drawDocumentIcon));
     return icon;
 }
 

@@ -2,12 +2,16 @@
 // side by side under QT_QPA_PLATFORM=offscreen: the time from starting the
 // process to its first shown main window (the line both print then).
 // Each iteration starts both programs, so the counters compare like with
-// like; "ratio" is kez-editor's time over the minimal program's.
+// like; the counters are medians, "ratio" is kez-editor's median time over
+// the minimal program's. "menu_ms" is the minimal window with a menu bar:
+// the first widget with text makes Qt read the system's font configuration,
+// which the empty window never does.
 //
 //   build/bench/startup/kez-startup-bench
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -97,29 +101,44 @@ double timeToFirstShow(const std::vector<std::string>& argv)
     return ms;
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 const std::vector<std::string> kMinimal{KEZ_MINIMAL_WINDOW_PATH};
+const std::vector<std::string> kMinimalWithMenu{KEZ_MINIMAL_WINDOW_PATH, "--menu"};
 const std::vector<std::string> kEditorNew{KEZ_EDITOR_PATH, "--quit-after-show"};
 const std::vector<std::string> kEditorDemo{KEZ_EDITOR_PATH, "--quit-after-show", KEZ_DEMO_SCRIPT};
 
 void runSideBySide(benchmark::State& state, const std::vector<std::string>& editor)
 {
-    double editorTotal = 0;
-    double minimalTotal = 0;
+    std::vector<double> editorTimes;
+    std::vector<double> minimalTimes;
+    std::vector<double> menuTimes;
     for (auto _ : state) {
         const double minimal = timeToFirstShow(kMinimal);
+        const double withMenu = timeToFirstShow(kMinimalWithMenu);
         const double ms = timeToFirstShow(editor);
-        if (minimal < 0 || ms < 0) {
+        if (minimal < 0 || withMenu < 0 || ms < 0) {
             state.SkipWithError("a program did not show its window");
             return;
         }
-        minimalTotal += minimal;
-        editorTotal += ms;
+        minimalTimes.push_back(minimal);
+        menuTimes.push_back(withMenu);
+        editorTimes.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
     }
-    const double n = double(state.iterations());
-    state.counters["kez_ms"] = editorTotal / n;
-    state.counters["minimal_ms"] = minimalTotal / n;
-    state.counters["ratio"] = editorTotal / minimalTotal;
+    // Medians: other work on the machine disturbs single runs.
+    const double kez = median(editorTimes);
+    const double minimalMs = median(minimalTimes);
+    state.counters["kez_ms"] = kez;
+    state.counters["minimal_ms"] = minimalMs;
+    state.counters["ratio"] = kez / minimalMs;
+    // The same window with a menu bar: the share of the fonts.
+    state.counters["menu_ms"] = median(menuTimes);
 }
 
 void BM_StartupNewScript(benchmark::State& state)

@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 
 #include "command_ids.h"
+#include "preferences_dlg.h"
 
 using namespace kez;
 using namespace kez::test;
@@ -193,6 +194,27 @@ TEST_F(FilesTest, CloseAsksForItsOwnDocumentOnly)
     frame().router().dispatch(cmd::Close);
     flush();
     EXPECT_EQ(titles(), QStringList{"KEZ2"});
+}
+
+TEST_F(FilesTest, PreferencesRunsOnTheApplicationsFields)
+{
+    EXPECT_TRUE(frame().router().isEnabled(cmd::Preferences));
+    frame().router().dispatch(cmd::Preferences);  // the fixture's runner cancels
+    EXPECT_EQ(dialogsRun, QStringList{"KEZ Editor Preferences"});
+    EXPECT_FALSE(store().settings().contains("Settings/Startup Option"));
+
+    CKEZEditorApp::setDialogRunner([](QDialog& d) {
+        auto& dlg = static_cast<CPreferencesDlg&>(d);
+        EXPECT_EQ(dlg.m_strScriptFolder, "*.kez");
+        dlg.m_nStartupOption = 2;
+        dlg.UpdateData(false);
+        dlg.UpdateData(true);
+        return int(QDialog::Accepted);
+    });
+    frame().router().dispatch(cmd::Preferences);
+    EXPECT_EQ(app->m_nStartupOption, 2);
+    EXPECT_EQ(store().readInt(ProfileEntry::StartupOption), 2);
+    EXPECT_EQ(store().readString(ProfileEntry::ScriptFolder), "*.kez");
 }
 
 TEST_F(FilesTest, AboutShowsDialog100)

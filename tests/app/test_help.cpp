@@ -61,7 +61,16 @@ TEST_F(HelpTest, AFileInTheCurrentFolderIsNeverOpened)
         EXPECT_NE(QDir::cleanPath(folder), QDir::cleanPath(here));
     for (int id : {cmd::HelpContents, cmd::HelpIndex, cmd::HelpReference})
         EXPECT_TRUE(frame().router().dispatch(id));
-    // Missing from the program's folders: nothing opens and nothing is said.
+    // (Another test may have put a help file beside the program meanwhile.)
+    for (const QString& path : opened)
+        EXPECT_FALSE(path.startsWith(here)) << path.toStdString();
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(HelpTest, AMissingFileDoesNothingVisible)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    EXPECT_FALSE(openHelpFile(QStringLiteral("No Such Help 7f3a.chm")));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(prompts.messages.empty());
 }

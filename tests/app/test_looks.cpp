@@ -3,11 +3,15 @@
 
 #include "app_fixture.h"
 
+#include "aboutdlg.h"
 #include "command_ids.h"
+#include "program_style.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyleFactory>
 #include <QToolBar>
 
 using namespace kez;
@@ -17,6 +21,19 @@ namespace {
 
 class LooksTest : public AppFixture {
 protected:
+    // In the program's own style, as kez-editor sets it.
+    void SetUp() override
+    {
+        m_styleName = QApplication::style()->name();
+        QApplication::setStyle(new ProgramStyle);
+        AppFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        AppFixture::TearDown();
+        QApplication::setStyle(QStyleFactory::create(m_styleName));
+    }
+
     void save(QWidget& w, const QString& name)
     {
         QDir().mkpath(QStringLiteral("grabs"));
@@ -32,6 +49,9 @@ protected:
         save(*menu, name);
         menu->hide();
     }
+
+private:
+    QString m_styleName;
 };
 
 TEST_F(LooksTest, MainWindowWithOneAndTwoScripts)
@@ -49,6 +69,7 @@ TEST_F(LooksTest, MainWindowWithOneAndTwoScripts)
     frame().router().dispatch(cmd::WindowCascade);
     flush();
     save(frame(), "two-scripts");
+    EXPECT_EQ(frame().windowTitle(), "KEZ Editor - KEZ1");
 
     for (QMenu* m : frame().menuBarPopups())
         saveMenu(m, QStringLiteral("menu-129-%1").arg(m->title().remove(u'&')));
@@ -64,6 +85,21 @@ TEST_F(LooksTest, MainWindowWithOneAndTwoScripts)
     auto context = frame().buildPopupMenu(133, frame().activeView());
     ASSERT_TRUE(context);
     saveMenu(context.get(), "menu-133");
+}
+
+TEST_F(LooksTest, AboutBox)
+{
+    CAboutDlg about;
+    about.show();
+    flush();
+    EXPECT_EQ(about.windowTitle(), "About KEZ Editor");
+    auto* version = about.findChild<QLabel*>("version");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->text(), "KEZ Editor Version 1.0");
+    auto* icon = about.findChild<QLabel*>("icon");
+    ASSERT_TRUE(icon);
+    EXPECT_FALSE(icon->pixmap().isNull());
+    save(about, "about");
 }
 
 }  // namespace

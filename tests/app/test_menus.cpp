@@ -221,10 +221,19 @@ TEST_F(MenusTest, AcceleratorsRunTheirCommandsThroughTheRouting)
     QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
     flush();
     EXPECT_EQ(titles(), (QStringList{"KEZ1", "KEZ2"}));
-    // Tab in the view is Increase Indent: the level rises.
-    QTest::keyClick(frame().activeView(), Qt::Key_Tab);
+    // Tab, Shift+Tab and Shift+Enter in the view are the indent commands.
+    auto* edit = frame().activeView();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    flush();
+    EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), "Auto Indent 2");
+    QTest::keyClick(edit, Qt::Key_Tab, Qt::ShiftModifier);
     flush();
     EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), "Auto Indent 1");
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+    flush();
+    EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), "Auto Indent 0");
+    EXPECT_EQ(edit->textLength(), 1);  // one tab left; Shift+Enter inserted nothing
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "command_ids.h"
 #include "window_placement.h"
 
+#include <QMdiSubWindow>
+
 using namespace kez;
 using namespace kez::test;
 
@@ -208,6 +210,58 @@ TEST_F(ChildStateTest, TheStoredStateIsReadAtEachConstruction)
     flush();
     EXPECT_TRUE(active()->isMaximized());
     EXPECT_EQ(CChildFrame::s_nWindowState, 3);
+}
+
+TEST_F(ChildStateTest, AStoredStateOtherThanNormalOrMaximizedIsIgnored)
+{
+    for (const char* stored : {"0", "2", "7", "x"}) {
+        store().settings().setValue("Settings/Window State", QString::fromLatin1(stored));
+        CChildFrame::s_nWindowState = CChildFrame::kShowMaximized;
+        ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+        ASSERT_TRUE(active()) << stored;
+        EXPECT_TRUE(active()->isVisible()) << stored;
+        EXPECT_TRUE(active()->isMaximized()) << stored;
+        app.reset();
+    }
+}
+
+TEST_F(ChildStateTest, CascadeTileAndArrangeIcons)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    frame().resize(700, 500);
+    app->onCommand(cmd::New);
+    app->onCommand(cmd::New);
+    flush();
+    QList<QMdiSubWindow*> windows = frame().mdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 3);
+
+    frame().router().dispatch(cmd::WindowCascade);
+    flush();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        EXPECT_FALSE(windows[i]->isMaximized());
+        EXPECT_EQ(windows[i]->size(), windows[0]->size());
+        if (i > 0)
+            EXPECT_GT(windows[i]->pos().y(), windows[i - 1]->pos().y());
+    }
+    // Big enough to work in: at least half the area each way.
+    const QSize area = frame().mdiArea()->viewport()->size();
+    EXPECT_GE(windows[0]->width(), area.width() / 2);
+    EXPECT_GE(windows[0]->height(), area.height() / 2);
+
+    frame().router().dispatch(cmd::WindowTile);
+    flush();
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        for (qsizetype j = i + 1; j < windows.size(); ++j)
+            EXPECT_FALSE(windows[i]->geometry().intersects(windows[j]->geometry()));
+
+    windows[0]->showMinimized();
+    windows[1]->showMinimized();
+    flush();
+    frame().router().dispatch(cmd::WindowArrange);
+    flush();
+    EXPECT_EQ(windows[0]->geometry().bottom(), area.height() - 1);
+    EXPECT_EQ(windows[1]->geometry().bottom(), area.height() - 1);
+    EXPECT_FALSE(windows[0]->geometry().intersects(windows[1]->geometry()));
 }
 
 TEST_F(ChildStateTest, ActivateFrameWithMinusOneUsesTheSharedState)
