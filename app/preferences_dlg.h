@@ -11,6 +11,8 @@
 // shows the dialog for the application's three fields and, on OK, stores
 // them in the profile and enters the editor in the sequencer's Tools menu.
 
+#include "dialog_template.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -33,7 +35,7 @@ inline constexpr int BrowseExe = 1013;
 inline constexpr int StartNew = 1038;         // start-up option 0
 inline constexpr int StartLastFile = 1039;    // start-up option 1
 inline constexpr int StartOpenDialog = 1040;  // start-up option 2
-inline constexpr int None = -1;               // group boxes
+inline constexpr int None = DialogControl::NoId;  // group boxes
 }  // namespace preferences_control
 
 // The file name the Browse button accepts as the editor's program file: the
