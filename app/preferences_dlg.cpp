@@ -119,12 +119,12 @@ void CPreferencesDlg::DoDataExchange(bool saveAndValidate)
     m_startupGroup->setExclusive(true);
 }
 
-int CPreferencesDlg::DoModal(const kez::RunDialog& run)
+int CPreferencesDlg::DoModal()
 {
     UpdateData(false);
     // Focus starts on the first tab stop.
     control(kLayout[0].id)->setFocus();
-    return run ? run(*this) : kez::dialogRunner().run(*this);
+    return kez::dialogRunner().run(*this);
 }
 
 void CPreferencesDlg::accept()
@@ -188,14 +188,14 @@ void CPreferencesDlg::OnStartLastFile()
 
 namespace kez {
 
-void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent, const RunDialog& run)
+void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
 {
     CPreferencesDlg dlg(parent ? parent : QApplication::activeWindow());
     dlg.m_strExeLocation = appFields.m_strExeLocation;
     dlg.m_strScriptFolder = appFields.m_strScriptFolder;
     dlg.m_nStartupOption = appFields.m_nStartupOption;
     // Cancel leaves everything as it was, whatever the Browse buttons did.
-    if (dlg.DoModal(run) != QDialog::Accepted)
+    if (dlg.DoModal() != QDialog::Accepted)
         return;
 
     appFields.m_strScriptFolder = dlg.m_strScriptFolder;

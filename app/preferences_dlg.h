@@ -17,8 +17,6 @@
 #include <QHash>
 #include <QString>
 
-#include <functional>
-
 class QButtonGroup;
 class QLineEdit;
 
@@ -55,10 +53,8 @@ struct PreferencesFields {
 // (all three, every time, in that order) and, when a program location is set,
 // the Tools-menu entry (toolsMenuEntry(); a failure there is silent). On
 // Cancel changes nothing. The dialog is owned by parent (the active window
-// when null) and runs through run, or kez::dialogRunner() when run is empty,
-// so tests can answer it.
-using RunDialog = std::function<int(QDialog&)>;
-void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent = nullptr, const RunDialog& run = {});
+// when null) and runs through kez::dialogRunner(), so tests can answer it.
+void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent = nullptr);
 
 }  // namespace kez
 
@@ -77,9 +73,8 @@ public:
     // Fields to controls (false) or controls to fields (true).
     void UpdateData(bool saveAndValidate);
     // Shows the fields in the controls and runs the dialog modally through
-    // run, or kez::dialogRunner() when run is empty. Returns
-    // QDialog::Accepted for OK.
-    int DoModal(const kez::RunDialog& run = {});
+    // kez::dialogRunner(). Returns QDialog::Accepted for OK.
+    int DoModal();
 
     // OK: takes the controls' values into the fields, then closes.
     void accept() override;
