@@ -9,6 +9,7 @@
 #include "user_prompts.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -26,12 +27,34 @@ int resultOf(int exec)
     return exec == QDialog::Rejected ? search_result::Cancel : exec;
 }
 
-// The real dialogs, modal to the active window.
+// The window of the view whose command shows the dialogs. Between two
+// showings of the Replace dialog the application has no active window (the
+// dialog just closed was it, and the window manager has not yet handed the
+// focus back), so the active window cannot serve as the owner.
+QPointer<QWidget> g_owner;
+
+class DialogOwner {
+public:
+    explicit DialogOwner(QWidget& view) : m_before(g_owner) { g_owner = view.window(); }
+    ~DialogOwner() { g_owner = m_before; }
+    DialogOwner(const DialogOwner&) = delete;
+    DialogOwner& operator=(const DialogOwner&) = delete;
+
+private:
+    QPointer<QWidget> m_before;
+};
+
+QWidget* dialogOwner()
+{
+    return g_owner ? g_owner.data() : QApplication::activeWindow();
+}
+
+// The real dialogs, modal to the view's window.
 class QtSearchDialogs final : public SearchDialogs {
 public:
     int runFind(SearchState& values) override
     {
-        FindDialog dialog(QApplication::activeWindow());
+        FindDialog dialog(dialogOwner());
         dialog.setValues(values);
         const int result = resultOf(dialog.exec());
         if (result != search_result::Cancel)
@@ -41,7 +64,7 @@ public:
 
     int runReplace(SearchState& values) override
     {
-        ReplaceDialog dialog(QApplication::activeWindow());
+        ReplaceDialog dialog(dialogOwner());
         dialog.setValues(values);
         const int result = resultOf(dialog.exec());
         if (result != search_result::Cancel)
@@ -271,6 +294,7 @@ void registerFindReplaceCommands()
     static std::once_flag once;
     std::call_once(once, [] {
         CKEZEditorView::registerCommand(cmd::Find, [](CKEZEditorView& view, int) {
+            const DialogOwner owner(view);
             SearchState state = searchStateOf(view);
             onEditFind(view, state);
             storeSearchState(view, state);
@@ -279,6 +303,7 @@ void registerFindReplaceCommands()
             cmd::FindNext, [](CKEZEditorView& view, int) { onEditFindNext(view, searchStateOf(view)); },
             [](CKEZEditorView& view, int, CommandState& state) { state.enabled = !view.findText().empty(); });
         CKEZEditorView::registerCommand(cmd::Replace, [](CKEZEditorView& view, int) {
+            const DialogOwner owner(view);
             SearchState state = searchStateOf(view);
             onEditReplace(view, state);
             storeSearchState(view, state);
