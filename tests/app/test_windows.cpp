@@ -187,6 +187,24 @@ TEST_F(ChildStateTest, ARestoredWindowThatClosedMakesTheNextOnesNormalInThisRunA
     EXPECT_FALSE(active()->isMinimized());
 }
 
+TEST_F(ChildStateTest, ANormalSizeWindowTakesMostOfTheClientArea)
+{
+    store().write(ProfileEntry::WindowState, 1);
+    CChildFrame::s_nWindowState = CChildFrame::kShowNormal;
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    ASSERT_TRUE(active());
+    ASSERT_FALSE(active()->isMaximized());
+    const QSize area = frame().mdiArea()->viewport()->size();
+    EXPECT_GE(active()->width(), area.width() / 2);
+    EXPECT_GE(active()->height(), area.height() / 2);
+    // and keeps that size when it comes back from maximized
+    active()->showMaximized();
+    flush();
+    active()->showNormal();
+    flush();
+    EXPECT_GE(active()->width(), area.width() / 2);
+}
+
 TEST_F(ChildStateTest, MinimizingKeepsTheStateForTheNextWindow)
 {
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
