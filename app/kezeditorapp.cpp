@@ -24,12 +24,6 @@ namespace {
 
 CKEZEditorApp* g_theApp = nullptr;
 
-CKEZEditorApp::DialogRunner& installedRunner()
-{
-    static CKEZEditorApp::DialogRunner runner;
-    return runner;
-}
-
 const char* const kNotAScript = "Cannot load %1.\n\nThis file is not a KEZ script.";
 
 }  // namespace
@@ -192,13 +186,13 @@ void CKEZEditorApp::OnFileSaveAll()
 void CKEZEditorApp::OnAppAbout()
 {
     CAboutDlg dlg(m_pMainWnd.get());
-    runDialog(dlg);
+    dialogRunner().run(dlg);
 }
 
 void CKEZEditorApp::OnPreferences()
 {
     PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption};
-    RunPreferencesCommand(fields, m_pMainWnd.get(), [](QDialog& dialog) { return runDialog(dialog); });
+    RunPreferencesCommand(fields, m_pMainWnd.get());
     m_strScriptFolder = fields.m_strScriptFolder;
     m_strExeLocation = fields.m_strExeLocation;
     m_nStartupOption = fields.m_nStartupOption;
@@ -288,14 +282,4 @@ bool CKEZEditorApp::onUpdateCommand(int id, CommandState& state)
     default:
         return false;
     }
-}
-
-void CKEZEditorApp::setDialogRunner(DialogRunner runner)
-{
-    installedRunner() = std::move(runner);
-}
-
-int CKEZEditorApp::runDialog(QDialog& dialog)
-{
-    return installedRunner() ? installedRunner()(dialog) : kez::dialogRunner().run(dialog);
 }

@@ -16,13 +16,11 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class CKEZEditorDoc;
 class CKEZEditorDocTemplate;
 class CMainFrame;
-class QDialog;
 
 namespace kez {
 class SingleInstance;
@@ -90,12 +88,6 @@ public:
     int m_nStartupOption = kStartWithNew;
     QString m_strScriptFolder;
     QString m_strExeLocation;
-
-    // Runs a modal dialog; tests replace it (nullptr restores the shared
-    // kez::dialogRunner(), a modal loop unless a test installed another).
-    using DialogRunner = std::function<int(QDialog&)>;
-    static void setDialogRunner(DialogRunner runner);
-    static int runDialog(QDialog& dialog);
 
 private:
     bool ProcessShellCommand(const QStringList& files);

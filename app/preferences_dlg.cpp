@@ -1,7 +1,7 @@
 #include "preferences_dlg.h"
 
 #include "dialog_runner.h"
-#include "dialog_units.h"
+#include "dialog_template.h"
 #include "profile_store.h"
 #include "tools_menu_entry.h"
 #include "user_prompts.h"
@@ -10,50 +10,35 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <qdrawutil.h>
-
-#include <algorithm>
 
 namespace id = kez::preferences_control;
 
 namespace {
 
-// One control of dialog 151.
-struct PreferencesControl {
-    enum class Kind { DefaultButton, Button, Radio, ReadOnlyEdit, GroupBox };
-    int id;
-    Kind kind;
-    const char* text;
-    int x, y, width, height;  // dialog units
-    bool tabStop;
-};
-using Kind = PreferencesControl::Kind;
-
-constexpr int kWidth = 291;  // dialog units
-constexpr int kHeight = 146;
+using Kind = kez::DialogControl::Kind;
+constexpr unsigned kNoTabStop = kez::DialogControl::NoTabStop;
+constexpr unsigned kReadOnly = kez::DialogControl::ReadOnly;
 
 // Dialog 151, in template order (the tab order).
-constexpr PreferencesControl kLayout[] = {
-    {id::Ok, Kind::DefaultButton, "OK", 234, 106, 50, 14, true},
-    {id::Cancel, Kind::Button, "Cancel", 234, 124, 50, 14, true},
-    {id::BrowseFolder, Kind::Button, "Browse", 225, 15, 50, 14, true},
-    {id::BrowseExe, Kind::Button, "Browse", 225, 55, 50, 14, true},
-    {id::StartNew, Kind::Radio, "Start with new document", 15, 93, 94, 10, true},
-    {id::StartLastFile, Kind::Radio, "Start with the last file opened", 15, 107, 107, 10, false},
-    {id::StartOpenDialog, Kind::Radio, "Start with Open File dialog", 15, 121, 98, 10, false},
-    {id::ExeLocation, Kind::ReadOnlyEdit, "", 15, 55, 206, 14, true},
-    {id::ScriptFolder, Kind::ReadOnlyEdit, "", 15, 15, 206, 14, false},
+constexpr kez::DialogControl kLayout[] = {
+    {id::Ok, Kind::DefaultButton, "OK", 234, 106, 50, 14},
+    {id::Cancel, Kind::Button, "Cancel", 234, 124, 50, 14},
+    {id::BrowseFolder, Kind::Button, "Browse", 225, 15, 50, 14},
+    {id::BrowseExe, Kind::Button, "Browse", 225, 55, 50, 14},
+    {id::StartNew, Kind::Radio, "Start with new document", 15, 93, 94, 10},
+    {id::StartLastFile, Kind::Radio, "Start with the last file opened", 15, 107, 107, 10, kNoTabStop},
+    {id::StartOpenDialog, Kind::Radio, "Start with Open File dialog", 15, 121, 98, 10, kNoTabStop},
+    {id::ExeLocation, Kind::Edit, "", 15, 55, 206, 14, kReadOnly},
+    {id::ScriptFolder, Kind::Edit, "", 15, 15, 206, 14, kReadOnly | kNoTabStop},
     {id::None, Kind::GroupBox, "Add to Quavermill Tools Menu (Browse for KEZ Editor program file location)", 7, 43,
-     277, 35, false},
-    {id::None, Kind::GroupBox, "KEZ Editor default Open/Save folder", 7, 3, 277, 35, false},
-    {id::None, Kind::GroupBox, "KEZ Editor Startup Options", 7, 83, 217, 56, false},
+     277, 35},
+    {id::None, Kind::GroupBox, "KEZ Editor default Open/Save folder", 7, 3, 277, 35},
+    {id::None, Kind::GroupBox, "KEZ Editor Startup Options", 7, 83, 217, 56},
 };
+
+constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 146, kLayout, true};
 
 // The radio group: buttons by start-up option value.
 constexpr int kStartupButtons[] = {id::StartNew, id::StartLastFile, id::StartOpenDialog};
@@ -82,105 +67,15 @@ void showText(QLineEdit* edit, const QString& text)
     edit->setCursorPosition(0);
 }
 
-// A group box drawn the classic way: the frame line runs through the middle
-// of the title, so the template's places inside the box stay clear of it.
-class ClassicGroupBox final : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QFontMetrics fm = fontMetrics();
-        // An etched line, as the classic group box has. The styles' own group
-        // box frames leave room for a title above them, which would push the
-        // line down onto the controls.
-        qDrawShadeRect(&painter, rect().adjusted(0, fm.height() / 2, 0, 0), palette(), true, 1, 0);
-        // The title over the frame's top line, one character in.
-        const int pad = fm.averageCharWidth() / 2;
-        const QRect label(fm.averageCharWidth(), 0, fm.horizontalAdvance(title()) + 2 * pad, fm.height());
-        painter.fillRect(label, palette().window());
-        style()->drawItemText(&painter, label, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
-                              title(), QPalette::WindowText);
-    }
-};
-
 }  // namespace
 
 CPreferencesDlg::CPreferencesDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent), m_controls(kez::buildDialog(*this, kTemplate))
 {
-    setWindowTitle(QStringLiteral("KEZ Editor Preferences"));
-    setFont(kez::dialogFont());
-    const kez::DialogUnits units(font());
-    setFixedSize(units.size(kWidth, kHeight));
-
     m_startupGroup = new QButtonGroup(this);
-    QWidget* previous = nullptr;
-    QList<QWidget*> frames;
-    for (const PreferencesControl& c : kLayout) {
-        const QString text = QString::fromLatin1(c.text);
-        QWidget* w = nullptr;
-        switch (c.kind) {
-        case Kind::DefaultButton:
-        case Kind::Button: {
-            auto* b = new QPushButton(text, this);
-            b->setDefault(c.kind == Kind::DefaultButton);
-            w = b;
-            break;
-        }
-        case Kind::Radio:
-            w = new QRadioButton(text, this);
-            break;
-        case Kind::ReadOnlyEdit: {
-            auto* e = new QLineEdit(this);
-            e->setReadOnly(true);
-            // Read-only edits take the dialog's face colour, so they do not
-            // look as if they could be typed in.
-            QPalette p = e->palette();
-            p.setColor(QPalette::Base, p.color(QPalette::Window));
-            e->setPalette(p);
-            w = e;
-            break;
-        }
-        case Kind::GroupBox:
-            w = new ClassicGroupBox(text, this);
-            frames.push_back(w);
-            break;
-        }
-        QRect place = units.rect(c.x, c.y, c.width, c.height);
-        // This platform's substitute for the dialog font runs wider than the
-        // font the template was drawn for; a radio button's text would lose
-        // its last letters. It grows to the right, into the free space of its
-        // group box.
-        if (c.kind == Kind::Radio)
-            place.setWidth(std::max(place.width(), w->sizeHint().width()));
-        w->setGeometry(place);
-        if (c.id != id::None) {
-            w->setObjectName(QString::number(c.id));
-            m_controls.insert(c.id, w);
-        }
-        if (c.tabStop) {
-            if (previous)
-                setTabOrder(previous, w);
-            previous = w;
-        } else if (w->focusPolicy() != Qt::NoFocus) {
-            // Reached by clicking (and, for the radio buttons, by the arrow
-            // keys inside their group), not by Tab.
-            w->setFocusPolicy(Qt::ClickFocus);
-        }
-    }
-    // A group box only frames the controls placed over it; it must not take
-    // their clicks.
-    for (QWidget* frame : frames)
-        frame->lower();
-
     for (int option = 0; option < int(std::size(kStartupButtons)); ++option)
         m_startupGroup->addButton(static_cast<QRadioButton*>(control(kStartupButtons[option])), option);
 
-    connect(static_cast<QPushButton*>(control(id::Ok)), &QPushButton::clicked, this, &QDialog::accept);
-    connect(static_cast<QPushButton*>(control(id::Cancel)), &QPushButton::clicked, this, &QDialog::reject);
     for (const Handler& h : kMessageMap) {
         auto* button = static_cast<QAbstractButton*>(control(h.id));
         if (qobject_cast<QRadioButton*>(button)) {
@@ -224,12 +119,12 @@ void CPreferencesDlg::DoDataExchange(bool saveAndValidate)
     m_startupGroup->setExclusive(true);
 }
 
-int CPreferencesDlg::DoModal(const kez::RunDialog& run)
+int CPreferencesDlg::DoModal()
 {
     UpdateData(false);
     // Focus starts on the first tab stop.
     control(kLayout[0].id)->setFocus();
-    return run ? run(*this) : kez::dialogRunner().run(*this);
+    return kez::dialogRunner().run(*this);
 }
 
 void CPreferencesDlg::accept()
@@ -293,14 +188,14 @@ void CPreferencesDlg::OnStartLastFile()
 
 namespace kez {
 
-void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent, const RunDialog& run)
+void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
 {
     CPreferencesDlg dlg(parent ? parent : QApplication::activeWindow());
     dlg.m_strExeLocation = appFields.m_strExeLocation;
     dlg.m_strScriptFolder = appFields.m_strScriptFolder;
     dlg.m_nStartupOption = appFields.m_nStartupOption;
     // Cancel leaves everything as it was, whatever the Browse buttons did.
-    if (dlg.DoModal(run) != QDialog::Accepted)
+    if (dlg.DoModal() != QDialog::Accepted)
         return;
 
     appFields.m_strScriptFolder = dlg.m_strScriptFolder;

@@ -11,11 +11,11 @@
 // shows the dialog for the application's three fields and, on OK, stores
 // them in the profile and enters the editor in the sequencer's Tools menu.
 
+#include "dialog_template.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
-
-#include <functional>
 
 class QButtonGroup;
 class QLineEdit;
@@ -33,7 +33,7 @@ inline constexpr int BrowseExe = 1013;
 inline constexpr int StartNew = 1038;         // start-up option 0
 inline constexpr int StartLastFile = 1039;    // start-up option 1
 inline constexpr int StartOpenDialog = 1040;  // start-up option 2
-inline constexpr int None = -1;               // group boxes
+inline constexpr int None = DialogControl::NoId;  // group boxes
 }  // namespace preferences_control
 
 // The file name the Browse button accepts as the editor's program file: the
@@ -53,10 +53,8 @@ struct PreferencesFields {
 // (all three, every time, in that order) and, when a program location is set,
 // the Tools-menu entry (toolsMenuEntry(); a failure there is silent). On
 // Cancel changes nothing. The dialog is owned by parent (the active window
-// when null) and runs through run, or kez::dialogRunner() when run is empty,
-// so tests can answer it.
-using RunDialog = std::function<int(QDialog&)>;
-void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent = nullptr, const RunDialog& run = {});
+// when null) and runs through kez::dialogRunner(), so tests can answer it.
+void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent = nullptr);
 
 }  // namespace kez
 
@@ -75,9 +73,8 @@ public:
     // Fields to controls (false) or controls to fields (true).
     void UpdateData(bool saveAndValidate);
     // Shows the fields in the controls and runs the dialog modally through
-    // run, or kez::dialogRunner() when run is empty. Returns
-    // QDialog::Accepted for OK.
-    int DoModal(const kez::RunDialog& run = {});
+    // kez::dialogRunner(). Returns QDialog::Accepted for OK.
+    int DoModal();
 
     // OK: takes the controls' values into the fields, then closes.
     void accept() override;

@@ -8,6 +8,7 @@
 // n-th CR LF-separated line. A lone CR, a lone LF and every other byte is an
 // ordinary character of its line. An empty text has one line.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,18 @@ struct Selection {
     int end = 0;  // start == end is a caret
     bool operator==(const Selection&) const = default;
 };
+
+// The selection setSel(start, end) makes in a text of length positions: end
+// -1 is the text end, both ends are clamped to the text, and the smaller
+// comes first.
+inline Selection selectionOf(int start, int end, int length)
+{
+    if (end < 0)
+        end = length;
+    start = std::clamp(start, 0, length);
+    end = std::clamp(end, 0, length);
+    return {std::min(start, end), std::max(start, end)};
+}
 
 class EditOperations {
 public:

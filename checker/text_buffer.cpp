@@ -126,14 +126,7 @@ void TextBuffer::rebuildLineStartsFrom(std::size_t line)
 
 void TextBuffer::setSel(int start, int end)
 {
-    const int size = textLength();
-    if (end < 0)
-        end = size;
-    start = std::clamp(start, 0, size);
-    end = std::clamp(end, 0, size);
-    if (start > end)
-        std::swap(start, end);
-    m_sel = {start, end};
+    m_sel = selectionOf(start, end, textLength());
 }
 
 void TextBuffer::replaceSel(std::string_view text, bool /*canUndo*/)

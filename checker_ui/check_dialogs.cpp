@@ -3,8 +3,6 @@
 #include "report_edit.h"
 #include "code_page.h"
 
-#include <array>
-
 // Resources of a static library are registered by hand, outside any namespace.
 static void initCheckPictures()
 {
@@ -15,25 +13,27 @@ namespace kez {
 
 namespace {
 
-using K = ControlKind;
+using Kind = DialogControl::Kind;
+constexpr unsigned kNoTabStop = DialogControl::NoTabStop;
 
-constexpr std::array kDebugControls = {
-    ControlTemplate{dlg::NextLine, K::DefaultButton, "Next Line", {225, 7, 50, 14}, QDialog::Accepted},
-    ControlTemplate{dlg::ExitDebug, K::Button, "Exit Debug", {225, 24, 50, 14}, QDialog::Rejected},
-    ControlTemplate{dlg::DebugText, K::ReportEdit, "", {7, 7, 211, 102}},
-    ControlTemplate{dlg::DebugPicture, K::Picture, ":/kez/pictures/debug_157.png", {236, 75, 24, 21}},
+// Dialog 155, "Debug KEZ Script", 282 x 116 dialog units. "Next Line" is
+// OK, "Exit Debug" Cancel.
+constexpr DialogControl kDebugControls[] = {
+    {dlg::NextLine, Kind::DefaultButton, "Next Line", 225, 7, 50, 14},
+    {dlg::ExitDebug, Kind::Button, "Exit Debug", 225, 24, 50, 14},
+    {dlg::DebugText, Kind::MultiLineEdit, "", 7, 7, 211, 102, kNoTabStop},
+    {dlg::DebugPicture, Kind::Picture, ":/kez/pictures/debug_157.png", 236, 75, 24, 21},
 };
 
-constexpr std::array kReportControls = {
-    ControlTemplate{dlg::NextLine, K::DefaultButton, "Close", {225, 7, 50, 14}, QDialog::Accepted},
-    ControlTemplate{dlg::ReportText, K::ReportEdit, "", {7, 7, 211, 102}},
-    ControlTemplate{dlg::ReportPicture, K::Picture, ":/kez/pictures/report_158.png", {236, 75, 24, 21}},
+// Dialog 156, "Syntax Check Report": its "Close" is OK.
+constexpr DialogControl kReportControls[] = {
+    {dlg::NextLine, Kind::DefaultButton, "Close", 225, 7, 50, 14},
+    {dlg::ReportText, Kind::MultiLineEdit, "", 7, 7, 211, 102, kNoTabStop},
+    {dlg::ReportPicture, Kind::Picture, ":/kez/pictures/report_158.png", 236, 75, 24, 21},
 };
 
-const DialogTemplate kDebugTemplate{
-    dlg::DebugDialog, "Debug KEZ Script", {282, 116}, kDebugControls};
-const DialogTemplate kReportTemplate{
-    dlg::CheckReportDialog, "Syntax Check Report", {282, 116}, kReportControls};
+constexpr DialogTemplate kDebugTemplate{dlg::DebugDialog, "Debug KEZ Script", 282, 116, kDebugControls};
+constexpr DialogTemplate kReportTemplate{dlg::CheckReportDialog, "Syntax Check Report", 282, 116, kReportControls};
 
 // A report can run to millions of lines (a fault on every line of a long
 // script), and the text box spends microseconds on every block it holds. So

@@ -48,7 +48,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QMap<int, QWidget*> m_controls;
+    QHash<int, QWidget*> m_controls;
     int m_textId;
     bool m_exchanged = false;
 };

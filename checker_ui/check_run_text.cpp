@@ -46,14 +46,7 @@ void CheckRunText::flush()
 
 void CheckRunText::setSel(int start, int end)
 {
-    const int length = textLength();
-    if (end < 0)
-        end = length;
-    start = std::clamp(start, 0, length);
-    end = std::clamp(end, 0, length);
-    if (start > end)
-        std::swap(start, end);
-    m_sel = {start, end};
+    m_sel = selectionOf(start, end, textLength());
     m_pending = true;
 }
 

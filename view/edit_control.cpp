@@ -159,16 +159,10 @@ Selection EditControl::getSel() const
 
 void EditControl::setSel(int start, int end)
 {
-    const int size = textLength();
-    if (end < 0)
-        end = size;
-    start = std::clamp(start, 0, size);
-    end = std::clamp(end, 0, size);
-    if (start > end)
-        std::swap(start, end);
+    const Selection sel = selectionOf(start, end, textLength());
     QTextCursor c(document());
-    c.setPosition(toWidgetPos(start));
-    c.setPosition(toWidgetPos(end), QTextCursor::KeepAnchor);
+    c.setPosition(toWidgetPos(sel.start));
+    c.setPosition(toWidgetPos(sel.end), QTextCursor::KeepAnchor);
     setTextCursor(c);
 }
 

@@ -1,12 +1,9 @@
 #include "find_dialog.h"
 
 #include "code_page.h"
-#include "dialog_units.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,9 +15,12 @@ namespace {
 using Kind = DialogControl::Kind;
 namespace id = search_control;
 
-// Resource 152, "Find", 267 x 74 dialog units.
+constexpr unsigned kDisabled = DialogControl::Disabled;
+
+// Dialog 152, "Find", 267 x 74 dialog units. Its "Find Next" is OK, "Close"
+// Cancel.
 constexpr DialogControl kFindLayout[] = {
-    {id::FindNextOk, Kind::DefaultButton, "Find Next", 210, 7, 50, 14, true},
+    {id::FindNextOk, Kind::DefaultButton, "Find Next", 210, 7, 50, 14, kDisabled},
     {id::FindText, Kind::Edit, "", 49, 7, 152, 14},
     {id::Up, Kind::Radio, "Up", 150, 38, 25, 10},
     {id::Down, Kind::Radio, "Down", 150, 52, 35, 10},
@@ -29,6 +29,8 @@ constexpr DialogControl kFindLayout[] = {
     {id::None, Kind::GroupBox, "Search Direction", 136, 26, 65, 41},
     {id::None, Kind::Label, "Text to find :", 7, 8, 40, 8},
 };
+
+constexpr DialogTemplate kFindTemplate{152, "Find", 267, 74, kFindLayout};
 
 }  // namespace
 
@@ -42,66 +44,15 @@ std::string fromDialogText(const QString& text)
     return codepage::fromUnicode(text);
 }
 
-SearchDialogBase::SearchDialogBase(QWidget* parent, const char* title, int width, int height,
-                                   std::span<const DialogControl> layout)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+SearchDialogBase::SearchDialogBase(QWidget* parent, const DialogTemplate& layout)
+    : QDialog(parent), m_controls(buildDialog(*this, layout))
 {
-    setWindowTitle(QString::fromLatin1(title));
-    setFont(dialogFont());
-    const DialogUnits units(font());
-    setFixedSize(units.size(width, height));
-
     m_direction = new QButtonGroup(this);
-    QWidget* previous = nullptr;
-    QList<QWidget*> frames;
-    for (const DialogControl& c : layout) {
-        const QString text = QString::fromLatin1(c.text);
-        QWidget* w = nullptr;
-        switch (c.kind) {
-        case Kind::DefaultButton:
-        case Kind::Button: {
-            auto* b = new QPushButton(text, this);
-            b->setDefault(c.kind == Kind::DefaultButton);
-            w = b;
-            break;
-        }
-        case Kind::Edit:
-            w = new QLineEdit(this);
-            connect(static_cast<QLineEdit*>(w), &QLineEdit::textChanged, this, [this] { updateButtons(); });
-            break;
-        case Kind::Radio: {
-            auto* r = new QRadioButton(text, this);
-            m_direction->addButton(r, c.id);
-            w = r;
-            break;
-        }
-        case Kind::CheckBox:
-            w = new QCheckBox(text, this);
-            break;
-        case Kind::GroupBox:
-            w = new QGroupBox(text, this);
-            frames.push_back(w);
-            break;
-        case Kind::Label:
-            w = new QLabel(text, this);
-            break;
-        }
-        w->setGeometry(units.rect(c.x, c.y, c.width, c.height));
-        w->setEnabled(!c.initiallyDisabled);
-        if (c.id != id::None)
-            m_controls.insert(c.id, w);
-        if (w->focusPolicy() != Qt::NoFocus) {
-            if (previous)
-                setTabOrder(previous, w);
-            previous = w;
-        }
-    }
-    // A group box only frames the controls placed over it; it must not take
-    // their clicks.
-    for (QWidget* frame : frames)
-        frame->lower();
-    if (auto* close = control(id::Close))
-        connect(static_cast<QPushButton*>(close), &QPushButton::clicked, this, &QDialog::reject);
+    for (int radio : {id::Up, id::Down})
+        m_direction->addButton(static_cast<QRadioButton*>(control(radio)), radio);
+    for (int box : {id::FindText, id::ReplaceText})
+        if (auto* edit = qobject_cast<QLineEdit*>(control(box)))
+            connect(edit, &QLineEdit::textChanged, this, [this] { updateButtons(); });
 }
 
 void SearchDialogBase::bindCommand(int id, int result)
@@ -154,9 +105,8 @@ void SearchDialogBase::enable(int id, bool enabled)
     control(id)->setEnabled(enabled);
 }
 
-FindDialog::FindDialog(QWidget* parent) : SearchDialogBase(parent, "Find", 267, 74, layout())
+FindDialog::FindDialog(QWidget* parent) : SearchDialogBase(parent, kFindTemplate)
 {
-    bindCommand(id::FindNextOk, search_result::Ok);
     setValues({});  // the dialog's initial data: empty texts, down, without case
 }
 

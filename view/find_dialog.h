@@ -1,9 +1,10 @@
 #pragma once
 // The Find dialog (152), and the base it shares with the Replace dialog:
-// controls placed from a layout table in dialog units, the button enablement
-// recomputed on every edit, the direction radios and "Match case", and
-// "Close" or Escape ending the dialog as Cancel.
+// controls built from the dialog's template (dialog_template.h), the button
+// enablement recomputed on every edit, the direction radios and "Match case",
+// and "Close" or Escape ending the dialog as Cancel.
 
+#include "dialog_template.h"
 #include "find_replace.h"
 
 #include <QDialog>
@@ -31,18 +32,8 @@ inline constexpr int ReplaceText = 1017;
 inline constexpr int Up = 1012;
 inline constexpr int Down = 1013;
 inline constexpr int MatchCase = 1020;
-inline constexpr int None = -1;          // group boxes and static texts
+inline constexpr int None = DialogControl::NoId;  // group boxes and static texts
 }  // namespace search_control
-
-// One control of a dialog layout, in template (and tab) order.
-struct DialogControl {
-    enum class Kind { DefaultButton, Button, Edit, Radio, CheckBox, GroupBox, Label };
-    int id;
-    Kind kind;
-    const char* text;
-    int x, y, width, height;  // dialog units
-    bool initiallyDisabled = false;
-};
 
 class SearchDialogBase : public QDialog {
     Q_OBJECT
@@ -56,8 +47,7 @@ public:
     QWidget* control(int id) const { return m_controls.value(id); }
 
 protected:
-    SearchDialogBase(QWidget* parent, const char* title, int width, int height,
-                     std::span<const DialogControl> layout);
+    SearchDialogBase(QWidget* parent, const DialogTemplate& layout);
 
     // Enables the command buttons for the texts now in the edit boxes.
     virtual void updateButtons() = 0;

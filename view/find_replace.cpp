@@ -2,6 +2,7 @@
 
 #include "code_page.h"
 #include "command_ids.h"
+#include "dialog_runner.h"
 #include "find_dialog.h"
 #include "kezeditorview.h"
 #include "replace_dialog.h"
@@ -19,13 +20,6 @@
 namespace kez {
 
 namespace {
-
-// A dialog ended by other means than its buttons (closed by the window
-// manager, say) counts as closed.
-int resultOf(int exec)
-{
-    return exec == QDialog::Rejected ? search_result::Cancel : exec;
-}
 
 // The window of the view whose command shows the dialogs. Between two
 // showings of the Replace dialog the application has no active window (the
@@ -49,28 +43,28 @@ QWidget* dialogOwner()
     return g_owner ? g_owner.data() : QApplication::activeWindow();
 }
 
+// Runs a Find or Replace dialog on values, modal to the view's window; the
+// values come back unless the dialog was cancelled. A dialog ended by other
+// means than its buttons (closed by the window manager, say) counts as
+// cancelled.
+template <class Dialog>
+int runSearchDialog(SearchState& values)
+{
+    Dialog dialog(dialogOwner());
+    dialog.setValues(values);
+    int result = dialogRunner().run(dialog);
+    if (result == QDialog::Rejected)
+        result = search_result::Cancel;
+    if (result != search_result::Cancel)
+        values = dialog.values(values);
+    return result;
+}
+
 // The real dialogs, modal to the view's window.
 class QtSearchDialogs final : public SearchDialogs {
 public:
-    int runFind(SearchState& values) override
-    {
-        FindDialog dialog(dialogOwner());
-        dialog.setValues(values);
-        const int result = resultOf(dialog.exec());
-        if (result != search_result::Cancel)
-            values = dialog.values(values);
-        return result;
-    }
-
-    int runReplace(SearchState& values) override
-    {
-        ReplaceDialog dialog(dialogOwner());
-        dialog.setValues(values);
-        const int result = resultOf(dialog.exec());
-        if (result != search_result::Cancel)
-            values = dialog.values(values);
-        return result;
-    }
+    int runFind(SearchState& values) override { return runSearchDialog<FindDialog>(values); }
+    int runReplace(SearchState& values) override { return runSearchDialog<ReplaceDialog>(values); }
 };
 
 SearchDialogs* g_installed = nullptr;

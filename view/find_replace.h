@@ -31,7 +31,9 @@ inline constexpr int ReplaceAll = 1019;
 
 // Shows the Find and Replace dialogs. Each run fills the dialog from values,
 // shows it modally and returns the id of the button that closed it; values
-// are updated from the controls unless the result is Cancel.
+// are updated from the controls unless the result is Cancel. The real
+// dialogs run through dialogRunner() like every other dialog; this seam lets
+// tests answer a level above it, with the values a user would have typed.
 class SearchDialogs {
 public:
     virtual ~SearchDialogs() = default;

@@ -7,11 +7,14 @@ namespace {
 using Kind = DialogControl::Kind;
 namespace id = search_control;
 
-// Resource 153, "Replace", 267 x 92 dialog units.
+constexpr unsigned kDisabled = DialogControl::Disabled;
+
+// Dialog 153, "Replace", 267 x 92 dialog units. "Close" is Cancel; the
+// three command buttons close it with their own ids.
 constexpr DialogControl kReplaceLayout[] = {
-    {id::FindNext, Kind::DefaultButton, "Find Next", 210, 7, 50, 14, true},
-    {id::Replace, Kind::Button, "Replace", 210, 24, 50, 14, true},
-    {id::ReplaceAll, Kind::Button, "Replace All", 210, 42, 50, 14, true},
+    {id::FindNext, Kind::DefaultButton, "Find Next", 210, 7, 50, 14, kDisabled},
+    {id::Replace, Kind::Button, "Replace", 210, 24, 50, 14, kDisabled},
+    {id::ReplaceAll, Kind::Button, "Replace All", 210, 42, 50, 14, kDisabled},
     {id::FindText, Kind::Edit, "", 55, 7, 146, 14},
     {id::ReplaceText, Kind::Edit, "", 55, 23, 146, 14},
     {id::Up, Kind::Radio, "Up", 150, 57, 25, 10},
@@ -23,9 +26,11 @@ constexpr DialogControl kReplaceLayout[] = {
     {id::None, Kind::Label, "Replace with :", 7, 24, 46, 8},
 };
 
+constexpr DialogTemplate kReplaceTemplate{153, "Replace", 267, 92, kReplaceLayout};
+
 }  // namespace
 
-ReplaceDialog::ReplaceDialog(QWidget* parent) : SearchDialogBase(parent, "Replace", 267, 92, layout())
+ReplaceDialog::ReplaceDialog(QWidget* parent) : SearchDialogBase(parent, kReplaceTemplate)
 {
     bindCommand(id::FindNext, search_result::FindNext);
     bindCommand(id::Replace, search_result::Replace);

@@ -3,6 +3,7 @@
 // boxes and file dialogs, and a CKEZEditorApp that neither hands files to
 // another editor nor ends the event loop when its main frame closes.
 
+#include "answered_dialogs.h"
 #include "childfrm.h"
 #include "doc_template.h"
 #include "kezeditorapp.h"
@@ -102,10 +103,6 @@ protected:
         m_profile = std::make_unique<ProfileStore>(m_dir.filePath(QStringLiteral("profile.ini")));
         setProfile(m_profile.get());
         setPrompts(&prompts);
-        CKEZEditorApp::setDialogRunner([this](QDialog& d) {
-            dialogsRun << d.windowTitle();
-            return 0;
-        });
         CChildFrame::s_nWindowState = CChildFrame::kShowMaximized;
     }
 
@@ -113,7 +110,6 @@ protected:
     {
         app.reset();
         flush();
-        CKEZEditorApp::setDialogRunner({});
         setPrompts(nullptr);
         setProfile(nullptr);
     }
@@ -166,7 +162,12 @@ protected:
     static void modify(CKEZEditorDoc* doc) { doc->SetModifiedFlag(true); }
 
     ScriptedPrompts prompts;
+    // Every dialog is noted by its title and cancelled, unless a test answers otherwise.
     QStringList dialogsRun;
+    AnsweredDialogs dialogs{[this](QDialog& d) {
+        dialogsRun << d.windowTitle();
+        return int(QDialog::Rejected);
+    }};
     std::unique_ptr<CKEZEditorApp> app;
 
 private:

@@ -6,6 +6,7 @@
 // settings location is redirected there too, so no test ever writes the
 // machine's own.
 
+#include "answered_dialogs.h"
 #include "dialog_runner.h"
 #include "preferences_dlg.h"
 #include "profile_store.h"

@@ -203,14 +203,14 @@ TEST_F(FilesTest, PreferencesRunsOnTheApplicationsFields)
     EXPECT_EQ(dialogsRun, QStringList{"KEZ Editor Preferences"});
     EXPECT_FALSE(store().settings().contains("Settings/Startup Option"));
 
-    CKEZEditorApp::setDialogRunner([](QDialog& d) {
+    dialogs.answer = [](QDialog& d) {
         auto& dlg = static_cast<CPreferencesDlg&>(d);
         EXPECT_EQ(dlg.m_strScriptFolder, "*.kez");
         dlg.m_nStartupOption = 2;
         dlg.UpdateData(false);
         dlg.UpdateData(true);
         return int(QDialog::Accepted);
-    });
+    };
     frame().router().dispatch(cmd::Preferences);
     EXPECT_EQ(app->m_nStartupOption, 2);
     EXPECT_EQ(store().readInt(ProfileEntry::StartupOption), 2);

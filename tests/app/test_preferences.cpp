@@ -320,23 +320,28 @@ TEST_F(PreferencesCommand, DialogBelongsToTheGivenWindow)
     EXPECT_EQ(m_dialog.opened.at(0).parent, &mainWindow);
 }
 
-TEST_F(PreferencesCommand, GivenRunnerTakesThePlaceOfTheInstalledOne)
+TEST_F(PreferencesCommand, RunnerInstalledOverAnotherTakesItsPlaceUntilRemoved)
 {
-    // The application passes its own way of running dialogs.
+    // The dialog runs through whichever runner is in force; the one it
+    // replaced is in force again afterwards.
     PreferencesFields app{QStringLiteral("*.kez"), QString(), 0};
     int runs = 0;
-    RunPreferencesCommand(app, nullptr, [&](QDialog& dialog) {
-        ++runs;
-        auto& d = static_cast<CPreferencesDlg&>(dialog);
-        EXPECT_EQ(text(d, pc::ScriptFolder), QStringLiteral("*.kez"));
-        click(d, pc::StartLastFile);
-        click(d, pc::Ok);
-        return d.result();
-    });
+    {
+        AnsweredDialogs over([&](QDialog& dialog) {
+            ++runs;
+            auto& d = static_cast<CPreferencesDlg&>(dialog);
+            EXPECT_EQ(text(d, pc::ScriptFolder), QStringLiteral("*.kez"));
+            click(d, pc::StartLastFile);
+            click(d, pc::Ok);
+            return d.result();
+        });
+        RunPreferencesCommand(app);
+    }
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(m_dialog.opened.empty());
     EXPECT_EQ(app.m_nStartupOption, 1);
     EXPECT_EQ(stored(ProfileEntry::StartupOption).toInt(), 1);
+    EXPECT_EQ(&dialogRunner(), &m_dialog);
 }
 
 TEST_F(PreferencesCommand, RunsInARealModalLoop)

@@ -3,6 +3,7 @@
 
 #include "app_fixture.h"
 #include "check_dialogs.h"
+#include "dialog_runner.h"
 #include "report_edit.h"
 
 #include <QElapsedTimer>
@@ -18,7 +19,15 @@ using namespace kez::test;
 
 namespace {
 
-using CheckInMainWindow = AppFixture;
+// The check dialogs run in their real modal loop here, answered by a watcher.
+class CheckInMainWindow : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        setDialogRunner(nullptr);
+    }
+};
 
 // Waits (in the modal dialog's own loop) for the dialog, notes what it shows
 // and presses its default button. Gives up after the timeout, so a dialog

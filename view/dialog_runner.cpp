@@ -21,9 +21,11 @@ DialogRunner& dialogRunner()
     return g_installed ? *g_installed : modal;
 }
 
-void setDialogRunner(DialogRunner* runner)
+DialogRunner* setDialogRunner(DialogRunner* runner)
 {
+    DialogRunner* const before = g_installed;
     g_installed = runner;
+    return before;
 }
 
 }  // namespace kez

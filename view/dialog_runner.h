@@ -1,0 +1,25 @@
+#pragma once
+// The one place where the program's own dialogs (Preferences, About, Find,
+// Replace, the check dialogs) are run modally, so that tests can answer them
+// instead: a test installs its own runner, which may show the dialog without
+// a modal loop, press its keys and buttons, and return the dialog's result.
+
+class QDialog;
+
+namespace kez {
+
+class DialogRunner {
+public:
+    virtual ~DialogRunner() = default;
+    // Runs dialog to its end and returns its result (QDialog::Accepted or
+    // Rejected, or the id a dialog ends with through done()).
+    virtual int run(QDialog& dialog) = 0;
+};
+
+// The runner in force: a modal loop (QDialog::exec) unless a test installed another.
+DialogRunner& dialogRunner();
+// Installs runner (not owned); nullptr restores the modal loop. Returns the
+// runner installed before (nullptr for the modal loop).
+DialogRunner* setDialogRunner(DialogRunner* runner);
+
+}  // namespace kez
