@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QStyle>
 
 #include <algorithm>
@@ -23,6 +24,18 @@ CChildFrame::CChildFrame(QWidget* parent)
     const int stored = profile().readInt(ProfileEntry::WindowState, s_nWindowState);
     if (stored == kShowNormal || stored == kShowMaximized)
         s_nWindowState = stored;
+    // The window menu binds Ctrl+F4 in every script window, which leaves the
+    // key ambiguous, and so dead, once two are open: the main frame binds it
+    // once, for the active window. The menu still shows the key.
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions()) {
+            if (action->shortcuts().isEmpty())
+                continue;
+            const QString key = action->shortcut().toString(QKeySequence::NativeText);
+            action->setShortcuts({});
+            action->setText(action->text() + QLatin1Char('\t') + key);
+        }
+    }
 }
 
 CChildFrame::~CChildFrame()

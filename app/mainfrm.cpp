@@ -165,6 +165,51 @@ void CMainFrame::createAccelerators()
         connect(accel, &QAction::triggered, this, [this, id] { m_router.dispatch(id); });
         addAction(accel);
     }
+
+    // The keys of the script windows themselves, as in every program with
+    // windows inside its main window: Ctrl+F4 and the desktop's close key
+    // (shown in a script window's own menu) close the active one (through
+    // Close, so with the save-changes question), Ctrl+F6 and Ctrl+Shift+F6
+    // go to the next and the previous one.
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    if (!closeKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_F4)))
+        closeKeys << QKeySequence(Qt::CTRL | Qt::Key_F4);
+    const struct {
+        const char* name;
+        QList<QKeySequence> keys;
+        void (CMainFrame::*run)();
+    } windowKeys[] = {
+        {"windowKeyClose", closeKeys, &CMainFrame::closeActiveScriptWindow},
+        {"windowKeyNext", {QKeySequence(Qt::CTRL | Qt::Key_F6)}, &CMainFrame::activateNextScriptWindow},
+        {"windowKeyPrevious", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)},
+         &CMainFrame::activatePreviousScriptWindow},
+    };
+    for (const auto& k : windowKeys) {
+        auto* key = new QAction(this);
+        key->setObjectName(QLatin1String(k.name));
+        key->setShortcuts(k.keys);
+        key->setShortcutContext(Qt::WindowShortcut);
+        connect(key, &QAction::triggered, this, k.run);
+        addAction(key);
+    }
+}
+
+void CMainFrame::closeActiveScriptWindow()
+{
+    if (activeChild())
+        m_router.dispatch(cmd::Close);
+}
+
+void CMainFrame::activateNextScriptWindow()
+{
+    if (m_pMdiArea)
+        m_pMdiArea->activateNextSubWindow();
+}
+
+void CMainFrame::activatePreviousScriptWindow()
+{
+    if (m_pMdiArea)
+        m_pMdiArea->activatePreviousSubWindow();
 }
 
 QMenu* CMainFrame::buildPopup(const MenuItemDef& def, QWidget* parent, bool shared)

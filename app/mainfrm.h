@@ -92,6 +92,9 @@ private:
     void createStatusBar();
     void createToolBar();
     void createAccelerators();
+    void closeActiveScriptWindow();
+    void activateNextScriptWindow();
+    void activatePreviousScriptWindow();
     void refreshRecentFiles();
     void refreshWindowList(QMenu* menu);
     void updatePanes();
