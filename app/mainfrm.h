@@ -88,6 +88,7 @@ private:
     QList<CKEZEditorView*> views() const;
     QList<kez::CommandTarget*> chain() const;
     QMenu* buildPopup(const kez::MenuItemDef& def, QWidget* parent, bool shared);
+    void fillPopup(QMenu& menu, const kez::MenuItemDef& def, bool shared);
     QMenu* buildInsertPopup(bool mainMenu, QWidget* parent);
     void createStatusBar();
     void createToolBar();

@@ -73,10 +73,29 @@ std::optional<long long> parseLineNumber(std::string_view text)
     return value;
 }
 
+// Whether args[i] is the option name, which takes a value: "NAME VALUE" (i
+// then moves past the value) or "NAME=VALUE". value is the value, or none
+// when the command line ends before it.
+bool optionValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
+                 std::optional<std::string>& value)
+{
+    const std::string& a = args[i];
+    if (a == name) {
+        value = i + 1 < args.size() ? std::optional<std::string>(args[++i]) : std::nullopt;
+        return true;
+    }
+    if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=') {
+        value = a.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
 // Parses args into options; on a mistake returns its message.
 std::optional<std::string> parse(const std::vector<std::string>& args, Options& options)
 {
     bool onlyFiles = false;
+    std::optional<std::string> value;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (onlyFiles || a == "-" || a.empty() || a[0] != '-') {
@@ -89,35 +108,23 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
             options.version = true;
         } else if (a == "--lines") {
             options.lines = true;
-        } else if (a == "--start" || a.rfind("--start=", 0) == 0) {
-            std::string value;
-            if (a == "--start") {
-                if (i + 1 == args.size())
-                    return "option --start needs a line number";
-                value = args[++i];
-            } else {
-                value = a.substr(8);
-            }
-            const auto line = parseLineNumber(value);
+        } else if (optionValue(args, i, "--start", value)) {
+            if (!value)
+                return "option --start needs a line number";
+            const auto line = parseLineNumber(*value);
             if (!line)
-                return "--start needs a line number of 1 or more, not '" + value + "'";
+                return "--start needs a line number of 1 or more, not '" + *value + "'";
             options.startLine = *line;
             options.lines = true;
-        } else if (a == "--format" || a.rfind("--format=", 0) == 0) {
-            std::string value;
-            if (a == "--format") {
-                if (i + 1 == args.size())
-                    return "option --format needs gnu or report";
-                value = args[++i];
-            } else {
-                value = a.substr(9);
-            }
-            if (value == "gnu")
+        } else if (optionValue(args, i, "--format", value)) {
+            if (!value)
+                return "option --format needs gnu or report";
+            if (*value == "gnu")
                 options.format = Format::Gnu;
-            else if (value == "report")
+            else if (*value == "report")
                 options.format = Format::Report;
             else
-                return "unknown format '" + value + "' (gnu or report)";
+                return "unknown format '" + *value + "' (gnu or report)";
         } else {
             return "unknown option '" + a + "'";
         }

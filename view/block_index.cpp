@@ -141,48 +141,34 @@ void BlockIndex::replace(int first, int count, const std::vector<int>& weights)
 
 BlockIndex::Hit BlockIndex::findByte(int bytePos) const
 {
-    Hit hit;
-    int t = m_root;
-    int index = 0;
-    int start = 0;
-    while (t >= 0) {
-        const int l = m_left[t];
-        const int leftSum = l < 0 ? 0 : m_sum[l];
-        const int leftSize = l < 0 ? 0 : m_size[l];
-        if (bytePos < start + leftSum) {
-            t = l;
-            continue;
-        }
-        // This node's block starts at start + leftSum.
-        hit = {index + leftSize, start + leftSum};
-        start += leftSum + m_weight[t];
-        index += leftSize + 1;
-        if (bytePos < start)
-            break;
-        t = m_right[t];
-    }
-    return hit;
+    return find(bytePos, 0);
 }
 
 BlockIndex::Hit BlockIndex::findChar(int charPos) const
 {
     // A block's characters are its weight less one.
+    return find(charPos, 1);
+}
+
+BlockIndex::Hit BlockIndex::find(int pos, int lessPerBlock) const
+{
     Hit hit;
     int t = m_root;
     int index = 0;
     int start = 0;
     while (t >= 0) {
         const int l = m_left[t];
-        const int leftChars = l < 0 ? 0 : m_sum[l] - m_size[l];
         const int leftSize = l < 0 ? 0 : m_size[l];
-        if (charPos < start + leftChars) {
+        const int leftLength = l < 0 ? 0 : m_sum[l] - lessPerBlock * leftSize;
+        if (pos < start + leftLength) {
             t = l;
             continue;
         }
-        hit = {index + leftSize, start + leftChars};
-        start += leftChars + m_weight[t] - 1;
+        // This node's block starts at start + leftLength.
+        hit = {index + leftSize, start + leftLength};
+        start += leftLength + m_weight[t] - lessPerBlock;
         index += leftSize + 1;
-        if (charPos < start)
+        if (pos < start)
             break;
         t = m_right[t];
     }

@@ -37,6 +37,9 @@ private:
     int merge(int a, int b);
     void freeTree(int t);
     int build(const std::vector<int>& weights);
+    // The last block starting at or before pos, each block measured as its
+    // weight less lessPerBlock.
+    Hit find(int pos, int lessPerBlock) const;
 
     std::vector<int> m_left;
     std::vector<int> m_right;
