@@ -638,7 +638,9 @@ void CMainFrame::closeEvent(QCloseEvent* e)
 {
     // The placement is stored even when the user then cancels.
     WindowPlacement wp = currentPlacement(*this);
-    wp.flags = isMaximized() ? WindowPlacement::kRestoreToMaximized : 0;
+    // A window minimized from maximized still carries the maximized state in
+    // Qt, but it is not maximized at this moment.
+    wp.flags = isMaximized() && !isMinimized() ? WindowPlacement::kRestoreToMaximized : 0;
     WriteWindowPlacement(&wp);
     if (!m_app.SaveAllModified()) {
         e->ignore();

@@ -109,6 +109,21 @@ TEST_F(WindowsTest, ClosingWhileMinimizedReopensMinimized)
     EXPECT_TRUE(frame().isMinimized());
 }
 
+TEST_F(WindowsTest, ClosingWhileMinimizedFromMaximizedWritesFlagsZero)
+{
+    // A minimized window is not maximized at this moment, whatever it would
+    // restore to.
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    frame().setGeometry(40, 30, 500, 400);
+    frame().showMaximized();
+    frame().showMinimized();
+    flush();
+    frame().close();
+    const WindowPlacement wp = storedPlacement();
+    EXPECT_EQ(wp.flags, 0u);
+    EXPECT_EQ(wp.showCmd, 2u);
+}
+
 TEST_F(WindowsTest, AStartShowModeOtherThanNormalReplacesTheStoredOne)
 {
     store().write(ProfileEntry::WindowPos, QStringLiteral("0,1,-1,-1,-1,-1,40,30,540,430"));
