@@ -495,9 +495,15 @@ void CMainFrame::refreshWindowList(QMenu* menu)
         connect(action, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(sub)] {
             if (!window)
                 return;
-            if (auto* frame = qobject_cast<CChildFrame*>(window.data()))
-                frame->ActivateFrame(window->isMinimized() ? CChildFrame::kShowNormal : -1);
+            // The window comes to the front at the size it has; only a
+            // minimized one is restored. The shared show mode is for new
+            // windows.
+            auto* frame = qobject_cast<CChildFrame*>(window.data());
+            if (frame && window->isMinimized())
+                frame->ActivateFrame(CChildFrame::kShowNormal);
             m_pMdiArea->setActiveSubWindow(window);
+            if (window->widget())
+                window->widget()->setFocus();
         });
         added << action;
     }

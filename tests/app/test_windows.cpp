@@ -285,6 +285,48 @@ TEST_F(ChildStateTest, TheStoredStateIsReadAtEachConstruction)
     EXPECT_EQ(CChildFrame::s_nWindowState, 3);
 }
 
+TEST_F(ChildStateTest, TheWindowListActivatesAWindowAtTheSizeItHas)
+{
+    store().write(ProfileEntry::WindowState, 3);
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    CChildFrame* first = active();
+    first->showNormal();
+    app->onCommand(cmd::New);  // maximized: the stored 3 is read again
+    flush();
+    active()->showMinimized();
+    flush();
+    ASSERT_EQ(CChildFrame::s_nWindowState, 3);
+    ASSERT_FALSE(first->isMaximized());
+
+    QMenu* window = nullptr;
+    for (QMenu* m : frame().menuBarPopups())
+        if (m->title() == "&Window")
+            window = m;
+    ASSERT_TRUE(window);
+    emit window->aboutToShow();
+    QAction* entry = nullptr;
+    for (QAction* a : window->actions())
+        if (a->text() == "&1 KEZ1")
+            entry = a;
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    flush();
+    EXPECT_EQ(active(), first);
+    EXPECT_FALSE(first->isMaximized());
+    EXPECT_FALSE(first->isMinimized());
+
+    // A minimized one comes back at its normal size.
+    CChildFrame* second = qobject_cast<CChildFrame*>(frame().mdiArea()->subWindowList().value(1));
+    ASSERT_TRUE(second && second->isMinimized());
+    emit window->aboutToShow();
+    for (QAction* a : window->actions())
+        if (a->text() == "&2 KEZ2")
+            a->trigger();
+    flush();
+    EXPECT_EQ(active(), second);
+    EXPECT_FALSE(second->isMinimized());
+}
+
 TEST_F(ChildStateTest, AStoredStateOtherThanNormalOrMaximizedIsIgnored)
 {
     for (const char* stored : {"0", "2", "7", "x"}) {
