@@ -6,6 +6,10 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
+#include <QStyle>
+
+#include <algorithm>
 
 using namespace kez;
 
@@ -20,6 +24,18 @@ CChildFrame::CChildFrame(QWidget* parent)
     const int stored = profile().readInt(ProfileEntry::WindowState, s_nWindowState);
     if (stored == kShowNormal || stored == kShowMaximized)
         s_nWindowState = stored;
+    // The window menu binds Ctrl+F4 in every script window, which leaves the
+    // key ambiguous, and so dead, once two are open: the main frame binds it
+    // once, for the active window. The menu still shows the key.
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions()) {
+            if (action->shortcuts().isEmpty())
+                continue;
+            const QString key = action->shortcut().toString(QKeySequence::NativeText);
+            action->setShortcuts({});
+            action->setText(action->text() + QLatin1Char('\t') + key);
+        }
+    }
 }
 
 CChildFrame::~CChildFrame()
@@ -68,8 +84,37 @@ void CChildFrame::closeEvent(QCloseEvent* e)
 void CChildFrame::changeEvent(QEvent* e)
 {
     QMdiSubWindow::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange)
+    if (e->type() == QEvent::WindowStateChange) {
+        if (isVisible())
+            takeDefaultSize();
         OnSize();
+    }
+}
+
+void CChildFrame::showEvent(QShowEvent* e)
+{
+    QMdiSubWindow::showEvent(e);
+    takeDefaultSize();
+}
+
+void CChildFrame::takeDefaultSize()
+{
+    QMdiArea* area = mdiArea();
+    if (m_bDefaultSizeTaken || !area || isMaximized() || isMinimized())
+        return;
+    const QSize client = area->viewport()->size();
+    if (client.isEmpty())
+        return;
+    m_bDefaultSizeTaken = true;
+    const QSize size(std::max(width(), client.width() * 3 / 4), std::max(height(), client.height() * 3 / 4));
+    // Cascaded below the windows opened before it, one title bar further
+    // down and right each, starting again at the corner when the next step
+    // would leave the area.
+    const int step = std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    const int room = std::max(0, std::min(client.width() - size.width(), client.height() - size.height()));
+    const int steps = room / step + 1;
+    const int k = static_cast<int>(std::max<qsizetype>(0, area->subWindowList().indexOf(this))) % steps;
+    setGeometry(QRect(QPoint(k * step, k * step), size));
 }
 
 void CChildFrame::resizeEvent(QResizeEvent* e)

@@ -39,8 +39,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    // The first time the window is seen at normal size it takes three
+    // quarters of the client area, as document windows of desktop programs
+    // do, rather than the few lines of the view's own size hint.
+    void takeDefaultSize();
+
     // Size changes while the window is shown: a restore to normal size sets
     // s_nWindowState to 1, a maximize to 3; minimizing leaves it.
     void OnSize();
@@ -49,6 +55,7 @@ private:
     // Set once the closing document has answered its save-changes question,
     // so that closing all documents does not ask again.
     bool m_bCloseWithoutAsking = false;
+    bool m_bDefaultSizeTaken = false;
 
     friend class CKEZEditorDocTemplate;
 };

@@ -165,46 +165,117 @@ void CMainFrame::createAccelerators()
         connect(accel, &QAction::triggered, this, [this, id] { m_router.dispatch(id); });
         addAction(accel);
     }
+
+    // The keys of the script windows themselves, as in every program with
+    // windows inside its main window: Ctrl+F4 and the desktop's close key
+    // (shown in a script window's own menu) close the active one (through
+    // Close, so with the save-changes question), Ctrl+F6 and Ctrl+Shift+F6
+    // go to the next and the previous one.
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    if (!closeKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_F4)))
+        closeKeys << QKeySequence(Qt::CTRL | Qt::Key_F4);
+    const struct {
+        const char* name;
+        QList<QKeySequence> keys;
+        void (CMainFrame::*run)();
+    } windowKeys[] = {
+        {"windowKeyClose", closeKeys, &CMainFrame::closeActiveScriptWindow},
+        {"windowKeyNext", {QKeySequence(Qt::CTRL | Qt::Key_F6)}, &CMainFrame::activateNextScriptWindow},
+        {"windowKeyPrevious", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)},
+         &CMainFrame::activatePreviousScriptWindow},
+    };
+    for (const auto& k : windowKeys) {
+        auto* key = new QAction(this);
+        key->setObjectName(QLatin1String(k.name));
+        key->setShortcuts(k.keys);
+        key->setShortcutContext(Qt::WindowShortcut);
+        connect(key, &QAction::triggered, this, k.run);
+        addAction(key);
+    }
+}
+
+void CMainFrame::closeActiveScriptWindow()
+{
+    if (activeChild())
+        m_router.dispatch(cmd::Close);
+}
+
+void CMainFrame::activateNextScriptWindow()
+{
+    if (m_pMdiArea)
+        m_pMdiArea->activateNextSubWindow();
+}
+
+void CMainFrame::activatePreviousScriptWindow()
+{
+    if (m_pMdiArea)
+        m_pMdiArea->activatePreviousSubWindow();
 }
 
 QMenu* CMainFrame::buildPopup(const MenuItemDef& def, QWidget* parent, bool shared)
 {
     auto* menu = new QMenu(latin1(def.text), parent);
+    if (shared) {
+        // A popup of the menu bar gets its items when it first opens: the
+        // first showing of the window needs only the bar's titles.
+        auto fill = std::make_shared<QMetaObject::Connection>();
+        *fill = connect(menu, &QMenu::aboutToShow, this, [this, menu, &def, fill] {
+            disconnect(*fill);
+            fillPopup(*menu, def, true);
+            for (QAction* a : menu->actions())
+                if (QMenu* sub = a->menu())
+                    m_router.updateOnShow(sub);
+        });
+    } else {
+        fillPopup(*menu, def, false);
+    }
+    // The lists are brought up to date each time the popup opens, once its
+    // items are there.
+    for (const MenuItemDef& item : def.items) {
+        if (item.kind == MenuItemDef::RecentFiles) {
+            connect(menu, &QMenu::aboutToShow, this, &CMainFrame::refreshRecentFiles);
+        } else if (item.kind == MenuItemDef::WindowList) {
+            menu->setProperty(kWindowListProperty, true);
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { refreshWindowList(menu); });
+        }
+    }
+    return menu;
+}
+
+void CMainFrame::fillPopup(QMenu& menu, const MenuItemDef& def, bool shared)
+{
     for (const MenuItemDef& item : def.items) {
         switch (item.kind) {
         case MenuItemDef::Separator:
-            menu->addSeparator();
+            menu.addSeparator();
             break;
         case MenuItemDef::Command: {
             QAction* action = shared && item.text.empty() ? commandAction(item.id)
-                                                          : m_router.makeAction(item.id, menu, latin1(item.text));
+                                                          : m_router.makeAction(item.id, &menu, latin1(item.text));
             if (item.grayed)
                 action->setEnabled(false);
-            menu->addAction(action);
+            menu.addAction(action);
             break;
         }
         case MenuItemDef::Popup:
-            menu->addMenu(buildPopup(item, menu, shared));
+            menu.addMenu(buildPopup(item, &menu, shared));
             break;
         case MenuItemDef::RecentFiles:
             // "Recent File" (grayed) stands where the list goes while it is
             // empty; the eight entries follow it and show as the list fills.
-            menu->addAction(commandAction(cmd::RecentFileFirst));
+            menu.addAction(commandAction(cmd::RecentFileFirst));
             for (int i = 1; i < cmd::RecentFileCount; ++i)
-                menu->addAction(commandAction(cmd::RecentFileFirst + i));
-            connect(menu, &QMenu::aboutToShow, this, &CMainFrame::refreshRecentFiles);
+                menu.addAction(commandAction(cmd::RecentFileFirst + i));
             break;
         case MenuItemDef::WindowList:
-            menu->setProperty(kWindowListProperty, true);
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] { refreshWindowList(menu); });
+            // Appended by refreshWindowList when the popup opens.
             break;
         case MenuItemDef::InsertMain:
         case MenuItemDef::InsertContext:
-            menu->addMenu(buildInsertPopup(item.kind == MenuItemDef::InsertMain, menu));
+            menu.addMenu(buildInsertPopup(item.kind == MenuItemDef::InsertMain, &menu));
             break;
         }
     }
-    return menu;
 }
 
 QMenu* CMainFrame::buildInsertPopup(bool mainMenu, QWidget* parent)

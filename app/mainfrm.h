@@ -88,10 +88,14 @@ private:
     QList<CKEZEditorView*> views() const;
     QList<kez::CommandTarget*> chain() const;
     QMenu* buildPopup(const kez::MenuItemDef& def, QWidget* parent, bool shared);
+    void fillPopup(QMenu& menu, const kez::MenuItemDef& def, bool shared);
     QMenu* buildInsertPopup(bool mainMenu, QWidget* parent);
     void createStatusBar();
     void createToolBar();
     void createAccelerators();
+    void closeActiveScriptWindow();
+    void activateNextScriptWindow();
+    void activatePreviousScriptWindow();
     void refreshRecentFiles();
     void refreshWindowList(QMenu* menu);
     void updatePanes();

@@ -39,7 +39,11 @@ public:
     // Current selection, start <= end. After setSel(0, -1) end is the text length.
     virtual Selection getSel() const = 0;
     // Selects start to end (clamped to the text, order normalised); (0, -1) selects all.
-    // Does not scroll.
+    // Does not scroll. A position between the CR and the LF of a line break is
+    // no position of the script view: there it moves to the start of the break
+    // (the CR), so a caret there stands before the break, a selection ending
+    // there stops before it and one starting there takes the whole break.
+    // TextBuffer, a plain byte string, keeps such a position as given.
     virtual void setSel(int start, int end) = 0;
     // Scrolls the caret (the selection end) into view.
     virtual void scrollCaret() = 0;

@@ -37,6 +37,19 @@ bool matchesAt(std::string_view text, std::size_t pos, std::string_view what, bo
     return true;
 }
 
+// True when pos lies between the CR and the LF of a line break: no position
+// of the model's lines, so no occurrence may start or end there.
+bool splitsLineBreak(std::string_view text, std::size_t pos)
+{
+    return pos > 0 && pos < text.size() && text[pos - 1] == '\r' && text[pos] == '\n';
+}
+
+bool occurrenceAt(std::string_view text, std::size_t pos, std::string_view what, bool matchCase)
+{
+    return matchesAt(text, pos, what, matchCase) && !splitsLineBreak(text, pos)
+        && !splitsLineBreak(text, pos + what.size());
+}
+
 // Occurrence starting in [from, to), searching up or down; -1 if none.
 int searchRange(std::string_view text, std::string_view what, int from, int to, bool forward, bool matchCase)
 {
@@ -46,15 +59,18 @@ int searchRange(std::string_view text, std::string_view what, int from, int to, 
         return -1;
     if (forward) {
         if (matchCase) {
-            const auto hit = text.substr(0, to - 1 + what.size()).find(what, from);
-            return hit == std::string_view::npos ? -1 : static_cast<int>(hit);
+            const std::string_view range = text.substr(0, to - 1 + what.size());
+            for (auto hit = range.find(what, from); hit != std::string_view::npos; hit = range.find(what, hit + 1))
+                if (!splitsLineBreak(text, hit) && !splitsLineBreak(text, hit + what.size()))
+                    return static_cast<int>(hit);
+            return -1;
         }
         for (int p = from; p < to; ++p)
-            if (matchesAt(text, p, what, matchCase))
+            if (occurrenceAt(text, p, what, matchCase))
                 return p;
     } else {
         for (int p = to - 1; p >= from; --p)
-            if (matchesAt(text, p, what, matchCase))
+            if (occurrenceAt(text, p, what, matchCase))
                 return p;
     }
     return -1;

@@ -48,6 +48,8 @@ private:
 // (letters of the 8-bit code page fold to one case). Forward: the first
 // occurrence starting at or after from, wrapping to the text start. Backward:
 // the occurrence starting nearest before from, wrapping to the text end.
+// An occurrence that starts or ends between the CR and the LF of a line break
+// does not count (a lone CR or LF searched for never matches half a break).
 // Returns the start, or -1.
 int findInText(std::string_view text, std::string_view what, int from, bool forward, bool matchCase);
 

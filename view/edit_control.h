@@ -43,6 +43,7 @@ public:
 
     // --- EditOperations
     Selection getSel() const override;
+    // A position inside a CR LF pair moves to the pair's start (see EditOperations).
     void setSel(int start, int end) override;
     void scrollCaret() override;
     void replaceSel(std::string_view text, bool canUndo) override;

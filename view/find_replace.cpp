@@ -10,6 +10,7 @@
 #include "user_prompts.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -20,14 +21,36 @@ namespace kez {
 
 namespace {
 
-// Runs a Find or Replace dialog on values, modal to the active window; the
+// The window of the view whose command shows the dialogs. Between two
+// showings of the Replace dialog the application has no active window (the
+// dialog just closed was it, and the window manager has not yet handed the
+// focus back), so the active window cannot serve as the owner.
+QPointer<QWidget> g_owner;
+
+class DialogOwner {
+public:
+    explicit DialogOwner(QWidget& view) : m_before(g_owner) { g_owner = view.window(); }
+    ~DialogOwner() { g_owner = m_before; }
+    DialogOwner(const DialogOwner&) = delete;
+    DialogOwner& operator=(const DialogOwner&) = delete;
+
+private:
+    QPointer<QWidget> m_before;
+};
+
+QWidget* dialogOwner()
+{
+    return g_owner ? g_owner.data() : QApplication::activeWindow();
+}
+
+// Runs a Find or Replace dialog on values, modal to the view's window; the
 // values come back unless the dialog was cancelled. A dialog ended by other
 // means than its buttons (closed by the window manager, say) counts as
 // cancelled.
 template <class Dialog>
 int runSearchDialog(SearchState& values)
 {
-    Dialog dialog(QApplication::activeWindow());
+    Dialog dialog(dialogOwner());
     dialog.setValues(values);
     int result = dialogRunner().run(dialog);
     if (result == QDialog::Rejected)
@@ -37,7 +60,7 @@ int runSearchDialog(SearchState& values)
     return result;
 }
 
-// The real dialogs.
+// The real dialogs, modal to the view's window.
 class QtSearchDialogs final : public SearchDialogs {
 public:
     int runFind(SearchState& values) override { return runSearchDialog<FindDialog>(values); }
@@ -265,6 +288,7 @@ void registerFindReplaceCommands()
     static std::once_flag once;
     std::call_once(once, [] {
         CKEZEditorView::registerCommand(cmd::Find, [](CKEZEditorView& view, int) {
+            const DialogOwner owner(view);
             SearchState state = searchStateOf(view);
             onEditFind(view, state);
             storeSearchState(view, state);
@@ -273,6 +297,7 @@ void registerFindReplaceCommands()
             cmd::FindNext, [](CKEZEditorView& view, int) { onEditFindNext(view, searchStateOf(view)); },
             [](CKEZEditorView& view, int, CommandState& state) { state.enabled = !view.findText().empty(); });
         CKEZEditorView::registerCommand(cmd::Replace, [](CKEZEditorView& view, int) {
+            const DialogOwner owner(view);
             SearchState state = searchStateOf(view);
             onEditReplace(view, state);
             storeSearchState(view, state);

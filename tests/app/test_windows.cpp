@@ -7,6 +7,8 @@
 #include "window_placement.h"
 
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
 
 using namespace kez;
 using namespace kez::test;
@@ -185,6 +187,62 @@ TEST_F(ChildStateTest, ARestoredWindowThatClosedMakesTheNextOnesNormalInThisRunA
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     EXPECT_FALSE(active()->isMaximized());
     EXPECT_FALSE(active()->isMinimized());
+}
+
+TEST_F(ChildStateTest, ANormalSizeWindowTakesMostOfTheClientArea)
+{
+    store().write(ProfileEntry::WindowState, 1);
+    CChildFrame::s_nWindowState = CChildFrame::kShowNormal;
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    ASSERT_TRUE(active());
+    ASSERT_FALSE(active()->isMaximized());
+    const QSize area = frame().mdiArea()->viewport()->size();
+    EXPECT_GE(active()->width(), area.width() / 2);
+    EXPECT_GE(active()->height(), area.height() / 2);
+    // and keeps that size when it comes back from maximized
+    active()->showMaximized();
+    flush();
+    active()->showNormal();
+    flush();
+    EXPECT_GE(active()->width(), area.width() / 2);
+}
+
+TEST_F(ChildStateTest, CtrlF6GoesToTheNextScriptWindowAndCtrlF4ClosesIt)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    app->onCommand(cmd::New);
+    flush();
+    frame().activateWindow();
+    ASSERT_EQ(active()->windowTitle(), "KEZ2");
+    QTest::keyClick(frame().activeView(), Qt::Key_F6, Qt::ControlModifier);
+    flush();
+    EXPECT_EQ(active()->windowTitle(), "KEZ1");
+    QTest::keyClick(frame().activeView(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    flush();
+    EXPECT_EQ(active()->windowTitle(), "KEZ2");
+
+    // Closing asks about unsaved changes first; Cancel keeps the window.
+    modify(docs().last());
+    prompts.answers.push_back(UserPrompts::Answer::Cancel);
+    QTest::keyClick(frame().activeView(), Qt::Key_F4, Qt::ControlModifier);
+    flush();
+    EXPECT_EQ(titles(), (QStringList{"KEZ1", "KEZ2"}));
+    EXPECT_EQ(prompts.messages.size(), 1);
+    prompts.answers.push_back(UserPrompts::Answer::No);
+    QTest::keyClick(frame().activeView(), Qt::Key_F4, Qt::ControlModifier);
+    flush();
+    EXPECT_EQ(titles(), (QStringList{"KEZ1"}));
+
+    // The close key that a script window's own menu shows works as well.
+    app->onCommand(cmd::New);
+    flush();
+    const QKeySequence shown = QKeySequence::keyBindings(QKeySequence::Close).value(0);
+    if (!shown.isEmpty()) {
+        EXPECT_TRUE(active()->systemMenu()->actions().last()->text().endsWith(shown.toString(QKeySequence::NativeText)));
+        QTest::keySequence(frame().activeView(), shown);
+        flush();
+        EXPECT_EQ(titles(), (QStringList{"KEZ1"}));
+    }
 }
 
 TEST_F(ChildStateTest, MinimizingKeepsTheStateForTheNextWindow)

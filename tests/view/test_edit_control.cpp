@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -115,6 +116,32 @@ TEST(EditControlModel, SelectAllEndsAtTheTextLength)
     EXPECT_EQ(control.getSel(), (Selection{0, 8}));
 }
 
+TEST(EditControlModel, PositionInsideALineBreakMovesToItsStart)
+{
+    const struct {
+        int start, end;
+        Selection expected;
+        const char* selected;
+    } cases[] = {
+        {2, 2, {1, 1}, ""},              // a caret before the break
+        {0, 2, {0, 1}, "a"},             // an end stops before the break
+        {2, 4, {1, 4}, "\r\nb"},         // a start takes the whole break
+        {2, 5, {1, 4}, "\r\nb"},         // both ends in pairs
+        {5, 2, {1, 4}, "\r\nb"},
+    };
+    for (const auto& c : cases) {
+        EditControl control;
+        control.setBytes("a\r\nb\r\nc");
+        control.setSel(c.start, c.end);
+        EXPECT_EQ(control.getSel(), c.expected) << c.start << "-" << c.end;
+        EXPECT_EQ(control.selectedText(), c.selected) << c.start << "-" << c.end;
+        // Replacing never leaves half of a pair behind.
+        control.replaceSel("X", true);
+        const std::string bytes = control.bytes();
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), std::count(bytes.begin(), bytes.end(), '\n')) << bytes;
+    }
+}
+
 TEST(EditControlModel, EmptyTextHasOneLine)
 {
     EditControl control;
@@ -159,16 +186,24 @@ TEST(EditControlModel, LoneCrAndLfThatMeetBecomeALineBreak)
 
 TEST(EditControlModel, FindNextMatchesTheReferenceSearch)
 {
-    const std::string text = "Note note\r\nNOTE x\xC9t\xE9 \x8A\x9A\r\nnote";
     struct Case {
+        std::string text;
         const char* what;
         bool forward;
         bool matchCase;
-    } cases[] = {
-        {"note", true, false}, {"note", true, true}, {"note", false, false}, {"NOTE", false, true},
-        {"\xE9T\xC9", true, false}, {"\x9A", true, false}, {"e\r\nN", true, false}, {"missing", true, false},
+    };
+    const std::string text = "Note note\r\nNOTE x\xC9t\xE9 \x8A\x9A\r\nnote";
+    // Lone CRs and LFs beside the pairs: no occurrence starts or ends inside a pair.
+    const std::string lone = "a\r\nb\nc\r\r\n\n\r\nd\r";
+    const Case cases[] = {
+        {text, "note", true, false}, {text, "note", true, true}, {text, "note", false, false},
+        {text, "NOTE", false, true}, {text, "\xE9T\xC9", true, false}, {text, "\x9A", true, false},
+        {text, "e\r\nN", true, false}, {text, "missing", true, false},
+        {lone, "\n", true, true}, {lone, "\n", false, true}, {lone, "\r", true, false}, {lone, "\r", false, false},
+        {lone, "\r\n\n", true, true}, {lone, "\n\r\n", false, true}, {lone, "\r\r\n", true, true},
     };
     for (const Case& c : cases) {
+        const std::string& text = c.text;
         EditControl control;
         control.setBytes(text);
         TextBuffer reference(text);

@@ -106,5 +106,59 @@ TEST_F(FindOnView, ReplaceAllOnTheViewMatchesTheTextBuffer)
     }
 }
 
+
+// A lone CR or LF is an ordinary character, the CR LF pair a line break: a
+// search never matches half of the pair, so replacing never cuts one apart.
+TEST_F(FindOnView, LoneCrOrLfNeverMatchesHalfALineBreak)
+{
+    BeepCounter beeps;
+    const std::string text = "a\r\nb\nc\r";
+    const struct {
+        const char* what;
+        const char* with;
+        Selection found;  // the only occurrence, from any start
+        const char* replaced;
+        int count;
+    } cases[] = {
+        {"\n", "X", {4, 5}, "a\r\nbX" "c\r", 1},
+        {"\r", "X", {6, 7}, "a\r\nb\ncX", 1},
+        {"\n", "", {4, 5}, "a\r\nbc\r", 1},
+        {"\r\nb\n", "-", {1, 5}, "a-c\r", 1},
+        {"\nb", "-", {}, text.c_str(), 0},   // from the LF of the pair
+        {"a\r", "-", {}, text.c_str(), 0},   // to the CR of the pair
+    };
+    for (const auto& c : cases) {
+        auto view = shownView(text);
+        TextBuffer buffer(text);
+        for (int start = 0; start <= static_cast<int>(text.size()); ++start) {
+            if (start == 2)
+                continue;  // inside the pair
+            for (const bool forward : {true, false}) {
+                view->setSel(start, start);
+                buffer.setSel(start, start);
+                const bool found = c.count > 0;
+                EXPECT_EQ(view->findNext(c.what, forward, true), found) << c.what << " from " << start;
+                EXPECT_EQ(buffer.findNext(c.what, forward, true), found) << c.what << " from " << start;
+                if (found) {
+                    EXPECT_EQ(view->getSel(), c.found) << c.what << " from " << start;
+                    EXPECT_EQ(buffer.getSel(), c.found) << c.what << " from " << start;
+                }
+            }
+        }
+        view->setSel(0, 0);
+        EXPECT_EQ(replaceAll(*view, c.what, c.with, true), c.count) << c.what;
+        EXPECT_EQ(view->bytes(), c.replaced) << c.what;
+        EXPECT_EQ(replaceAll(buffer, c.what, c.with, true), c.count) << c.what;
+        EXPECT_EQ(buffer.text(), c.replaced) << c.what;
+
+        // Replace, one occurrence at a time, ends the same way.
+        auto one = shownView(text);
+        one->setSel(0, 0);
+        for (int i = 0; i < 3; ++i)
+            replaceSelection(*one, c.what, true, true, c.with);
+        EXPECT_EQ(one->bytes(), c.replaced) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace kez
