@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 
 namespace kez {
@@ -14,7 +15,15 @@ QWidget* dialogParent()
 {
     if (QWidget* w = QApplication::activeModalWidget())
         return w;
-    return QApplication::activeWindow();
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    // Just after a file dialog closes no window is active yet (the window
+    // manager has not handed the focus back): the program's main window owns
+    // the box, which then stands over it rather than in the screen's middle.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QMainWindow*>(w))
+            return w;
+    return nullptr;
 }
 
 }  // namespace
