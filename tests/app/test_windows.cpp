@@ -43,8 +43,9 @@ TEST(WindowPosText, ReadsTenNumbersFromTheStart)
     for (const Case& c : cases) {
         const auto wp = parseWindowPlacement(QString::fromLatin1(c.text));
         EXPECT_EQ(wp.has_value(), c.read) << c.text;
-        if (wp && c.read)
+        if (wp && c.read) {
             EXPECT_EQ(*wp, c.expected) << c.text;
+        }
     }
 }
 
