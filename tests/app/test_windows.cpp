@@ -299,8 +299,9 @@ TEST_F(ChildStateTest, CascadeTileAndArrangeIcons)
     for (qsizetype i = 0; i < windows.size(); ++i) {
         EXPECT_FALSE(windows[i]->isMaximized());
         EXPECT_EQ(windows[i]->size(), windows[0]->size());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(windows[i]->pos().y(), windows[i - 1]->pos().y());
+        }
     }
     // Big enough to work in: at least half the area each way.
     const QSize area = frame().mdiArea()->viewport()->size();
