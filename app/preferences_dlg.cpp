@@ -70,7 +70,7 @@ void showText(QLineEdit* edit, const QString& text)
 }  // namespace
 
 CPreferencesDlg::CPreferencesDlg(QWidget* parent)
-    : QDialog(parent), m_controls(kez::buildDialog(*this, kTemplate))
+    : TemplateDialog(kTemplate, parent)
 {
     m_startupGroup = new QButtonGroup(this);
     for (int option = 0; option < int(std::size(kStartupButtons)); ++option)

@@ -13,8 +13,6 @@
 
 #include "dialog_template.h"
 
-#include <QDialog>
-#include <QHash>
 #include <QString>
 
 class QButtonGroup;
@@ -58,7 +56,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent = nullp
 
 }  // namespace kez
 
-class CPreferencesDlg : public QDialog {
+class CPreferencesDlg : public kez::TemplateDialog {
     Q_OBJECT
 
 public:
@@ -86,15 +84,11 @@ public:
     void OnStartNew();
     void OnStartLastFile();
 
-    // The control with that id (tests, and the handlers themselves).
-    QWidget* control(int id) const { return m_controls.value(id); }
-
 protected:
     virtual void DoDataExchange(bool saveAndValidate);
 
 private:
     QLineEdit* edit(int id) const;
 
-    QHash<int, QWidget*> m_controls;
     QButtonGroup* m_startupGroup = nullptr;
 };

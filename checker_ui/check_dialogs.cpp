@@ -35,6 +35,13 @@ constexpr DialogControl kReportControls[] = {
 constexpr DialogTemplate kDebugTemplate{dlg::DebugDialog, "Debug KEZ Script", 282, 116, kDebugControls};
 constexpr DialogTemplate kReportTemplate{dlg::CheckReportDialog, "Syntax Check Report", 282, 116, kReportControls};
 
+// The templates' pictures are resources, registered before a dialog is built.
+const DialogTemplate& withPictures(const DialogTemplate& layout)
+{
+    initCheckPictures();
+    return layout;
+}
+
 // A report can run to millions of lines (a fault on every line of a long
 // script), and the text box spends microseconds on every block it holds. So
 // the lines go in by groups: within a group they are joined by line
@@ -58,10 +65,8 @@ const DialogTemplate& debugDialogTemplate() { return kDebugTemplate; }
 const DialogTemplate& checkReportDialogTemplate() { return kReportTemplate; }
 
 CheckTextDialog::CheckTextDialog(const DialogTemplate& layout, int textId, QWidget* parent)
-    : QDialog(parent), m_textId(textId)
+    : TemplateDialog(withPictures(layout), parent), m_textId(textId)
 {
-    initCheckPictures();
-    m_controls = buildDialog(*this, layout);
 }
 
 ReportEdit* CheckTextDialog::textBox() const

@@ -7,7 +7,6 @@
 
 #include "dialog_template.h"
 
-#include <QDialog>
 #include <string>
 
 namespace kez {
@@ -30,12 +29,11 @@ const DialogTemplate& debugDialogTemplate();
 const DialogTemplate& checkReportDialogTemplate();
 
 // A dialog built from its template whose one field is exchanged with its text box.
-class CheckTextDialog : public QDialog {
+class CheckTextDialog : public TemplateDialog {
     Q_OBJECT
 public:
     std::string m_strText;  // the report, 8-bit, CR LF line breaks
 
-    QWidget* control(int id) const { return m_controls.value(id); }
     ReportEdit* textBox() const;
 
     // Data exchange: false puts m_strText into the text box, true reads it back.
@@ -48,7 +46,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QHash<int, QWidget*> m_controls;
     int m_textId;
     bool m_exchanged = false;
 };

@@ -176,4 +176,9 @@ QHash<int, QWidget*> buildDialog(QDialog& dialog, const DialogTemplate& layout)
     return controls;
 }
 
+TemplateDialog::TemplateDialog(const DialogTemplate& layout, QWidget* parent)
+    : QDialog(parent), m_controls(buildDialog(*this, layout))
+{
+}
+
 }  // namespace kez

@@ -1,14 +1,13 @@
 #pragma once
 // Dialog layouts as data: each dialog is one template of controls placed in
 // dialog units (dialog_units.h) and laid out in the dialog font. A dialog
-// keeps only its table and its own behaviour; buildDialog makes the controls.
+// (a TemplateDialog) keeps only its table and its own behaviour; buildDialog
+// makes the controls.
 
+#include <QDialog>
 #include <QHash>
 
 #include <span>
-
-class QDialog;
-class QWidget;
 
 namespace kez {
 
@@ -57,5 +56,19 @@ struct DialogTemplate {
 // command is the dialog's own. Returns the controls by id (NoId rows left
 // out); each control's object name is its id.
 QHash<int, QWidget*> buildDialog(QDialog& dialog, const DialogTemplate& layout);
+
+// A dialog built from its template by buildDialog, its controls looked up by id.
+class TemplateDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The control with that id (nullptr for none), for tests and the dialog itself.
+    QWidget* control(int id) const { return m_controls.value(id); }
+
+protected:
+    TemplateDialog(const DialogTemplate& layout, QWidget* parent);
+
+private:
+    QHash<int, QWidget*> m_controls;
+};
 
 }  // namespace kez

@@ -45,7 +45,7 @@ std::string fromDialogText(const QString& text)
 }
 
 SearchDialogBase::SearchDialogBase(QWidget* parent, const DialogTemplate& layout)
-    : QDialog(parent), m_controls(buildDialog(*this, layout))
+    : TemplateDialog(layout, parent)
 {
     m_direction = new QButtonGroup(this);
     for (int radio : {id::Up, id::Down})

@@ -7,9 +7,6 @@
 #include "dialog_template.h"
 #include "find_replace.h"
 
-#include <QDialog>
-#include <QHash>
-
 #include <span>
 
 class QButtonGroup;
@@ -35,16 +32,13 @@ inline constexpr int MatchCase = 1020;
 inline constexpr int None = DialogControl::NoId;  // group boxes and static texts
 }  // namespace search_control
 
-class SearchDialogBase : public QDialog {
+class SearchDialogBase : public TemplateDialog {
     Q_OBJECT
 public:
     // Shows values in the controls and recomputes the buttons.
     void setValues(const SearchState& values);
     // values with the dialog's fields taken from the controls.
     SearchState values(SearchState values) const;
-
-    // The control with that id, for tests and for the dialogs themselves.
-    QWidget* control(int id) const { return m_controls.value(id); }
 
 protected:
     SearchDialogBase(QWidget* parent, const DialogTemplate& layout);
@@ -60,7 +54,6 @@ protected:
     void reject() override;
 
 private:
-    QHash<int, QWidget*> m_controls;
     QButtonGroup* m_direction = nullptr;
 };
 

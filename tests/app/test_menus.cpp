@@ -145,9 +145,11 @@ TEST_F(MenusTest, MenuItemsShowTheToolbarsPictures)
         plain << line.remove(" (gray)");
     EXPECT_EQ(plain, (QStringList{"{&Insert}", "-", "&Undo", "-", "Cu&t", "&Copy", "&Paste", "&Delete",
                                   "Select A&ll", "-", "&Find", "Find &Next", "R&eplace", "-", "Synta&x Check"}));
-    for (QAction* a : context->actions())
-        if (commandIdOf(a) == cmd::Cut)
+    for (QAction* a : context->actions()) {
+        if (commandIdOf(a) == cmd::Cut) {
             EXPECT_EQ(a->icon().cacheKey(), frame().commandAction(cmd::Cut)->icon().cacheKey());
+        }
+    }
 }
 
 TEST_F(MenusTest, ToolbarButtonsGapsTooltipsAndPrompts)

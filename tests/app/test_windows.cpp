@@ -43,8 +43,9 @@ TEST(WindowPosText, ReadsTenNumbersFromTheStart)
     for (const Case& c : cases) {
         const auto wp = parseWindowPlacement(QString::fromLatin1(c.text));
         EXPECT_EQ(wp.has_value(), c.read) << c.text;
-        if (wp && c.read)
+        if (wp && c.read) {
             EXPECT_EQ(*wp, c.expected) << c.text;
+        }
     }
 }
 
@@ -298,8 +299,9 @@ TEST_F(ChildStateTest, CascadeTileAndArrangeIcons)
     for (qsizetype i = 0; i < windows.size(); ++i) {
         EXPECT_FALSE(windows[i]->isMaximized());
         EXPECT_EQ(windows[i]->size(), windows[0]->size());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(windows[i]->pos().y(), windows[i - 1]->pos().y());
+        }
     }
     // Big enough to work in: at least half the area each way.
     const QSize area = frame().mdiArea()->viewport()->size();
