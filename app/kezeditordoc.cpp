@@ -50,6 +50,26 @@ LongestLine longestLine(std::string_view bytes)
     }
 }
 
+// The Save dialog until it gives a file. A name holding a wildcard (the
+// dialog starts with "*.kez") is a pattern for the list of files, not a file
+// to write: the dialog shows again in that folder with that pattern. A name
+// typed without an extension gets ".kez", whatever the dialog answered.
+QString askSaveFileName(kez::UserPrompts::FileDialog dialog)
+{
+    for (;;) {
+        QString path = kez::prompts().saveFileName(dialog);
+        if (path.isEmpty())
+            return {};
+        const QFileInfo chosen(path);
+        if (!chosen.fileName().contains(u'*') && !chosen.fileName().contains(u'?')) {
+            if (chosen.suffix().isEmpty())
+                path += QStringLiteral(".kez");
+            return path;
+        }
+        dialog.initialName = path;
+    }
+}
+
 // The dialog's file title: the name without folder and extension.
 QString fileTitle(const QString& path)
 {
@@ -193,11 +213,7 @@ QString CKEZEditorDoc::runScriptSaveDialog() const
     dialog.initialName = scriptDialogInitialName();
     dialog.filter = kScriptFilter;
     dialog.defaultSuffix = kScriptSuffix;
-    QString path = kez::prompts().saveFileName(dialog);
-    // A name typed without an extension gets ".kez", whatever dialog answered.
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".kez");
-    return path;
+    return askSaveFileName(dialog);
 }
 
 void CKEZEditorDoc::OnFileSaveAs()
@@ -243,11 +259,9 @@ bool CKEZEditorDoc::SaveModified()
         dialog.initialName = m_strTitle + QStringLiteral(".kez");
         dialog.filter = kScriptFilter;
         dialog.defaultSuffix = kScriptSuffix;
-        path = kez::prompts().saveFileName(dialog);
+        path = askSaveFileName(dialog);
         if (path.isEmpty())
             return false;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".kez");
     }
     if (!onSaveDocument(path))
         return false;

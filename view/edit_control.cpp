@@ -504,7 +504,11 @@ void EditControl::keyPressEvent(QKeyEvent* e)
         return;
     }
     const QString text = e->text();
-    const bool printable = !text.isEmpty() && text.at(0).isPrint();
+    // Qt's typing also takes format characters (zero-width space, byte-order
+    // mark, soft hyphen, ...), which it draws as nothing: they are held as
+    // the code page holds them like every other typed character.
+    const bool printable =
+        !text.isEmpty() && (text.at(0).isPrint() || text.at(0).category() == QChar::Other_Format);
     if (printable) {
         const QString held = codepage::canonical(text);
         if (held != text) {

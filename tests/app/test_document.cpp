@@ -412,6 +412,42 @@ TEST_F(DocumentFixture, SaveModifiedOnClose)
     }
 }
 
+TEST_F(DocumentFixture, APatternChosenInTheSaveDialogShowsTheDialogAgain)
+{
+    // The dialog starts with the pattern "*.kez" as its name: taking it, or
+    // any name with a wildcard, lists those files instead of writing one.
+    for (const char* route : {"save", "saveas", "close"}) {
+        SCOPED_TRACE(route);
+        prompts = ScriptedPrompts();
+        fresh();
+        newDocument();
+        doc->SetPathName(QString(), false);
+        doc->SetTitle(QStringLiteral("KEZ1"));
+        type("x");
+        prompts.saveAnswers = {file(QStringLiteral("*.kez")), file(QStringLiteral("s?.kez")),
+                               file(QStringLiteral("chosen"))};
+        if (std::string(route) == "save") {
+            doc->OnFileSave();
+        } else if (std::string(route) == "saveas") {
+            doc->OnFileSaveAs();
+        } else {
+            prompts.messageAnswers = {UserPrompts::Answer::Yes};
+            EXPECT_TRUE(doc->SaveModified());
+        }
+        ASSERT_EQ(prompts.saveDialogs.size(), 3u);
+        EXPECT_EQ(prompts.saveDialogs[1].initialName, file(QStringLiteral("*.kez")));
+        EXPECT_EQ(prompts.saveDialogs[2].initialName, file(QStringLiteral("s?.kez")));
+        EXPECT_EQ(prompts.saveDialogs[2].filter, QStringLiteral("KEZ Scripts (*.kez)"));
+        EXPECT_EQ(readFile(file(QStringLiteral("chosen.kez"))), "x");
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("*.kez"))));
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("s?.kez"))));
+        EXPECT_EQ(doc->GetPathName(), file(QStringLiteral("chosen.kez")));
+        EXPECT_EQ(doc->GetTitle(), QStringLiteral("chosen"));
+        EXPECT_FALSE(doc->IsModified());
+        QFile::remove(file(QStringLiteral("chosen.kez")));
+    }
+}
+
 TEST_F(DocumentFixture, YesWithAFailingSaveStopsTheClose)
 {
     QDir(dir.path()).mkdir(QStringLiteral("gone"));

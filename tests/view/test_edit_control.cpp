@@ -324,11 +324,14 @@ TEST(EditControlInput, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
 {
     EditControl control;
     control.show();
-    for (const QChar c : QString::fromUtf8("a\u20AC\u0101\u00A0")) {
+    // Format characters (zero-width space, byte-order mark, soft hyphen) are
+    // drawn as nothing: they must not slip in unseen.
+    for (const QChar c : QString::fromUtf16(u"a\u20AC\u0101\u00A0\u200B\uFEFF\u00AD")) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(&control, &press);
     }
-    EXPECT_EQ(control.bytes(), "a\x80?\xA0");
+    EXPECT_EQ(control.bytes(), "a\x80?\xA0??\xAD");
+    EXPECT_EQ(control.toPlainText(), codepage::toDisplay(control.bytes()));
 }
 
 TEST(EditControlInput, CommandKeysNeverReachTheText)
