@@ -404,11 +404,13 @@ TEST_F(DocumentFixture, SaveModifiedOnClose)
         EXPECT_EQ(doc->SaveModified(), c.result);
         EXPECT_EQ(static_cast<int>(prompts.messages.size()), c.questions);
         EXPECT_EQ(static_cast<int>(prompts.saveDialogs.size()), c.dialogs);
-        if (!prompts.saveDialogs.empty())
+        if (!prompts.saveDialogs.empty()) {
             EXPECT_EQ(prompts.saveDialogs[0].initialName, QStringLiteral("KEZ1.kez"));
+        }
         EXPECT_EQ(readFile(path), c.written);
-        if (!c.opened)
+        if (!c.opened) {
             EXPECT_TRUE(doc->isNewFile());  // the framework's path leaves m_bNewFile alone
+        }
     }
 }
 

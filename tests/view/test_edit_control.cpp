@@ -86,8 +86,9 @@ TEST(EditControlModel, RandomEditsMatchTheReferenceModel)
         }
         ASSERT_TRUE(control.blockIndexCurrent()) << "step " << step;
         const Selection caret = reference.getSel();
-        if (outsidePairs(reference.text(), caret.start) == caret.start)
+        if (outsidePairs(reference.text(), caret.start) == caret.start) {
             ASSERT_EQ(control.getSel(), caret) << "step " << step;
+        }
         expectSameModel(control, reference, step);
     }
     // The whole history undoes back to the start, and redoes again.
