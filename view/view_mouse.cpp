@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <memory>
 
 namespace kez {
@@ -268,7 +269,13 @@ bool ViewMouse::drop(QDropEvent* e)
         e->ignore();
         return true;
     }
-    const std::string text = toScriptLineBreaks(EditControl::bytesFromMimeData(e->mimeData()));
+    std::string dropped = EditControl::bytesFromMimeData(e->mimeData());
+    // Plain text from other programs ends at a zero byte (some send one as
+    // its end). The view's own format carries the script's bytes as they
+    // are, zero bytes included, so that a move loses nothing.
+    if (!e->mimeData()->hasFormat(QString::fromLatin1(EditControl::kBytesMimeType)))
+        dropped.erase(std::min(dropped.find('\0'), dropped.size()));
+    const std::string text = toScriptLineBreaks(dropped);
     int i = charFromPos(e->position().toPoint());
     const bool fromHere = m_view.dragFromHere();
     const bool move = fromHere && action == Qt::MoveAction;

@@ -163,6 +163,26 @@ TEST_F(DragDrop, DropFromAnotherProgramInsertsWithCrLfAndDeletesNothing)
     }
 }
 
+TEST_F(DragDrop, TextFromAnotherProgramEndsAtItsZeroByte)
+{
+    // Some programs end their plain text with a zero byte; nothing after it
+    // is text.
+    auto view = shownView("ab cd");
+    QMimeData data;
+    data.setText(QStringLiteral("xy") + QChar(0) + QStringLiteral("z"));
+    dropAt(*view, pointAt(*view, 3), data);
+    EXPECT_EQ(view->bytes(), "ab xycd");
+    EXPECT_EQ(view->getSel(), (Selection{3, 5}));
+
+    // The view's own dragged bytes are the script's own, zero bytes included:
+    // a move must not lose what follows one.
+    auto own = shownView(std::string("a\0b cd", 6));
+    own->setSel(0, 3);
+    dragTo(*own, 1, 5);
+    EXPECT_EQ(own->bytes(), std::string(" ca\0bd", 6));
+    EXPECT_EQ(own->getSel(), (Selection{2, 5}));
+}
+
 TEST_F(DragDrop, DataWithoutTextIsRefused)
 {
     auto view = shownView("abc");
