@@ -322,8 +322,9 @@ void CMainFrame::SetMenus(QList<QMenu*> defaultMenu, QList<QMenu*> documentMenu)
 {
     m_defaultMenu = std::move(defaultMenu);
     m_documentMenu = std::move(documentMenu);
+    // Installed by the next idle pass, which knows whether a script window
+    // is active: at start-up the first script's window comes before it.
     m_bMenusInstalled = false;
-    OnIdle();
 }
 
 QList<QMenu*> CMainFrame::menuBarPopups() const

@@ -2,6 +2,7 @@
 
 #include "menu_table.h"
 #include "picture_drawing.h"
+#include "toolbar_pixels.h"
 
 #include <QHash>
 #include <QIconEngine>
@@ -15,9 +16,11 @@ namespace kez {
 
 namespace {
 
+// The bitmap the build drew; the image reads the pixels where they are.
 const QImage& toolbarBitmap()
 {
-    static const QImage bitmap = drawToolbarBitmap();
+    static const QImage bitmap(reinterpret_cast<const uchar*>(kToolbarPixels), kToolbarPixelsWidth,
+                               kToolbarPixelsHeight, kToolbarPixelsWidth * 4, QImage::Format_ARGB32_Premultiplied);
     return bitmap;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The program's pictures as icons: the toolbar bitmap cut into its 16 by 15
-// button pictures, the program icon and the script document icon. They are
-// drawn in code when first asked for (picture_drawing.h), which costs less at
-// start-up than decoding image files.
+// button pictures, the program icon and the script document icon. The
+// toolbar bitmap is drawn by the build (toolbar_pixels.h); the two icons are
+// drawn in code at each size when first asked for (picture_drawing.h). Both
+// cost less at start-up than decoding image files.
 
 #include <QIcon>
 

@@ -43,8 +43,15 @@ QFont scriptFont()
     // FreeMono has a glyph for every character the code page shows, the
     // control pictures included, all of one width. It runs small beside the
     // desktop's fixed font, hence the larger size.
+    //
+    //
+    // One family only: a second one would make Qt ask the font configuration
+    // for its fallback list at once, a good part of the start-up. With one,
+    // a missing FreeMono falls back to the configuration's monospace font,
+    // and characters without a glyph still find one in the fallbacks, which
+    // are then looked up the first time they are needed.
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setFamilies({QStringLiteral("FreeMono"), font.family()});
+    font.setFamily(QStringLiteral("FreeMono"));
     font.setStyleHint(QFont::TypeWriter);
     if (font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * 1.2);

@@ -7,6 +7,8 @@
 #include "command_ids.h"
 #include "command_table.h"
 #include "menu_table.h"
+#include "picture_drawing.h"
+#include "pictures.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -130,10 +132,20 @@ TEST_F(MenusTest, SaveIsEnabledOnlyWhileModifiedAndAutoIndentFollowsTheView)
 TEST_F(MenusTest, MenuItemsShowTheToolbarsPictures)
 {
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    // Each button shows its own slice of the bitmap the build drew, pixel
+    // for pixel as the drawing code draws it now.
+    const QImage drawn = drawToolbarBitmap();
     for (int id : toolbarButtons()) {
         if (id == 0)
             continue;
-        EXPECT_FALSE(frame().commandAction(id)->icon().isNull()) << id;
+        const QIcon icon = frame().commandAction(id)->icon();
+        ASSERT_FALSE(icon.isNull()) << id;
+        const QImage shown = icon.pixmap(QSize(kToolbarPictureWidth, kToolbarPictureHeight))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage expected = drawn.copy(toolbarImageIndex(id) * kToolbarPictureWidth, 0, kToolbarPictureWidth,
+                                           kToolbarPictureHeight);
+        EXPECT_EQ(shown, expected) << id;
     }
     EXPECT_TRUE(frame().commandAction(cmd::Close)->icon().isNull());
     // The same picture beside the item in the right-button menu.

@@ -230,6 +230,15 @@ TEST_F(ViewFixture, FreshViewState)
     EXPECT_FALSE(view.dragFromHere());
 }
 
+TEST_F(ViewFixture, ScriptFontIsFreeMonoWithTabStopsEveryEightCharacters)
+{
+    // The build's set-up installs FreeMono; it is the one family asked for.
+    const QFontInfo info(view.font());
+    EXPECT_EQ(info.family(), "FreeMono");
+    EXPECT_TRUE(info.fixedPitch());
+    EXPECT_EQ(view.tabStopDistance(), QFontMetrics(view.font()).horizontalAdvance(QLatin1Char(' ')) * 8);
+}
+
 TEST_F(ViewFixture, RegisteredCommandsReachEveryView)
 {
     constexpr int kFirst = 40000;
