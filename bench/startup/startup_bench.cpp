@@ -3,7 +3,9 @@
 // process to its first shown main window (the line both print then).
 // Each iteration starts both programs, so the counters compare like with
 // like; the counters are medians, "ratio" is kez-editor's median time over
-// the minimal program's. "menu_ms" is the minimal window with a menu bar:
+// the minimal program's, and "pair_ratio" the median of the iterations' own
+// ratios, which a slow spell of the machine moves less, since it slows both
+// runs of an iteration alike. "menu_ms" is the minimal window with a menu bar:
 // the first widget with text makes Qt read the system's font configuration,
 // which the empty window never does.
 //
@@ -118,6 +120,7 @@ void runSideBySide(benchmark::State& state, const std::vector<std::string>& edit
     std::vector<double> editorTimes;
     std::vector<double> minimalTimes;
     std::vector<double> menuTimes;
+    std::vector<double> ratios;
     for (auto _ : state) {
         const double minimal = timeToFirstShow(kMinimal);
         const double withMenu = timeToFirstShow(kMinimalWithMenu);
@@ -129,6 +132,7 @@ void runSideBySide(benchmark::State& state, const std::vector<std::string>& edit
         minimalTimes.push_back(minimal);
         menuTimes.push_back(withMenu);
         editorTimes.push_back(ms);
+        ratios.push_back(ms / minimal);
         state.SetIterationTime(ms / 1000.0);
     }
     // Medians: other work on the machine disturbs single runs.
@@ -137,6 +141,7 @@ void runSideBySide(benchmark::State& state, const std::vector<std::string>& edit
     state.counters["kez_ms"] = kez;
     state.counters["minimal_ms"] = minimalMs;
     state.counters["ratio"] = kez / minimalMs;
+    state.counters["pair_ratio"] = median(ratios);
     // The same window with a menu bar: the share of the fonts.
     state.counters["menu_ms"] = median(menuTimes);
 }
