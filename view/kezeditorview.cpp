@@ -44,7 +44,6 @@ QFont scriptFont()
     // control pictures included, all of one width. It runs small beside the
     // desktop's fixed font, hence the larger size.
     //
-    //
     // One family only: a second one would make Qt ask the font configuration
     // for its fallback list at once, a good part of the start-up. With one,
     // a missing FreeMono falls back to the configuration's monospace font,
