@@ -41,6 +41,15 @@ QString benchScriptForQt()
     return text;
 }
 
+// Puts the script back into the bare widget outside the timed part.
+void reloadUntimed(benchmark::State& state, QPlainTextEdit& edit)
+{
+    state.PauseTiming();
+    edit.setPlainText(benchScriptForQt());
+    QApplication::processEvents();
+    state.ResumeTiming();
+}
+
 // The bare widget: QTextDocument::find from each hit on, one edit block.
 void BareWidget_FindLoop(benchmark::State& state)
 {
@@ -48,10 +57,7 @@ void BareWidget_FindLoop(benchmark::State& state)
     edit.resize(800, 600);
     edit.show();
     for (auto _ : state) {
-        state.PauseTiming();
-        edit.setPlainText(benchScriptForQt());
-        QApplication::processEvents();
-        state.ResumeTiming();
+        reloadUntimed(state, edit);
         QTextDocument* doc = edit.document();
         QTextCursor block(doc);
         block.beginEditBlock();
@@ -77,10 +83,7 @@ void BareWidget_OneRead(benchmark::State& state)
     edit.resize(800, 600);
     edit.show();
     for (auto _ : state) {
-        state.PauseTiming();
-        edit.setPlainText(benchScriptForQt());
-        QApplication::processEvents();
-        state.ResumeTiming();
+        reloadUntimed(state, edit);
         QTextDocument* doc = edit.document();
         const QString text = doc->toRawText();
         const QString what = QString::fromLatin1(kFind);
