@@ -1,8 +1,8 @@
 #pragma once
 // The program's widget style: the platform's own, except for the few
 // standard pictures that the main window needs while it starts (the toolbar's
-// overflow button, the script windows' title-bar commands), which are drawn in
-// code. The standard ones are read from image files, and reading the first
+// overflow button, the script windows' title-bar commands), which are the
+// program's own pictures (pictures.h). The standard ones are read from image files, and reading the first
 // image loads every image-format plugin: a good part of the start-up time.
 
 #include <QProxyStyle>

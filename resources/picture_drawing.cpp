@@ -1,6 +1,8 @@
 // The program's pictures, drawn in code: the toolbar bitmap (one 16 by 15
-// picture per button of toolbar 128, in button order), the program icon and
-// the script document icon. The program draws them at start-up; the
+// picture per button of toolbar 128, in button order), the program icon,
+// the script document icon and the style's title-bar glyphs. The build bakes
+// the toolbar, the glyphs and the icons' smallest size into the program
+// (tools/bake_pictures.cpp), which draws other icon sizes when asked; the
 // kez-draw-pictures tool writes the same pictures as the PNGs of
 // resources/pictures that the desktop integration installs.
 
@@ -266,6 +268,36 @@ void noteMark(QPainter& p, QColor c, qreal penWidth)
     p.setBrush(Qt::NoBrush);
 }
 
+void chevronsRight(QPainter& p)
+{
+    for (qreal x : {4.5, 8.5}) {
+        const QPointF pts[] = {QPointF(x, 4.5), QPointF(x + 3, 8), QPointF(x, 11.5)};
+        p.drawPolyline(pts, 3);
+    }
+}
+
+void chevronsDown(QPainter& p)
+{
+    p.translate(16, 0);
+    p.rotate(90);
+    chevronsRight(p);
+}
+
+void minimize(QPainter& p) { p.drawLine(QPointF(4, 11.5), QPointF(12, 11.5)); }
+void maximize(QPainter& p) { p.drawRect(QRectF(3.5, 3.5, 9, 9)); }
+void restore(QPainter& p)
+{
+    p.drawRect(QRectF(3.5, 6.5, 6, 6));
+    const QPointF back[] = {QPointF(6.5, 6.5), QPointF(6.5, 3.5), QPointF(12.5, 3.5), QPointF(12.5, 9.5),
+                            QPointF(9.5, 9.5)};
+    p.drawPolyline(back, 5);
+}
+void closeCross(QPainter& p)
+{
+    p.drawLine(QPointF(4.5, 4.5), QPointF(11.5, 11.5));
+    p.drawLine(QPointF(11.5, 4.5), QPointF(4.5, 11.5));
+}
+
 }  // namespace
 
 QImage drawProgramIcon(int size)
@@ -324,6 +356,26 @@ QImage drawToolbarBitmap()
         p.setWindow(0, 0, kW, kH);
         p.setClipRect(0, 0, kW, kH);
         pictures[i](p);
+    }
+    return strip;
+}
+
+QImage drawTitleGlyphs()
+{
+    using Glyph = void (*)(QPainter&);
+    static constexpr Glyph kGlyphs[kTitleGlyphCount] = {chevronsRight, chevronsDown, minimize,
+                                                         maximize,      restore,      closeCross};
+    QImage strip(kTitleGlyphSize * kTitleGlyphCount, kTitleGlyphSize, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    QPainter p(&strip);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (int i = 0; i < kTitleGlyphCount; ++i) {
+        p.save();
+        p.translate(i * kTitleGlyphSize, 0);
+        p.setClipRect(0, 0, kTitleGlyphSize, kTitleGlyphSize);
+        kGlyphs[i](p);
+        p.restore();
     }
     return strip;
 }

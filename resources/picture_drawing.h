@@ -11,4 +11,13 @@ QImage drawToolbarBitmap();
 QImage drawProgramIcon(int size);
 QImage drawDocumentIcon(int size);
 
+// The small pictures the program's style shows for the toolbar's overflow
+// button and the script windows' title-bar commands.
+enum class TitleGlyph { ChevronsRight, ChevronsDown, Minimize, Maximize, Restore, Close };
+inline constexpr int kTitleGlyphCount = 6;
+inline constexpr int kTitleGlyphSize = 16;
+// All of them side by side, kTitleGlyphSize pixels square each, in the
+// order above: black strokes whose alpha is their coverage.
+QImage drawTitleGlyphs();
+
 }  // namespace kez

@@ -2,7 +2,7 @@
 
 #include "menu_table.h"
 #include "picture_drawing.h"
-#include "toolbar_pixels.h"
+#include "baked_pictures.h"
 
 #include <QHash>
 #include <QIconEngine>
@@ -16,21 +16,25 @@ namespace kez {
 
 namespace {
 
-// The bitmap the build drew; the image reads the pixels where they are.
+// A picture the build drew; the image reads the pixels where they are.
+QImage bakedImage(const BakedPicture& picture)
+{
+    return QImage(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
+                  picture.width * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
 const QImage& toolbarBitmap()
 {
-    static const QImage bitmap(reinterpret_cast<const uchar*>(kToolbarPixels), kToolbarPixelsWidth,
-                               kToolbarPixelsHeight, kToolbarPixelsWidth * 4, QImage::Format_ARGB32_Premultiplied);
+    static const QImage bitmap = bakedImage(kBakedToolbar);
     return bitmap;
 }
 
-// An icon drawn at the size it is asked for, when it is asked for: a window
-// icon is often never painted at all (for instance under the offscreen
-// platform), and each size costs a drawing.
+// An icon at the size it is asked for, when it is asked for: a size the
+// build baked is ready, any other is drawn on its first request.
 class DrawnIconEngine final : public QIconEngine {
 public:
     using Draw = QImage (*)(int);
-    explicit DrawnIconEngine(Draw draw) : m_draw(draw) {}
+    DrawnIconEngine(Draw draw, const BakedPicture* baked) : m_draw(draw), m_baked(baked) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -41,7 +45,7 @@ public:
         const int side = std::max(1, std::min(size.width(), size.height()));
         auto it = m_cache.find(side);
         if (it == m_cache.end())
-            it = m_cache.insert(side, QPixmap::fromImage(m_draw(side)));
+            it = m_cache.insert(side, QPixmap::fromImage(picture(side)));
         return *it;
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
@@ -56,11 +60,21 @@ public:
             sizes << QSize(side, side);
         return sizes;
     }
-    QIconEngine* clone() const override { return new DrawnIconEngine(m_draw); }
+    QIconEngine* clone() const override { return new DrawnIconEngine(m_draw, m_baked); }
     QString key() const override { return QStringLiteral("kez-drawn"); }
 
 private:
+    QImage picture(int side) const
+    {
+        for (const BakedPicture* b = m_baked; b->width; ++b) {
+            if (b->width == side)
+                return bakedImage(*b);
+        }
+        return m_draw(side);
+    }
+
     Draw m_draw;
+    const BakedPicture* m_baked;
     QHash<int, QPixmap> m_cache;
 };
 
@@ -83,14 +97,38 @@ QIcon commandIcon(int id)
 
 QIcon programIcon()
 {
-    static const QIcon icon(new DrawnIconEngine(drawProgramIcon));
+    static const QIcon icon(new DrawnIconEngine(drawProgramIcon, kBakedProgramIcons));
     return icon;
 }
 
 QIcon documentIcon()
 {
-    static const QIcon icon(new DrawnIconEngine(drawDocumentIcon));
+    static const QIcon icon(new DrawnIconEngine(drawDocumentIcon, kBakedDocumentIcons));
     return icon;
+}
+
+QIcon titleGlyphIcon(TitleGlyph glyph, const QColor& color)
+{
+    static QHash<QPair<int, QRgb>, QIcon> cache;
+    const auto key = qMakePair(int(glyph), color.rgba());
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        // The baked glyph is black with its coverage as alpha: the same
+        // coverage in the colour asked for.
+        QImage picture(kTitleGlyphSize, kTitleGlyphSize, QImage::Format_ARGB32_Premultiplied);
+        const QImage glyphs = bakedImage(kBakedTitleGlyphs);
+        const int left = int(glyph) * kTitleGlyphSize;
+        for (int y = 0; y < kTitleGlyphSize; ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y)) + left;
+            auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < kTitleGlyphSize; ++x) {
+                const int alpha = qAlpha(in[x]) * color.alpha() / 255;
+                out[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), alpha));
+            }
+        }
+        it = cache.insert(key, QIcon(QPixmap::fromImage(picture)));
+    }
+    return *it;
 }
 
 }  // namespace kez

@@ -1,9 +1,12 @@
 #pragma once
 // The program's pictures as icons: the toolbar bitmap cut into its 16 by 15
-// button pictures, the program icon and the script document icon. The
-// toolbar bitmap is drawn by the build (toolbar_pixels.h); the two icons are
-// drawn in code at each size when first asked for (picture_drawing.h). Both
-// cost less at start-up than decoding image files.
+// button pictures, the program icon, the script document icon and the
+// style's title-bar glyphs. The build draws the toolbar, the glyphs and the
+// icons' common sizes (baked_pictures.h); other icon sizes are drawn in code
+// when first asked for (picture_drawing.h). Both cost less at start-up than
+// decoding image files.
+
+#include "picture_drawing.h"
 
 #include <QIcon>
 
@@ -19,5 +22,7 @@ QIcon commandIcon(int id);
 // size a window asks for.
 QIcon programIcon();
 QIcon documentIcon();
+// A title-bar glyph, 16 by 16, in color.
+QIcon titleGlyphIcon(TitleGlyph glyph, const QColor& color);
 
 }  // namespace kez

@@ -1,0 +1,26 @@
+#pragma once
+// Pictures as the build drew them (tools/bake_pictures.cpp), so that the
+// program starts with them ready instead of drawing them: 32-bit
+// premultiplied ARGB pixels, row after row.
+
+#include <cstdint>
+
+namespace kez {
+
+struct BakedPicture {
+    int width;
+    int height;
+    const std::uint32_t* pixels;
+};
+
+// Toolbar 128's bitmap: one 16 by 15 picture per button, in button order.
+extern const BakedPicture kBakedToolbar;
+// The title-bar glyphs, side by side in TitleGlyph order (picture_drawing.h).
+extern const BakedPicture kBakedTitleGlyphs;
+// The program icon and the script document icon at the sizes windows ask for
+// most, smallest first; each list ends with a picture of width 0.
+extern const BakedPicture kBakedProgramIcons[];
+extern const BakedPicture kBakedDocumentIcons[];
+inline constexpr int kBakedIconSizes[] = {16, 32, 48, 64};
+
+}  // namespace kez
