@@ -7,7 +7,10 @@
 // ratios, which a slow spell of the machine moves less, since it slows both
 // runs of an iteration alike. "menu_ms" is the minimal window with a menu bar:
 // the first widget with text makes Qt read the system's font configuration,
-// which the empty window never does.
+// which the empty window never does. "widgets_ms" is the minimal program
+// with the widgets of kez-editor's first window built plainly, and
+// "widgets_pair_ratio" its own pair ratio: what those widgets cost Qt alone,
+// the least any program showing that window can take.
 //
 //   build/bench/startup/kez-startup-bench
 
@@ -112,6 +115,7 @@ double median(std::vector<double> v)
 
 const std::vector<std::string> kMinimal{KEZ_MINIMAL_WINDOW_PATH};
 const std::vector<std::string> kMinimalWithMenu{KEZ_MINIMAL_WINDOW_PATH, "--menu"};
+const std::vector<std::string> kMinimalWithEditorWidgets{KEZ_MINIMAL_WINDOW_PATH, "--editor-widgets"};
 const std::vector<std::string> kEditorNew{KEZ_EDITOR_PATH, "--quit-after-show"};
 const std::vector<std::string> kEditorDemo{KEZ_EDITOR_PATH, "--quit-after-show", KEZ_DEMO_SCRIPT};
 
@@ -120,19 +124,24 @@ void runSideBySide(benchmark::State& state, const std::vector<std::string>& edit
     std::vector<double> editorTimes;
     std::vector<double> minimalTimes;
     std::vector<double> menuTimes;
+    std::vector<double> widgetTimes;
     std::vector<double> ratios;
+    std::vector<double> widgetRatios;
     for (auto _ : state) {
         const double minimal = timeToFirstShow(kMinimal);
         const double withMenu = timeToFirstShow(kMinimalWithMenu);
+        const double withWidgets = timeToFirstShow(kMinimalWithEditorWidgets);
         const double ms = timeToFirstShow(editor);
-        if (minimal < 0 || withMenu < 0 || ms < 0) {
+        if (minimal < 0 || withMenu < 0 || withWidgets < 0 || ms < 0) {
             state.SkipWithError("a program did not show its window");
             return;
         }
         minimalTimes.push_back(minimal);
         menuTimes.push_back(withMenu);
+        widgetTimes.push_back(withWidgets);
         editorTimes.push_back(ms);
         ratios.push_back(ms / minimal);
+        widgetRatios.push_back(withWidgets / minimal);
         state.SetIterationTime(ms / 1000.0);
     }
     // Medians: other work on the machine disturbs single runs.
@@ -144,6 +153,9 @@ void runSideBySide(benchmark::State& state, const std::vector<std::string>& edit
     state.counters["pair_ratio"] = median(ratios);
     // The same window with a menu bar: the share of the fonts.
     state.counters["menu_ms"] = median(menuTimes);
+    // The same widgets as kez-editor's, without the program: the floor.
+    state.counters["widgets_ms"] = median(widgetTimes);
+    state.counters["widgets_pair_ratio"] = median(widgetRatios);
 }
 
 void BM_StartupNewScript(benchmark::State& state)
