@@ -17,10 +17,14 @@ struct BakedPicture {
 extern const BakedPicture kBakedToolbar;
 // The title-bar glyphs, side by side in TitleGlyph order (picture_drawing.h).
 extern const BakedPicture kBakedTitleGlyphs;
-// The program icon and the script document icon at the sizes windows ask for
-// most, smallest first; each list ends with a picture of width 0.
+// The sizes the program icon and the script document icon offer.
+inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The two icons, smallest first; each list ends with a picture of width 0.
+// The program icon is baked at every size it offers, since an X11 window
+// manager is handed all of them as the main window opens; the document icon
+// at the sizes script windows and file lists show.
 extern const BakedPicture kBakedProgramIcons[];
 extern const BakedPicture kBakedDocumentIcons[];
-inline constexpr int kBakedIconSizes[] = {16, 32, 48, 64};
+inline constexpr int kBakedDocumentIconSizes[] = {16, 32, 48, 64};
 
 }  // namespace kez

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 namespace {
@@ -30,10 +31,10 @@ std::string writePixels(std::FILE* out, const std::string& name, const QImage& i
     return "{" + std::to_string(argb.width()) + ", " + std::to_string(argb.height()) + ", " + name + "_pixels}";
 }
 
-void writeIcons(std::FILE* out, const char* name, QImage (*draw)(int))
+void writeIcons(std::FILE* out, const char* name, QImage (*draw)(int), std::span<const int> sizes)
 {
     std::string list;
-    for (int size : kez::kBakedIconSizes)
+    for (int size : sizes)
         list += "    " + writePixels(out, std::string(name) + std::to_string(size), draw(size)) + ",\n";
     std::fprintf(out, "}  // namespace\n\nconst BakedPicture %s[] = {\n%s    {0, 0, nullptr},\n};\n\nnamespace {\n\n",
                  name, list.c_str());
@@ -58,8 +59,8 @@ int main(int argc, char** argv)
                  "namespace kez {\n\nnamespace {\n\n");
     const std::string toolbar = writePixels(out, "toolbar", kez::drawToolbarBitmap());
     const std::string glyphs = writePixels(out, "titleGlyphs", kez::drawTitleGlyphs());
-    writeIcons(out, "kBakedProgramIcons", kez::drawProgramIcon);
-    writeIcons(out, "kBakedDocumentIcons", kez::drawDocumentIcon);
+    writeIcons(out, "kBakedProgramIcons", kez::drawProgramIcon, kez::kIconSizes);
+    writeIcons(out, "kBakedDocumentIcons", kez::drawDocumentIcon, kez::kBakedDocumentIconSizes);
     std::fprintf(out,
                  "}  // namespace\n\n"
                  "const BakedPicture kBakedToolbar = %s;\n"

@@ -1,6 +1,7 @@
 // The pictures the build bakes into the program are the ones the drawing
 // code draws, and the sizes it did not bake are drawn when asked for.
 
+#include "baked_pictures.h"
 #include "pictures.h"
 #include "program_style.h"
 
@@ -8,6 +9,8 @@
 #include <QStyle>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace kez;
 
@@ -20,7 +23,10 @@ QImage argb(const QPixmap& pixmap)
 
 TEST(PicturesTest, IconsAreTheDrawingsAtBakedAndOtherSizes)
 {
-    for (int size : {16, 22, 32, 48, 64, 128}) {
+    // Every size the icons offer, and one they do not.
+    std::vector<int> sizes(std::begin(kIconSizes), std::end(kIconSizes));
+    sizes.push_back(20);
+    for (int size : sizes) {
         EXPECT_EQ(argb(programIcon().pixmap(size, size)), drawProgramIcon(size)) << size;
         EXPECT_EQ(argb(documentIcon().pixmap(size, size)), drawDocumentIcon(size)) << size;
     }
