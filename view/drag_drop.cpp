@@ -17,7 +17,7 @@ std::string toScriptLineBreaks(std::string_view text)
 OwnDrop ownDrop(int drop, int dragStart, int dragEnd, bool move)
 {
     OwnDrop result;
-    if ((dragStart < drop && drop < dragEnd) || (move && (drop == dragStart || drop == dragEnd))) {
+    if (move && dragStart <= drop && drop <= dragEnd) {
         result.changesNothing = true;
         result.insertAt = drop;
         return result;

@@ -14,12 +14,13 @@ std::string toScriptLineBreaks(std::string_view text);
 // What a drop of the view's own dragged text (dragStart to dragEnd) at
 // position drop does.
 struct OwnDrop {
-    bool changesNothing = false;  // the drop lands on the dragged text itself
+    bool changesNothing = false;  // a move that lands on the dragged text itself
     int insertAt = 0;             // where the text goes, in the text after the move's removal
 };
 // A move removes the source first, so a drop point after it comes back by
-// the source's length. A drop strictly inside the dragged text, or a move to
-// either of its ends (which would give back the same text), changes nothing.
+// the source's length. A move into the dragged text or to either of its ends
+// changes nothing (at the ends it would give back the same text). A copy
+// always inserts at the drop point, inside the dragged text as well.
 OwnDrop ownDrop(int drop, int dragStart, int dragEnd, bool move);
 
 // The auto-scroll step while dragging near an edge of the text area, for a

@@ -316,6 +316,11 @@ bool ViewMouse::drop(QDropEvent* e)
 
 bool ViewMouse::leftButtonDoubleClick(QMouseEvent* e)
 {
+    // Qt sends the second press of a double click as a press first; inside
+    // the selection that press made a drag pending. A double click never
+    // drags: dragging on would carry the selection the double click makes
+    // while the drop removed the one recorded at the press.
+    m_bDragPending = false;
     const int i = charFromPos(e->position().toPoint());
     const Selection sel = m_view.getSel();
     if (!(sel.start < i && i < sel.end))

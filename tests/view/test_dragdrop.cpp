@@ -44,8 +44,8 @@ TEST(OwnDrop, MoveAndCopyLandingPoints)
         {2, 5, 8, true, false, 2},     // before the source: unchanged
         {2, 5, 8, false, false, 2},
         {9, 5, 8, true, false, 6},
-        {6, 5, 8, true, true, 6},      // inside the dragged text
-        {6, 5, 8, false, true, 6},
+        {6, 5, 8, true, true, 6},      // a move inside the dragged text
+        {6, 5, 8, false, false, 6},    // a copy inside it inserts there
         {5, 5, 8, true, true, 5},      // a move to its own ends gives the same text
         {8, 5, 8, true, true, 8},
         {5, 5, 8, false, false, 5},    // a copy there doubles it

@@ -89,16 +89,50 @@ TEST_F(DragDrop, CopyWithCtrlKeepsTheSource)
     EXPECT_EQ(view->bytes(), "abcdefghijklmnop");
 }
 
-TEST_F(DragDrop, DropInsideTheDraggedTextChangesNothing)
+TEST_F(DragDrop, MoveInsideTheDraggedTextChangesNothing)
 {
-    for (const auto modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
-        auto view = shownView("abcdefghij");
-        view->setSel(2, 7);
-        dragTo(*view, 3, 5, modifiers);
-        EXPECT_EQ(view->bytes(), "abcdefghij");
-        EXPECT_EQ(view->getSel(), (Selection{2, 7}));
-        EXPECT_FALSE(view->isModified());
-        EXPECT_FALSE(view->canUndo());
+    auto view = shownView("abcdefghij");
+    view->setSel(2, 7);
+    dragTo(*view, 3, 5);
+    EXPECT_EQ(view->bytes(), "abcdefghij");
+    EXPECT_EQ(view->getSel(), (Selection{2, 7}));
+    EXPECT_FALSE(view->isModified());
+    EXPECT_FALSE(view->canUndo());
+}
+
+TEST_F(DragDrop, CopyInsideTheDraggedTextInsertsThere)
+{
+    auto view = shownView("abcdefghij");
+    view->setSel(2, 7);  // "cdefg"
+    dragTo(*view, 3, 5, Qt::ControlModifier);
+    EXPECT_EQ(view->bytes(), "abcdecdefgfghij");
+    EXPECT_EQ(view->getSel(), (Selection{5, 10}));
+    EXPECT_TRUE(view->isModified());
+    view->undoEdit();
+    EXPECT_EQ(view->bytes(), "abcdefghij");
+}
+
+TEST_F(DragDrop, DoubleClickNeverStartsADrag)
+{
+    // The second press of a double click inside a selection, then a move
+    // with the button held: no drag, whatever the double click selected.
+    for (const auto& [selStart, selEnd] : {std::pair{0, 7}, std::pair{4, 7}}) {  // the line, a word
+        auto view = shownView("one two\r\nthree");
+        view->setSel(selStart, selEnd);
+        bool dragged = false;
+        ViewMouse::setDragLoop([&](QDrag& drag) {
+            dragged = true;
+            return dropAt(*view, pointAt(*view, 14), *drag.mimeData(), Qt::NoModifier).action;
+        });
+        const QPoint at = pointAt(*view, 5);
+        sendMouse(*view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        sendMouse(*view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+        sendMouse(*view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        sendMouse(*view, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        sendMouse(*view, QEvent::MouseMove, at + QPoint(QApplication::startDragDistance() + 5, 0), Qt::NoButton);
+        sendMouse(*view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+        EXPECT_FALSE(dragged) << selStart;
+        EXPECT_EQ(view->bytes(), "one two\r\nthree") << selStart;
     }
 }
 
