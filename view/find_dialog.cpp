@@ -67,6 +67,8 @@ void SearchDialogBase::reject()
 
 void SearchDialogBase::setValues(const SearchState& values)
 {
+    m_shownFind = values.find;
+    m_shownReplace = values.replace;
     if (auto* edit = qobject_cast<QLineEdit*>(control(id::FindText)))
         edit->setText(toDialogText(values.find));
     if (auto* edit = qobject_cast<QLineEdit*>(control(id::ReplaceText)))
@@ -81,12 +83,22 @@ void SearchDialogBase::setValues(const SearchState& values)
 
 SearchState SearchDialogBase::values(SearchState values) const
 {
-    values.find = fromDialogText(findText());
+    values.find = textOf(id::FindText, m_shownFind);
     if (control(id::ReplaceText))
-        values.replace = fromDialogText(replaceText());
+        values.replace = textOf(id::ReplaceText, m_shownReplace);
     values.matchCase = static_cast<QCheckBox*>(control(id::MatchCase))->isChecked();
     values.searchDown = m_direction->checkedId() != id::Up;
     return values;
+}
+
+std::string SearchDialogBase::textOf(int box, const std::string& shown) const
+{
+    // A lone LF from the script shows as a line feed; text typed or pasted
+    // into the box means a line break by it, which the script writes CR LF.
+    // So only an edited box goes through that conversion, and a search text
+    // taken from the selection comes back as it was.
+    const QString text = static_cast<QLineEdit*>(control(box))->text();
+    return text == toDialogText(shown) ? shown : fromDialogText(text);
 }
 
 QString SearchDialogBase::findText() const

@@ -54,7 +54,13 @@ protected:
     void reject() override;
 
 private:
+    // The script text behind an edit box: the bytes it was given while the
+    // box still shows them, else what the box now holds.
+    std::string textOf(int box, const std::string& shown) const;
+
     QButtonGroup* m_direction = nullptr;
+    std::string m_shownFind;
+    std::string m_shownReplace;
 };
 
 class FindDialog final : public SearchDialogBase {

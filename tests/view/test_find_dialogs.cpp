@@ -112,11 +112,27 @@ TEST_P(BothDialogs, CloseAndEscapeEndWithCancel)
 INSTANTIATE_TEST_SUITE_P(Dialogs, BothDialogs, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Replace" : "Find"; });
 
-TEST(FindDialog, MultiLineSelectionSurvivesTheEditBox)
+TEST_P(BothDialogs, SelectedTextSurvivesTheEditBoxes)
+{
+    // Whatever the script holds comes back unchanged while the box is not
+    // edited: line breaks, and lone CRs and LFs too.
+    for (const char* text : {"(do\r\n\t(", "a\nb", "a\rb", "\n", "x\r\r\ny"}) {
+        auto dialog = makeDialog(GetParam());
+        dialog->setValues({text, text, true, false});
+        const SearchState values = dialog->values({});
+        EXPECT_EQ(values.find, text);
+        if (GetParam()) {
+            EXPECT_EQ(values.replace, text);
+        }
+    }
+}
+
+TEST(FindDialog, TypedLineFeedBecomesALineBreak)
 {
     FindDialog dialog;
-    dialog.setValues({"(do\r\n\t(", "", true, false});
-    EXPECT_EQ(dialog.values({}).find, "(do\r\n\t(");
+    dialog.setValues({"a\nb", "", true, false});
+    edit(dialog, id::FindText)->setText("c\nd");
+    EXPECT_EQ(dialog.values({}).find, "c\r\nd");
 }
 
 TEST(FindDialog, FindNextEnabledWhileThereIsASearchText)
