@@ -23,7 +23,6 @@ namespace kez {
 // byte. The running editor answers with one byte once it has the request.
 namespace {
 
-constexpr int kTimeoutMs = 5000;
 constexpr char kAnswer = 'k';
 constexpr qsizetype kMaxRequest = 1 << 20;
 
@@ -49,22 +48,22 @@ bool socketAddress(const QString& path, sockaddr_un& addr)
 }
 
 // Waits until fd is ready for events; false on time-out or error.
-bool waitFor(int fd, short events)
+bool waitFor(int fd, short events, int timeoutMs)
 {
     pollfd p{fd, events, 0};
     int rc;
     do
-        rc = ::poll(&p, 1, kTimeoutMs);
+        rc = ::poll(&p, 1, timeoutMs);
     while (rc < 0 && errno == EINTR);
     return rc > 0 && (p.revents & events);
 }
 
-bool writeAll(int fd, const QByteArray& data)
+bool writeAll(int fd, const QByteArray& data, int timeoutMs)
 {
     const char* p = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
-        if (!waitFor(fd, POLLOUT))
+        if (!waitFor(fd, POLLOUT, timeoutMs))
             return false;
         const ssize_t n = ::send(fd, p, size_t(left), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
@@ -77,27 +76,34 @@ bool writeAll(int fd, const QByteArray& data)
     return true;
 }
 
-// Connects to a running editor and hands the files over; false when nobody
-// listens (no socket, or one left by a run that ended without removing it).
-bool handOver(const QString& path, const QStringList& files)
+enum class HandOver {
+    Taken,          // the running editor has the files
+    NobodyListens,  // no socket, or one left by a run that ended without removing it
+    NoAnswer,       // an editor listens but did not take the request in time
+};
+
+// Connects to a running editor and hands the files over.
+HandOver handOver(const QString& path, const QStringList& files, int timeoutMs)
 {
     sockaddr_un addr;
     if (!socketAddress(path, addr))
-        return false;
+        return HandOver::NobodyListens;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    if (ok) {
+        return HandOver::NobodyListens;
+    HandOver result = HandOver::NobodyListens;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
         QByteArray request;
         for (const QString& f : files)
             request += f.toUtf8() + '\0';
         request += '\0';
         char answer = 0;
-        ok = writeAll(fd, request) && waitFor(fd, POLLIN) && ::recv(fd, &answer, 1, 0) == 1 && answer == kAnswer;
+        const bool taken = writeAll(fd, request, timeoutMs) && waitFor(fd, POLLIN, timeoutMs)
+                           && ::recv(fd, &answer, 1, 0) == 1 && answer == kAnswer;
+        result = taken ? HandOver::Taken : HandOver::NoAnswer;
     }
     ::close(fd);
-    return ok;
+    return result;
 }
 
 }  // namespace
@@ -166,11 +172,18 @@ SingleInstance::Role SingleInstance::start(const QStringList& files)
         ~Unlock() { ::close(fd); }
     } unlock{lockFd};
 
-    if (handOver(path, absolute))
+    switch (handOver(path, absolute, m_timeoutMs)) {
+    case HandOver::Taken:
         return Role::HandedOver;
+    case HandOver::NoAnswer:
+        // The running editor is busy (a long load, a hung dialog): its
+        // channel stays, and this start opens its files on its own.
+        return Role::Alone;
+    case HandOver::NobodyListens:
+        break;
+    }
 
-    // Nobody answers: a socket there is left from a run that ended without
-    // removing it.
+    // A socket there is left from a run that ended without removing it.
     ::unlink(addr.sun_path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
@@ -202,7 +215,7 @@ void SingleInstance::acceptClients()
         client->deadline = std::make_unique<QTimer>();
         client->deadline->setSingleShot(true);
         connect(client->deadline.get(), &QTimer::timeout, this, [this, fd] { dropClient(fd); });
-        client->deadline->start(kTimeoutMs);
+        client->deadline->start(m_timeoutMs);
         m_clients[fd] = std::move(client);
     }
 }

@@ -25,7 +25,8 @@ public:
     enum class Role {
         Primary,     // this process is the running editor and now listens
         HandedOver,  // a running editor took the files; this process ends
-        Alone,       // no private channel could be made; runs on its own
+        Alone,       // no private channel could be made, or the running editor
+                     // did not answer in time; runs on its own
     };
 
     explicit SingleInstance(QObject* parent = nullptr);
@@ -40,6 +41,10 @@ public:
     // editor.
     Role start(const QStringList& files);
 
+    // How long a hand-over waits for the running editor, and the running
+    // editor for a request to arrive whole (5 seconds unless set).
+    void setTimeout(int ms) { m_timeoutMs = ms; }
+
 signals:
     // A later start asked this editor to open files (possibly none: come to
     // the front).
@@ -52,6 +57,7 @@ private:
     void readClient(int fd);
     void dropClient(int fd);
 
+    int m_timeoutMs = 5000;
     int m_listenFd = -1;
     QString m_socketPath;
     std::unique_ptr<QSocketNotifier> m_listenNotifier;

@@ -166,4 +166,37 @@ TEST_F(InstanceTest, AStaleSocketFromACrashedRunDoesNotStopTheStart)
     EXPECT_EQ(titles(), (QStringList{"KEZ1", "song"}));
 }
 
+TEST_F(InstanceTest, ABusyRunningEditorKeepsItsChannel)
+{
+    // An editor that listens but does not take the request in time (busy
+    // loading, or a dialog hung): the new start runs on its own and leaves
+    // the running editor's socket where it is.
+    const QString path = SingleInstance::socketPath();
+    ASSERT_FALSE(path.isEmpty());
+    const int busy = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(busy, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(path);
+    std::memcpy(addr.sun_path, encoded.constData(), size_t(encoded.size()));
+    ASSERT_EQ(::bind(busy, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(busy, 8), 0);
+
+    SingleInstance second;
+    second.setTimeout(200);
+    EXPECT_EQ(second.start({script("song.kez")}), SingleInstance::Role::Alone);
+
+    // The busy editor still owns the channel: a later start reaches it too,
+    // beside the request it did not take.
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(probe, 0);
+    EXPECT_EQ(::connect(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    int waiting = 0;
+    for (int fd; (fd = ::accept(busy, nullptr, nullptr)) >= 0; ++waiting)
+        ::close(fd);
+    EXPECT_EQ(waiting, 2);
+    ::close(probe);
+    ::close(busy);
+}
+
 }  // namespace
