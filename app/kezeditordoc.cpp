@@ -11,12 +11,49 @@
 #include <QSaveFile>
 
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace {
 
 const QString kScriptFilter = QStringLiteral("KEZ Scripts (*.kez)");
 const QString kScriptSuffix = QStringLiteral("kez");
+
+// Writes bytes to path, or gives the reason it could not.
+//
+// A temporary file beside the target, renamed over it once complete; it takes
+// the old file's permissions, and a full disk or a crash leaves the old bytes
+// in place. Two cases write in place instead, where the file itself may be
+// written: a folder the user may not create files in, and a name so near the
+// system's length limit that the temporary file cannot take it.
+bool writeScriptFile(const QString& path, const std::string& bytes, QString& reason)
+{
+    const auto size = static_cast<qint64>(bytes.size());
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes.data(), size) == size;
+    reason = file.errorString();
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    if (file.commit())
+        return true;
+    // Writing the temporary file failed (a full disk): the old file stays.
+    // Otherwise putting it in the old one's place failed, and the old file
+    // is still whole.
+    const QFileDevice::FileError error = file.error();
+    if (error == QFileDevice::WriteError || error == QFileDevice::ResourceError || error == QFileDevice::FatalError) {
+        reason = file.errorString();
+        return false;
+    }
+    QFile inPlace(path);
+    ok = inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate) && inPlace.write(bytes.data(), size) == size;
+    inPlace.close();
+    ok = ok && inPlace.error() == QFileDevice::NoError;
+    reason = inPlace.errorString();
+    return ok;
+}
 
 void reportFileError(const QString& format, const QString& path, const QString& reason)
 {
@@ -181,21 +218,9 @@ bool CKEZEditorDoc::onSaveDocument(const QString& path)
     if (!m_pView)
         return false;
     const std::string bytes = m_pView->bytes();
-    // A temporary file beside the target, renamed over it once complete; it
-    // takes the old file's permissions. Never a direct write: a full disk or
-    // a crash leaves the old bytes in place.
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-    const QString reason = file.errorString();
-    if (ok)
-        ok = file.commit();
-    else
-        file.cancelWriting();
-    if (!ok) {
-        reportFileError(QStringLiteral("Cannot save %1.\n\n%2"), path,
-                        file.error() != QFileDevice::NoError ? file.errorString() : reason);
+    QString reason;
+    if (!writeScriptFile(path, bytes, reason)) {
+        reportFileError(QStringLiteral("Cannot save %1.\n\n%2"), path, reason);
         return false;
     }
     m_pView->setModified(false);

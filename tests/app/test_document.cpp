@@ -310,6 +310,19 @@ TEST_F(DocumentFixture, SaveKeepsPermissions)
     EXPECT_EQ(QFile::permissions(path) & 0x7077, perms & 0x7077);  // owner, group, other
 }
 
+TEST_F(DocumentFixture, ANameNearTheLengthLimitIsSavedInPlace)
+{
+    // 254 characters: the temporary file's longer name cannot exist there.
+    const QString path = file(QString(250, u'n') + QStringLiteral(".kez"));
+    writeFile(path, "old");
+    ASSERT_TRUE(doc->onOpenDocument(path));
+    type("\r\nnew");
+    doc->OnFileSave();
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front().toStdString();
+    EXPECT_EQ(readFile(path), "old\r\nnew");
+    EXPECT_FALSE(doc->IsModified());
+}
+
 // A write that fails part way, as on a full disk: the file size limit makes
 // every write past 1000 bytes fail with EFBIG.
 class FileSizeLimit {
