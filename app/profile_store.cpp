@@ -38,6 +38,17 @@ QString key(const char* section, const QString& name)
 
 ProfileStore* g_redirected = nullptr;
 
+// A text entry as stored. The settings file keeps this program's texts in
+// quotes; one written by hand without them, such as
+// WindowPos=0,1,-1,-1,-1,-1,50,60,450,360, is read as a list at its commas,
+// which are put back.
+QString textOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u',');
+    return value.toString();
+}
+
 }  // namespace
 
 ProfileStore::ProfileStore()
@@ -70,7 +81,7 @@ QVariant ProfileStore::defaultValue(ProfileEntry e)
 QString ProfileStore::readString(ProfileEntry e) const
 {
     const EntryInfo& i = info(e);
-    return m_settings->value(key(i.section, QString::fromLatin1(i.name)), i.defaultValue).toString();
+    return textOf(m_settings->value(key(i.section, QString::fromLatin1(i.name)), i.defaultValue));
 }
 
 int ProfileStore::readInt(ProfileEntry e) const
@@ -103,7 +114,7 @@ QStringList ProfileStore::recentFiles() const
 {
     QStringList files;
     for (int n = 1; n <= kRecentFileCount; ++n) {
-        const QString f = m_settings->value(key(kRecentSection, QStringLiteral("File%1").arg(n))).toString();
+        const QString f = textOf(m_settings->value(key(kRecentSection, QStringLiteral("File%1").arg(n))));
         if (!f.isEmpty())
             files << f;
     }
@@ -123,7 +134,7 @@ void ProfileStore::writeRecentFiles(const QStringList& files)
 
 QString ProfileStore::lastFile() const
 {
-    return m_settings->value(key(kRecentSection, QStringLiteral("File1")), QStringLiteral("*.kez")).toString();
+    return textOf(m_settings->value(key(kRecentSection, QStringLiteral("File1")), QStringLiteral("*.kez")));
 }
 
 bool ProfileStore::sync()

@@ -8,12 +8,29 @@
 
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kez;
 using namespace kez::test;
 
 namespace {
+
+TEST(WindowPosText, ReadFromAProfileWrittenWithoutQuotes)
+{
+    // As a person or another program may write it: commas and no quotes.
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("profile.ini"));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\nWindowPos=0,1,-1,-1,-1,-1,50,60,450,360\n"
+            "[Recent%20File%20List]\nFile1=/songs/a,b.kez\n");
+    f.close();
+    const ProfileStore store(ini);
+    EXPECT_EQ(store.readString(ProfileEntry::WindowPos), "0,1,-1,-1,-1,-1,50,60,450,360");
+    EXPECT_EQ(store.recentFiles(), QStringList{"/songs/a,b.kez"});
+    EXPECT_EQ(store.lastFile(), "/songs/a,b.kez");
+}
 
 TEST(WindowPosText, ReadsTenNumbersFromTheStart)
 {
