@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyleFactory>
+#include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 
 using namespace kez;
@@ -85,6 +87,26 @@ TEST_F(LooksTest, MainWindowWithOneAndTwoScripts)
     auto context = frame().buildPopupMenu(133, frame().activeView());
     ASSERT_TRUE(context);
     saveMenu(context.get(), "menu-133");
+}
+
+TEST_F(LooksTest, PointingAtAGrayedMenuItemShowsItsPrompt)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    QMenu* file = frame().menuBarPopups().value(0);
+    ASSERT_TRUE(file);
+    file->popup(frame().mapToGlobal(QPoint(20, 40)));
+    flush();
+    QAction* save = nullptr;
+    for (QAction* a : file->actions())
+        if (commandIdOf(a) == cmd::Save)
+            save = a;
+    ASSERT_TRUE(save);
+    ASSERT_FALSE(save->isEnabled());  // the new script is not modified
+    QTest::mouseMove(file, file->actionGeometry(save).center());
+    flush();
+    EXPECT_EQ(file->activeAction(), save);
+    EXPECT_EQ(frame().statusBar()->currentMessage(), "Save the active document");
+    file->hide();
 }
 
 TEST_F(LooksTest, AboutBox)
