@@ -72,6 +72,25 @@ protected:
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
 
+    // A socket bound at the channel's path, as another editor makes it; -1
+    // on failure.
+    static int bindChannel(int type, sockaddr_un& addr)
+    {
+        const QString path = SingleInstance::socketPath();
+        const int fd = path.isEmpty() ? -1 : ::socket(AF_UNIX, type, 0);
+        if (fd < 0)
+            return -1;
+        addr = sockaddr_un{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray encoded = QFile::encodeName(path);
+        std::memcpy(addr.sun_path, encoded.constData(), size_t(encoded.size()));
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
     // Starts the in-process editor as the running one, listening on the channel.
     void startListening()
     {
@@ -146,17 +165,11 @@ TEST_F(InstanceTest, AFolderOthersCanEnterIsNotUsed)
 TEST_F(InstanceTest, AStaleSocketFromACrashedRunDoesNotStopTheStart)
 {
     // A socket file that nobody listens on, as a killed editor leaves it.
-    const QString path = SingleInstance::socketPath();
-    ASSERT_FALSE(path.isEmpty());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr;
+    const int fd = bindChannel(SOCK_STREAM, addr);
     ASSERT_GE(fd, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const QByteArray encoded = QFile::encodeName(path);
-    std::memcpy(addr.sun_path, encoded.constData(), size_t(encoded.size()));
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ::close(fd);
-    ASSERT_TRUE(QFileInfo::exists(path));
+    ASSERT_TRUE(QFileInfo::exists(SingleInstance::socketPath()));
 
     startListening();
     EXPECT_TRUE(frame().isVisible());
@@ -171,15 +184,9 @@ TEST_F(InstanceTest, ABusyRunningEditorKeepsItsChannel)
     // An editor that listens but does not take the request in time (busy
     // loading, or a dialog hung): the new start runs on its own and leaves
     // the running editor's socket where it is.
-    const QString path = SingleInstance::socketPath();
-    ASSERT_FALSE(path.isEmpty());
-    const int busy = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_un addr;
+    const int busy = bindChannel(SOCK_STREAM | SOCK_NONBLOCK, addr);
     ASSERT_GE(busy, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const QByteArray encoded = QFile::encodeName(path);
-    std::memcpy(addr.sun_path, encoded.constData(), size_t(encoded.size()));
-    ASSERT_EQ(::bind(busy, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ASSERT_EQ(::listen(busy, 8), 0);
 
     SingleInstance second;
