@@ -119,12 +119,15 @@ void CheckSyntax(EditOperations& text, CheckUi& ui, bool debug)
         checkWithDebugStepping(text, ui);
         return;
     }
-    // Syntax Check scrolls nothing until the end, so it checks a copy of the
-    // text; while the report is up the last line is selected, as when every
-    // line has been selected in turn.
+    // Syntax Check scrolls only to the start, where the run puts the caret,
+    // and then goes through the lines without scrolling; so it checks a copy
+    // of the text, and while the report is up the last line is selected, as
+    // when every line has been selected in turn.
     text.setSel(0, -1);
     const std::string all = text.selectedText();
     const CheckResult result = checkText(all);
+    text.setSel(0, 0);
+    text.scrollCaret();
     const int lastLineStart = text.lineIndex(text.lineCount() - 1);
     text.setSel(lastLineStart < 0 ? 0 : lastLineStart, -1);
     ui.showScriptReport(result.scriptReport);

@@ -1,5 +1,7 @@
 #include "edit_control.h"
 
+#include <QScrollBar>
+
 #include "code_page.h"
 #include "command_ids.h"
 #include "text_buffer.h"
@@ -163,7 +165,13 @@ void EditControl::setSel(int start, int end)
     QTextCursor c(document());
     c.setPosition(toWidgetPos(sel.start));
     c.setPosition(toWidgetPos(sel.end), QTextCursor::KeepAnchor);
+    // Qt scrolls a new cursor into view; selecting does not scroll here
+    // (scrollCaret does), so the text stays where it was.
+    const int h = horizontalScrollBar()->value();
+    const int v = verticalScrollBar()->value();
     setTextCursor(c);
+    horizontalScrollBar()->setValue(h);
+    verticalScrollBar()->setValue(v);
 }
 
 void EditControl::scrollCaret()

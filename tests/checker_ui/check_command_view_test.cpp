@@ -165,6 +165,23 @@ TEST_F(ViewCheck, AfterTheReportTheCaretIsAtTheStartInSight)
     }
 }
 
+TEST_F(ViewCheck, SyntaxCheckShowsItsReportOverTheStartOfTheScript)
+{
+    // The run puts the caret at the start in sight and then goes through the
+    // lines without scrolling, wherever the view stood before.
+    for (const int caretLine : {0, 150, 299}) {
+        view->setBytes(longScript(300));
+        view->setSel(view->lineIndex(caretLine), view->lineIndex(caretLine));
+        view->scrollCaret();
+        ScriptedPrompts prompts;
+        ScriptedDialogs dialogs;
+        int scrolledTo = -1;
+        dialogs.whileShown = [&](CheckTextDialog&) { scrolledTo = view->verticalScrollBar()->value(); };
+        RunSyntaxCheckCommand(*view, false);
+        EXPECT_EQ(scrolledTo, 0) << caretLine;
+    }
+}
+
 TEST_F(ViewCheck, TheViewTakesBothCommands)
 {
     registerCheckCommands();
