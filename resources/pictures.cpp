@@ -116,14 +116,14 @@ QIcon titleGlyphIcon(TitleGlyph glyph, const QColor& color)
         // The baked glyph is black with its coverage as alpha: the same
         // coverage in the colour asked for.
         QImage picture(kTitleGlyphSize, kTitleGlyphSize, QImage::Format_ARGB32_Premultiplied);
-        const QImage glyphs = bakedImage(kBakedTitleGlyphs);
+        const QRgb ink = color.rgba();
         const int left = int(glyph) * kTitleGlyphSize;
         for (int y = 0; y < kTitleGlyphSize; ++y) {
-            const auto* in = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y)) + left;
+            const std::uint32_t* in = kBakedTitleGlyphs.pixels + y * kBakedTitleGlyphs.width + left;
             auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
             for (int x = 0; x < kTitleGlyphSize; ++x) {
-                const int alpha = qAlpha(in[x]) * color.alpha() / 255;
-                out[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), alpha));
+                const int alpha = qAlpha(in[x]) * qAlpha(ink) / 255;
+                out[x] = qPremultiply(qRgba(qRed(ink), qGreen(ink), qBlue(ink), alpha));
             }
         }
         it = cache.insert(key, QIcon(QPixmap::fromImage(picture)));
