@@ -1,13 +1,12 @@
 #include "edit_control.h"
 
-#include <QScrollBar>
-
 #include "code_page.h"
 #include "command_ids.h"
 #include "text_buffer.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 

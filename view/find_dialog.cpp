@@ -93,10 +93,10 @@ SearchState SearchDialogBase::values(SearchState values) const
 
 std::string SearchDialogBase::textOf(int box, const std::string& shown) const
 {
-    // A lone LF from the script shows as a line feed; text typed or pasted
-    // into the box means a line break by it, which the script writes CR LF.
-    // So only an edited box goes through that conversion, and a search text
-    // taken from the selection comes back as it was.
+    // A lone LF of the script shows as a line feed, and a line feed typed or
+    // pasted into the box stands for a line break, which the script writes as
+    // CR LF. So only an edited box goes through that conversion, and a search
+    // text taken from the selection comes back as it was.
     const QString text = static_cast<QLineEdit*>(control(box))->text();
     return text == toDialogText(shown) ? shown : fromDialogText(text);
 }
