@@ -9,50 +9,77 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 namespace {
 
 const QString kScriptFilter = QStringLiteral("KEZ Scripts (*.kez)");
 const QString kScriptSuffix = QStringLiteral("kez");
 
-// Writes bytes to path, or gives the reason it could not.
-//
-// A temporary file beside the target, renamed over it once complete; it takes
-// the old file's permissions, and a full disk or a crash leaves the old bytes
-// in place. Two cases write in place instead, where the file itself may be
-// written: a folder the user may not create files in, and a name so near the
-// system's length limit that the temporary file cannot take it.
+// The reason a file operation failed: Qt's, or the system's where Qt has
+// none (a write cut short by a full disk leaves Qt's reason empty).
+QString failureReason(const QFileDevice& file, int systemError)
+{
+    // Qt's text for an error it has no reason for, as a fresh file gives it.
+    static const QString unknown = QFile().errorString();
+    const bool known = file.error() != QFileDevice::UnspecifiedError && !file.errorString().isEmpty()
+                       && file.errorString() != unknown;
+    if (known || systemError == 0)
+        return file.errorString();
+    return QString::fromLocal8Bit(std::strerror(systemError));
+}
+
+// Writes bytes to path through a temporary file beside it, renamed over it
+// once complete: it takes the old file's permissions, and a full disk or a
+// crash leaves the old bytes in place. Never a direct write. False with the
+// reason when the file could not be written.
 bool writeScriptFile(const QString& path, const std::string& bytes, QString& reason)
 {
     const auto size = static_cast<qint64>(bytes.size());
     QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes.data(), size) == size;
-    reason = file.errorString();
-    if (!ok) {
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size) {
+        reason = failureReason(file, errno);
         file.cancelWriting();
         return false;
     }
+    errno = 0;
     if (file.commit())
         return true;
-    // Writing the temporary file failed (a full disk): the old file stays.
-    // Otherwise putting it in the old one's place failed, and the old file
-    // is still whole.
+    reason = failureReason(file, errno);
     const QFileDevice::FileError error = file.error();
-    if (error == QFileDevice::WriteError || error == QFileDevice::ResourceError || error == QFileDevice::FatalError) {
-        reason = file.errorString();
+    if (error == QFileDevice::WriteError || error == QFileDevice::ResourceError || error == QFileDevice::FatalError)
+        return false;
+
+    // Putting the complete temporary file in place failed. Qt names it after
+    // the script, which fails for a name near the system's length limit: once
+    // more with a short temporary name.
+    const QFileInfo target(path);
+    const QString finalPath = target.isSymLink() ? target.canonicalFilePath() : target.absoluteFilePath();
+    QTemporaryFile temporary(QFileInfo(finalPath).absolutePath() + QStringLiteral("/.kez-XXXXXX"));
+    errno = 0;
+    if (!temporary.open() || temporary.write(bytes.data(), size) != size || !temporary.flush()
+        || ::fsync(temporary.handle()) != 0) {
+        reason = failureReason(temporary, errno);
         return false;
     }
-    QFile inPlace(path);
-    ok = inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate) && inPlace.write(bytes.data(), size) == size;
-    inPlace.close();
-    ok = ok && inPlace.error() == QFileDevice::NoError;
-    reason = inPlace.errorString();
-    return ok;
+    if (target.exists())
+        temporary.setPermissions(QFile::permissions(finalPath));
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(finalPath).constData()) != 0) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    temporary.setAutoRemove(false);
+    return true;
 }
 
 void reportFileError(const QString& format, const QString& path, const QString& reason)
@@ -181,6 +208,11 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
 {
     if (!m_pView)
         return false;
+    // A pipe or a device would block the editor, or never end.
+    if (const QFileInfo info(path); info.exists() && !info.isFile() && !info.isDir()) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QStringLiteral("It is not a file."));
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, file.errorString());

@@ -14,11 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -310,17 +313,38 @@ TEST_F(DocumentFixture, SaveKeepsPermissions)
     EXPECT_EQ(QFile::permissions(path) & 0x7077, perms & 0x7077);  // owner, group, other
 }
 
-TEST_F(DocumentFixture, ANameNearTheLengthLimitIsSavedInPlace)
+TEST_F(DocumentFixture, ANameNearTheLengthLimitIsSaved)
 {
-    // 254 characters: the temporary file's longer name cannot exist there.
-    const QString path = file(QString(250, u'n') + QStringLiteral(".kez"));
+    // 254 characters: a temporary name made from it would be too long.
+    const QString name = QString(250, u'n') + QStringLiteral(".kez");
+    const QString path = file(name);
     writeFile(path, "old");
+    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, perms));
     ASSERT_TRUE(doc->onOpenDocument(path));
     type("\r\nnew");
     doc->OnFileSave();
     EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front().toStdString();
     EXPECT_EQ(readFile(path), "old\r\nnew");
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, perms & 0x7077);
     EXPECT_FALSE(doc->IsModified());
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("profile.ini"));
+    EXPECT_EQ(left, QStringList{name});
+}
+
+TEST_F(DocumentFixture, APipeOrADeviceIsNotOpened)
+{
+    // Reading either would block the editor or never end.
+    const QString fifo = file(QStringLiteral("pipe.kez"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        prompts.messages.clear();
+        EXPECT_FALSE(doc->onOpenDocument(path)) << path.toStdString();
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0], QStringLiteral("Cannot open %1.\n\nIt is not a file.").arg(path));
+    }
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
 }
 
 // A write that fails part way, as on a full disk: the file size limit makes
@@ -361,6 +385,9 @@ TEST_F(DocumentFixture, FailingWriteLeavesTheOldFileWhole)
     EXPECT_TRUE(doc->IsModified());
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("big.kez")));
+    // The cause, not "Unknown error".
+    EXPECT_TRUE(prompts.messages[0].endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << prompts.messages[0].toStdString();
     // No temporary file is left beside it.
     QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     left.removeAll(QStringLiteral("profile.ini"));
