@@ -132,7 +132,7 @@ void CKEZEditorApp::ExitInstance()
         return;
     m_bExited = true;
     m_recentFiles.WriteList();
-    profile().sync();
+    profile().syncOrReport();
 }
 
 CKEZEditorDoc* CKEZEditorApp::OpenDocumentFile(const QString& path)

@@ -207,7 +207,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     store.write(ProfileEntry::ScriptFolder, appFields.m_strScriptFolder);
     store.write(ProfileEntry::ExeLocation, appFields.m_strExeLocation);
     store.write(ProfileEntry::StartupOption, appFields.m_nStartupOption);
-    store.sync();
+    store.syncOrReport();
 
     // Writing the sequencer's entry usually needs administrator rights; a
     // refusal is not the user's concern here and shows nothing. An empty

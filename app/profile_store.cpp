@@ -1,5 +1,8 @@
 #include "profile_store.h"
 
+#include "user_prompts.h"
+
+#include <QDir>
 #include <QSettings>
 
 namespace kez {
@@ -141,6 +144,15 @@ bool ProfileStore::sync()
 {
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
+}
+
+void ProfileStore::syncOrReport()
+{
+    if (sync())
+        return;
+    prompts().messageBox(QStringLiteral("Cannot save the settings in %1.\n\nThe file cannot be written.")
+                             .arg(QDir::toNativeSeparators(m_settings->fileName())),
+                         UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
 }
 
 ProfileStore& profile()

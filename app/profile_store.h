@@ -51,6 +51,8 @@ public:
     QString lastFile() const;
 
     bool sync();  // false when the store could not be written
+    // Writes the store; when it cannot be written, says so in a message box.
+    void syncOrReport();
 
     QSettings& settings() { return *m_settings; }
 

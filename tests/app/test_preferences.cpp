@@ -251,6 +251,25 @@ TEST_F(PreferencesCommand, UnwritableToolsMenuLocationIsSilentAndTheProfileIsSti
     EXPECT_FALSE(QFile::exists(unwritable));
 }
 
+TEST_F(PreferencesCommand, AProfileThatCannotBeWrittenIsReported)
+{
+    // A folder where the settings file should be: no rights let it be written.
+    const QString blocked = m_dir.filePath(QStringLiteral("blocked.ini"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    ProfileStore store(blocked);
+    setProfile(&store);
+    PreferencesFields app{QStringLiteral("/home/ann/Scripts/"), QString(), 1};
+    m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
+    RunPreferencesCommand(app);
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    EXPECT_EQ(m_prompts.messages[0].text,
+              QStringLiteral("Cannot save the settings in %1.\n\nThe file cannot be written.").arg(blocked));
+    EXPECT_EQ(m_prompts.messages[0].icon, UserPrompts::Icon::Warning);
+    // What was chosen holds for this run.
+    EXPECT_EQ(app.m_strScriptFolder, QStringLiteral("/home/ann/Scripts/"));
+    setProfile(&m_profile);
+}
+
 TEST_F(PreferencesCommand, StartupOptionRadioGroup)
 {
     const struct {
