@@ -26,12 +26,13 @@ const QString& lonePair()
 
 // An edit block of this control's own. When nothing changed inside it, Qt
 // sends no change signal, yet the document's revision moved on: the block
-// index is then marked current again.
+// index is then marked current again. It opens on a copy of the caret, since
+// undoing the block puts the caret back where the block's cursor stood.
 class EditControl::EditBlock {
 public:
     explicit EditBlock(EditControl& control)
         : m_control(control)
-        , m_cursor(control.document())
+        , m_cursor(control.textCursor())
         , m_wasCurrent(control.blockIndexCurrent())
         , m_signals(control.m_changeSignals)
     {

@@ -145,7 +145,8 @@ bool replaceInControl(EditControl& control, std::string_view text, const std::ve
         pairs += inside;
     }
     const QString shown = codepage::toDisplay(replacement);
-    QTextCursor cursor(control.document());
+    // Opened at the caret: undoing the replacements puts the caret back there.
+    QTextCursor cursor = control.textCursor();
     cursor.beginEditBlock();
     for (std::size_t i = hits.size(); i-- > 0;) {
         cursor.setPosition(starts[i]);

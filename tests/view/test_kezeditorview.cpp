@@ -2,14 +2,18 @@
 // commands with their selection widening, the panes and the routing.
 
 #include "command_ids.h"
+#include "find_replace.h"
 #include "kezeditorview.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -173,6 +177,36 @@ TEST_F(ViewFixture, EnterWithItsTabsIsOneUndoStep)
     view.onCommand(cmd::Redo);
     view.onCommand(cmd::Redo);
     EXPECT_EQ(view.bytes(), "xab\r\n\t\t");
+}
+
+TEST_F(ViewFixture, UndoLeavesTheCaretAtTheChangeInSight)
+{
+    // Near the end of a long script, each change undone: the caret comes back
+    // to the change (after a restored Delete, behind the restored character),
+    // and the view does not jump to the top.
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "(= n " + std::to_string(i) + ")\r\n";
+    text += "last";
+    const std::function<void()> changes[] = {
+        [&] { QTest::keyClick(&view, Qt::Key_Backspace); },
+        [&] { QTest::keyClick(&view, Qt::Key_Delete); },
+        [&] { act(view, "Enter"); },
+        [&] { view.replaceSel("(do)", true); },
+        [&] { view.onCommand(cmd::IncreaseIndent); },
+        [&] { kez::replaceAll(view, "(= n 1", "(= m 1", true); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        view.setBytes(text);
+        const int caret = view.textLength() - 2;
+        view.setSel(caret, caret);
+        view.scrollCaret();
+        changes[i]();
+        view.onCommand(cmd::Undo);
+        EXPECT_EQ(view.bytes(), text) << i;
+        EXPECT_NEAR(view.getSel().end, caret, 1) << i;
+        EXPECT_GT(view.verticalScrollBar()->value(), 0) << i;
+    }
 }
 
 TEST_F(ViewFixture, IndentOfASelectionIsOneUndoStep)
