@@ -43,6 +43,7 @@ public:
         m_cursor.endEditBlock();
         if (m_wasCurrent && m_control.m_changeSignals == m_signals)
             m_control.m_blockIndexRevision = m_control.document()->revision();
+        m_control.m_typingStartsAStep = true;
     }
     EditBlock(const EditBlock&) = delete;
     EditBlock& operator=(const EditBlock&) = delete;
@@ -530,6 +531,14 @@ void EditControl::keyPressEvent(QKeyEvent* e)
     // next to a lone LF; everything else may (deleting, typing over a selection).
     if (printable && !textCursor().hasSelection() && text.indexOf(QChar(0x240D)) < 0
         && text.indexOf(QChar(0x240A)) < 0) {
+        if (m_typingStartsAStep) {
+            {
+                EditBlock block(*this);
+                QPlainTextEdit::keyPressEvent(e);
+            }
+            m_typingStartsAStep = false;
+            return;
+        }
         QPlainTextEdit::keyPressEvent(e);
         return;
     }

@@ -144,6 +144,10 @@ private:
     int m_changeSignals = 0;
 
     std::vector<TemporaryChange> m_temporary;
+    // Set when one of this control's edit blocks ends. Qt joins typing onto
+    // the last insertion of a block, so the next typed character opens a step
+    // of its own, and the typing after it joins that one.
+    bool m_typingStartsAStep = false;
     int m_compoundDepth = 0;
     std::unique_ptr<EditBlock> m_compound;
 };

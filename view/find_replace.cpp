@@ -145,15 +145,15 @@ bool replaceInControl(EditControl& control, std::string_view text, const std::ve
         pairs += inside;
     }
     const QString shown = codepage::toDisplay(replacement);
-    // Opened at the caret: undoing the replacements puts the caret back there.
-    QTextCursor cursor = control.textCursor();
-    cursor.beginEditBlock();
+    // The control's own step, so that undo brings the caret back and typing
+    // afterwards is a step of its own.
+    CompoundEdit step(control);
+    QTextCursor cursor(control.document());
     for (std::size_t i = hits.size(); i-- > 0;) {
         cursor.setPosition(starts[i]);
         cursor.setPosition(starts[i] + lengths[i], QTextCursor::KeepAnchor);
         cursor.insertText(shown);
     }
-    cursor.endEditBlock();
     return true;
 }
 

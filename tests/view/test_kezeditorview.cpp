@@ -209,6 +209,28 @@ TEST_F(ViewFixture, UndoLeavesTheCaretAtTheChangeInSight)
     }
 }
 
+TEST_F(ViewFixture, TypingAfterAStepOfTheViewIsAStepOfItsOwn)
+{
+    // Enter with its tabs, a paste or a template, then typing: one undo
+    // takes back the typing alone, and a second the change before it.
+    const std::function<void()> changes[] = {
+        [&] { act(view, "Enter"); },
+        [&] { view.replaceSel("(do)", true); },
+        [&] { kez::replaceAll(view, "q", "Q", true); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        load(parseMarked("abcq|"));
+        view.setIndentLevel(1);
+        changes[i]();
+        const std::string changed = view.bytes();
+        act(view, "type:zz");
+        view.onCommand(cmd::Undo);
+        EXPECT_EQ(visible(view.bytes()), visible(changed)) << i;
+        view.onCommand(cmd::Undo);
+        EXPECT_EQ(view.bytes(), "abcq") << i;
+    }
+}
+
 TEST_F(ViewFixture, IndentOfASelectionIsOneUndoStep)
 {
     load(parseMarked("[a\r\nb]"));
