@@ -231,6 +231,7 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
     }
     const std::string_view bytes(data.constData(), static_cast<std::size_t>(data.size()));
     m_pView->setBytes(bytes);
+    noteDiskState(path);
     SetPathName(path, true);
     if (const LongestLine longest = longestLine(bytes); longest.length > kLongLine) {
         kez::prompts().messageBox(QStringLiteral("Line %1 of %2 is %3 characters long.\n\n"
@@ -247,7 +248,7 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
 
 bool CKEZEditorDoc::onSaveDocument(const QString& path)
 {
-    if (!m_pView)
+    if (!m_pView || !mayReplaceOnDisk(path))
         return false;
     const std::string bytes = m_pView->bytes();
     QString reason;
@@ -255,8 +256,30 @@ bool CKEZEditorDoc::onSaveDocument(const QString& path)
         reportFileError(QStringLiteral("Cannot save %1.\n\n%2"), path, reason);
         return false;
     }
+    noteDiskState(path);
     m_pView->setModified(false);
     return true;
+}
+
+void CKEZEditorDoc::noteDiskState(const QString& path)
+{
+    const QFileInfo info(path);
+    m_diskPath = info.absoluteFilePath();
+    m_diskTime = info.lastModified();
+    m_diskSize = info.size();
+}
+
+bool CKEZEditorDoc::mayReplaceOnDisk(const QString& path) const
+{
+    const QFileInfo now(path);
+    if (now.absoluteFilePath() != m_diskPath || !now.exists()
+        || (now.lastModified() == m_diskTime && now.size() == m_diskSize))
+        return true;
+    return kez::prompts().messageBox(QStringLiteral("%1 has been changed since it was opened or saved here.\n\n"
+                                                    "Save over it?")
+                                         .arg(QDir::toNativeSeparators(path)),
+                                     kez::UserPrompts::Buttons::YesNo, kez::UserPrompts::Icon::Warning)
+           == kez::UserPrompts::Answer::Yes;
 }
 
 QString CKEZEditorDoc::scriptDialogInitialName()

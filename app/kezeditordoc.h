@@ -20,6 +20,7 @@
 #include "command_target.h"
 #include "kezeditorview.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -84,9 +85,18 @@ signals:
 private:
     // The script Save dialog; empty on cancel.
     QString runScriptSaveDialog() const;
+    // What the file at path looked like when this document last read or
+    // wrote it, and whether saving to path may replace what is there now: a
+    // file another program (or another window) changed since is only
+    // replaced when the user says so.
+    void noteDiskState(const QString& path);
+    bool mayReplaceOnDisk(const QString& path) const;
 
     QPointer<CKEZEditorView> m_pView;
     QString m_strPathName;
     QString m_strTitle;
     bool m_bNewFile = false;
+    QString m_diskPath;
+    QDateTime m_diskTime;
+    qint64 m_diskSize = -1;
 };

@@ -333,6 +333,57 @@ TEST_F(DocumentFixture, ANameNearTheLengthLimitIsSaved)
     EXPECT_EQ(left, QStringList{name});
 }
 
+TEST_F(DocumentFixture, SavingOverAFileChangedElsewhereAsksFirst)
+{
+    const QString path = file(QStringLiteral("shared.kez"));
+    writeFile(path, "old");
+    ASSERT_TRUE(doc->onOpenDocument(path));
+    type("+mine");
+    writeFile(path, "theirs, longer");  // another program
+    const QString question =
+        QStringLiteral("%1 has been changed since it was opened or saved here.\n\nSave over it?").arg(path);
+
+    prompts.messageAnswers = {UserPrompts::Answer::No};
+    doc->OnFileSave();
+    EXPECT_EQ(prompts.messages, std::vector<QString>{question});
+    EXPECT_EQ(readFile(path), "theirs, longer");
+    EXPECT_TRUE(doc->IsModified());
+
+    prompts.messageAnswers = {UserPrompts::Answer::Yes};
+    doc->OnFileSave();
+    EXPECT_EQ(readFile(path), "old+mine");
+    EXPECT_FALSE(doc->IsModified());
+
+    // Its own save is no change from elsewhere.
+    prompts.messages.clear();
+    type("!");
+    doc->OnFileSave();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(readFile(path), "old+mine!");
+}
+
+TEST_F(DocumentFixture, TheSameFileSavedFromTwoWindowsAsksTheSecond)
+{
+    const QString path = file(QStringLiteral("twice.kez"));
+    writeFile(path, "old");
+    ASSERT_TRUE(doc->onOpenDocument(path));
+    CKEZEditorView otherView;
+    CKEZEditorDoc other;
+    other.attachView(&otherView);
+    ASSERT_TRUE(other.onOpenDocument(path));
+
+    type("A");
+    doc->OnFileSave();
+    otherView.setSel(otherView.textLength(), otherView.textLength());
+    otherView.replaceSel("B", true);
+    prompts.messageAnswers = {UserPrompts::Answer::No};
+    other.OnFileSave();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("has been changed")));
+    EXPECT_EQ(readFile(path), "oldA");
+    EXPECT_TRUE(other.IsModified());
+}
+
 TEST_F(DocumentFixture, APipeOrADeviceIsNotOpened)
 {
     // Reading either would block the editor or never end.
