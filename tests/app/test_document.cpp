@@ -300,37 +300,27 @@ TEST_F(DocumentFixture, AHugeLineIsReportedAndKept)
     EXPECT_FALSE(doc->IsModified());
 }
 
-TEST_F(DocumentFixture, SaveKeepsPermissions)
+TEST_F(DocumentFixture, SaveKeepsPermissionsAndLeavesNoTemporaryFile)
 {
-    const QString path = file(QStringLiteral("perm.kez"));
-    writeFile(path, "old");
-    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
-    ASSERT_TRUE(QFile::setPermissions(path, perms));
-    ASSERT_TRUE(doc->onOpenDocument(path));
-    type("new");
-    doc->OnFileSave();
-    EXPECT_EQ(readFile(path), "oldnew");
-    EXPECT_EQ(QFile::permissions(path) & 0x7077, perms & 0x7077);  // owner, group, other
-}
-
-TEST_F(DocumentFixture, ANameNearTheLengthLimitIsSaved)
-{
-    // 254 characters: a temporary name made from it would be too long.
-    const QString name = QString(250, u'n') + QStringLiteral(".kez");
-    const QString path = file(name);
-    writeFile(path, "old");
-    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
-    ASSERT_TRUE(QFile::setPermissions(path, perms));
-    ASSERT_TRUE(doc->onOpenDocument(path));
-    type("\r\nnew");
-    doc->OnFileSave();
-    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front().toStdString();
-    EXPECT_EQ(readFile(path), "old\r\nnew");
-    EXPECT_EQ(QFile::permissions(path) & 0x7077, perms & 0x7077);
-    EXPECT_FALSE(doc->IsModified());
-    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-    left.removeAll(QStringLiteral("profile.ini"));
-    EXPECT_EQ(left, QStringList{name});
+    // A plain name, and one of 254 characters: a temporary name made from it
+    // would be too long.
+    for (const QString& name : {QStringLiteral("perm.kez"), QString(250, u'n') + QStringLiteral(".kez")}) {
+        const QString path = file(name);
+        writeFile(path, "old");
+        const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        ASSERT_TRUE(QFile::setPermissions(path, perms));
+        ASSERT_TRUE(doc->onOpenDocument(path));
+        type("\r\nnew");
+        doc->OnFileSave();
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front().toStdString();
+        EXPECT_EQ(readFile(path), "old\r\nnew");
+        EXPECT_EQ(QFile::permissions(path) & 0x7077, perms & 0x7077);  // owner, group, other
+        EXPECT_FALSE(doc->IsModified());
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral("profile.ini"));
+        EXPECT_EQ(left, QStringList{name});
+        QFile::remove(path);
+    }
 }
 
 TEST_F(DocumentFixture, SavingOverAFileChangedElsewhereAsksFirst)
