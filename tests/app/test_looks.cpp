@@ -96,16 +96,17 @@ TEST_F(LooksTest, PointingAtAGrayedMenuItemShowsItsPrompt)
     ASSERT_TRUE(file);
     file->popup(frame().mapToGlobal(QPoint(20, 40)));
     flush();
-    QAction* save = nullptr;
+    QAction* saveItem = nullptr;
     for (QAction* a : file->actions())
         if (commandIdOf(a) == cmd::Save)
-            save = a;
-    ASSERT_TRUE(save);
-    ASSERT_FALSE(save->isEnabled());  // the new script is not modified
-    QTest::mouseMove(file, file->actionGeometry(save).center());
+            saveItem = a;
+    ASSERT_TRUE(saveItem);
+    ASSERT_FALSE(saveItem->isEnabled());  // the new script is not modified
+    QTest::mouseMove(file, file->actionGeometry(saveItem).center());
     flush();
-    EXPECT_EQ(file->activeAction(), save);
+    EXPECT_EQ(file->activeAction(), saveItem);
     EXPECT_EQ(frame().statusBar()->currentMessage(), "Save the active document");
+    save(*file, "menu-129-File-grayed-item");
     file->hide();
 }
 
