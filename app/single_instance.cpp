@@ -82,28 +82,41 @@ enum class HandOver {
     NoAnswer,       // an editor listens but did not take the request in time
 };
 
-// Connects to a running editor and hands the files over.
+// Connects to a running editor and hands the files over. The socket does
+// not block: a running editor that takes no connections fills its queue, and
+// a blocking connect would then wait for good.
 HandOver handOver(const QString& path, const QStringList& files, int timeoutMs)
 {
     sockaddr_un addr;
     if (!socketAddress(path, addr))
         return HandOver::NobodyListens;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return HandOver::NobodyListens;
-    HandOver result = HandOver::NobodyListens;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-        QByteArray request;
-        for (const QString& f : files)
-            request += f.toUtf8() + '\0';
-        request += '\0';
-        char answer = 0;
-        const bool taken = writeAll(fd, request, timeoutMs) && waitFor(fd, POLLIN, timeoutMs)
-                           && ::recv(fd, &answer, 1, 0) == 1 && answer == kAnswer;
-        result = taken ? HandOver::Taken : HandOver::NoAnswer;
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        if (errno == EAGAIN)
+            return HandOver::NoAnswer;  // it listens, but its queue is full
+        if (errno != EINPROGRESS)
+            return HandOver::NobodyListens;
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (!waitFor(fd, POLLOUT, timeoutMs))
+            return HandOver::NoAnswer;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+            return error == EAGAIN ? HandOver::NoAnswer : HandOver::NobodyListens;
     }
-    ::close(fd);
-    return result;
+    QByteArray request;
+    for (const QString& f : files)
+        request += f.toUtf8() + '\0';
+    request += '\0';
+    char answer = 0;
+    const bool taken = writeAll(fd, request, timeoutMs) && waitFor(fd, POLLIN, timeoutMs)
+                       && ::recv(fd, &answer, 1, 0) == 1 && answer == kAnswer;
+    return taken ? HandOver::Taken : HandOver::NoAnswer;
 }
 
 }  // namespace

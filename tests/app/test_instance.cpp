@@ -206,4 +206,20 @@ TEST_F(InstanceTest, ABusyRunningEditorKeepsItsChannel)
     ::close(busy);
 }
 
+TEST_F(InstanceTest, StartsWhileTheRunningEditorTakesNoConnectionsNeverWaitForGood)
+{
+    // Its queue of waiting connections fills up; every later start still
+    // ends its attempt within the time-out and runs on its own.
+    sockaddr_un addr;
+    const int stuck = bindChannel(SOCK_STREAM, addr);
+    ASSERT_GE(stuck, 0);
+    ASSERT_EQ(::listen(stuck, 1), 0);
+    for (int i = 0; i < 5; ++i) {
+        SingleInstance start;
+        start.setTimeout(100);
+        EXPECT_EQ(start.start({}), SingleInstance::Role::Alone) << i;
+    }
+    ::close(stuck);
+}
+
 }  // namespace
