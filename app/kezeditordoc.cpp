@@ -213,6 +213,9 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
         reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QStringLiteral("It is not a file."));
         return false;
     }
+    // The file as it was before reading it: a change made while it is read
+    // counts as a change from elsewhere when the script is saved.
+    noteDiskState(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, file.errorString());
@@ -231,7 +234,6 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
     }
     const std::string_view bytes(data.constData(), static_cast<std::size_t>(data.size()));
     m_pView->setBytes(bytes);
-    noteDiskState(path);
     SetPathName(path, true);
     if (const LongestLine longest = longestLine(bytes); longest.length > kLongLine) {
         kez::prompts().messageBox(QStringLiteral("Line %1 of %2 is %3 characters long.\n\n"

@@ -44,7 +44,7 @@ ProfileStore* g_redirected = nullptr;
 // A text entry as stored. The settings file keeps this program's texts in
 // quotes; one written by hand without them, such as
 // WindowPos=0,1,-1,-1,-1,-1,50,60,450,360, is read as a list at its commas,
-// which are put back.
+// which are put back (spaces around them are lost).
 QString textOf(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QStringList)
@@ -142,8 +142,10 @@ QString ProfileStore::lastFile() const
 
 bool ProfileStore::sync()
 {
+    // A malformed line read from the file is a format error, not a failure
+    // to write.
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    return m_settings->status() != QSettings::AccessError;
 }
 
 void ProfileStore::syncOrReport()

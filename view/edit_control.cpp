@@ -543,6 +543,9 @@ void EditControl::keyPressEvent(QKeyEvent* e)
         return;
     }
     asOneStep([&] { QPlainTextEdit::keyPressEvent(e); });
+    // Typing over a selection: the typing after it joins this step.
+    if (printable)
+        m_typingStartsAStep = false;
 }
 
 void EditControl::inputMethodEvent(QInputMethodEvent* e)

@@ -270,6 +270,24 @@ TEST_F(PreferencesCommand, AProfileThatCannotBeWrittenIsReported)
     setProfile(&m_profile);
 }
 
+TEST_F(PreferencesCommand, AProfileWithAMalformedLineIsWrittenWithoutComplaint)
+{
+    // Edited by hand: a line without "=" and a section without its "]".
+    const QString ini = m_dir.filePath(QStringLiteral("edited.ini"));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\nno equals sign\n[Broken\n");
+    f.close();
+    ProfileStore store(ini);
+    setProfile(&store);
+    PreferencesFields app{QStringLiteral("/home/ann/Scripts/"), QString(), 1};
+    m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
+    RunPreferencesCommand(app);
+    EXPECT_TRUE(m_prompts.messages.empty());
+    EXPECT_EQ(ProfileStore(ini).readString(ProfileEntry::ScriptFolder), QStringLiteral("/home/ann/Scripts/"));
+    setProfile(&m_profile);
+}
+
 TEST_F(PreferencesCommand, StartupOptionRadioGroup)
 {
     const struct {

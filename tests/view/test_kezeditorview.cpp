@@ -229,6 +229,12 @@ TEST_F(ViewFixture, TypingAfterAStepOfTheViewIsAStepOfItsOwn)
         view.onCommand(cmd::Undo);
         EXPECT_EQ(view.bytes(), "abcq") << i;
     }
+    // Typing over a selection stays one step, as typing is.
+    load(parseMarked("abc [def] ghi"));
+    act(view, "type:hello");
+    EXPECT_EQ(view.bytes(), "abc hello ghi");
+    view.onCommand(cmd::Undo);
+    EXPECT_EQ(view.bytes(), "abc def ghi");
 }
 
 TEST_F(ViewFixture, IndentOfASelectionIsOneUndoStep)
