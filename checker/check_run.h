@@ -4,12 +4,13 @@
 // edit operations line by line) is the caller's.
 
 #include "call_context.h"
-#include "checker.h"
+#include "analysis.h"
 #include "vocabulary.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kez {
 
@@ -32,8 +33,21 @@ public:
     // Completes the script report after the last line and hands the result over.
     CheckResult finish();
 
+    // From here on every line examined adds its tokens to tokens (nullptr: none).
+    void collectTokens(std::vector<Token>* tokens) { m_tokens = tokens; }
+    // Goes on from the zero-based line firstLine of the text that analysis is
+    // the result of, as if the lines above had been examined: their declared
+    // names are declared (and removed) again. Only on a new run.
+    void resumeAt(long long firstLine, const Analysis& analysis);
+
 private:
-    void reportFault(std::string message) override;
+    void reportFault(std::string message, std::size_t wordBegin, std::size_t wordEnd) override;
+    void knownWordRead(std::size_t begin, const Vocabulary::KnownWord& word) override;
+    void declareName(std::size_t begin, std::size_t end) override;
+    void undeclareName(std::size_t begin, const Vocabulary::KnownWord& word) override;
+    // A token of the current line, cut at the line break; empty ones are dropped.
+    void addToken(std::size_t begin, std::size_t end, TokenClass tokenClass, WordClass wordClass = WordClass::Declared);
+    std::size_t contentEnd() const { return m_line.size() - 2; }
 
     void callFunction();
     void readUnrecognisedFunction();
@@ -49,6 +63,7 @@ private:
     std::string m_functionNameStore;
     int m_functionIndex = kFunctionCount;
     CheckResult m_result;
+    std::vector<Token>* m_tokens = nullptr;
 
     // The current line.
     std::string_view m_line;

@@ -2,6 +2,7 @@
 // must leave the text exactly as it was, and the run through the edit
 // operations must give the reports of the run on the plain text.
 
+#include "check_stepping.h"
 #include "checker.h"
 #include "text_buffer.h"
 
