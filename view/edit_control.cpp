@@ -47,6 +47,40 @@ int nextColumn(int column, unsigned char b)
     return b == '\t' ? (column / EditControl::kTabWidth + 1) * EditControl::kTabWidth : column + 1;
 }
 
+// Copied script bytes: the raw bytes, and plain text for other programs
+// made from them only when one asks for it, so that copying a whole large
+// script costs nothing until it is pasted elsewhere. The bytes are a
+// snapshot of the text, shared with the document, not a copy.
+class BytesMimeData final : public QMimeData {
+public:
+    explicit BytesMimeData(TextSnapshot bytes) : m_bytes(std::move(bytes)) {}
+
+    QStringList formats() const override
+    {
+        return {QString::fromLatin1(EditControl::kBytesMimeType), QStringLiteral("text/plain")};
+    }
+    bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        if (mimeType == QLatin1String(EditControl::kBytesMimeType)) {
+            const std::string bytes = m_bytes.text();
+            return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        }
+        if (mimeType == QLatin1String("text/plain")) {
+            const QString text = codepage::toUnicode(m_bytes.text());
+            if (type.id() == QMetaType::QByteArray)
+                return text.toUtf8();
+            return text;
+        }
+        return {};
+    }
+
+private:
+    TextSnapshot m_bytes;
+};
+
 }  // namespace
 
 EditControl::EditControl(QWidget* parent)
@@ -324,7 +358,13 @@ void EditControl::copySel()
 {
     if (!hasSelection())
         return;
-    QApplication::clipboard()->setMimeData(mimeDataForBytes(selectedText()));
+    QApplication::clipboard()->setMimeData(mimeDataForSelection());
+}
+
+QMimeData* EditControl::mimeDataForSelection() const
+{
+    const Selection sel = getSel();
+    return new BytesMimeData(snapshot().slice(sel.start, sel.end));
 }
 
 void EditControl::pasteText()
@@ -1300,7 +1340,7 @@ void EditControl::mouseReleaseEvent(QMouseEvent* e)
         return;
     m_dragScrollTimer.stop();
     if (m_selecting && hasSelection() && QApplication::clipboard()->supportsSelection())
-        QApplication::clipboard()->setMimeData(mimeDataForBytes(selectedText()), QClipboard::Selection);
+        QApplication::clipboard()->setMimeData(mimeDataForSelection(), QClipboard::Selection);
     m_selecting = false;
 }
 

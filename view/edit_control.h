@@ -144,6 +144,8 @@ public:
 
     // Mime data carrying bytes the way copy does; for drag and drop.
     QMimeData* mimeDataForBytes(std::string_view bytes) const;
+    // The same for the selection, made without copying it.
+    QMimeData* mimeDataForSelection() const;
     // The bytes that dropped or pasted mime data stands for (see above).
     static std::string bytesFromMimeData(const QMimeData* source);
     // The characters of text from outside that the code page cannot hold
