@@ -32,6 +32,7 @@ bool TextDocument::setText(TextSnapshot text)
     m_temporary.reset();
     m_cleanSteps = 0;
     m_text = std::move(text);
+    ++m_revision;
     notify({0, oldSize, m_text.size(), 0, m_text.lineCount() - oldLines});
     return true;
 }
@@ -129,6 +130,7 @@ void TextDocument::commit(TextSnapshot next, int pos, int removed, int inserted)
 {
     const Change change{pos, removed, inserted, m_text.lineFromChar(pos), next.lineCount() - m_text.lineCount()};
     m_text = std::move(next);
+    ++m_revision;
     notify(change);
 }
 

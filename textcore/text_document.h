@@ -131,6 +131,9 @@ public:
     bool isModified() const;
     void setModified(bool modified);
 
+    // Counts the changes of the text (edits, undo, redo, loads).
+    long long revision() const { return m_revision; }
+
     // --- Notifications, after each change (edits, undo, redo, loading: a
     // load is one change of the whole text). Returns an id for removal.
     int addChangeListener(ChangeListener listener);
@@ -182,6 +185,7 @@ private:
     // Undo steps at the state last marked unmodified; -1 when no state of the
     // history is (it was marked modified, or its steps were dropped).
     long long m_cleanSteps = 0;
+    long long m_revision = 0;
 
     struct Listener {
         int id;
