@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -37,7 +38,7 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the line break count reads bytes as little-endian words");
 
-constexpr int kMaxPiece = 4096;
+constexpr int kMaxPiece = 2048;
 constexpr std::size_t kAddBlockSize = 64 * 1024;
 // Inserted texts from this size on get a block of their own.
 constexpr std::size_t kOwnBlockFrom = 16 * 1024;
@@ -49,8 +50,12 @@ constexpr int kLargestWindow = 64 * 1024;
 // thread that made it, and only while it is that thread's add block: the
 // bytes of every piece stay as they are.
 struct Block {
-    std::string bytes;
+    std::unique_ptr<char[]> raw;  // the bytes, unless they are held in text
+    std::string text;
+    std::size_t capacity = 0;
     std::size_t used = 0;
+    char* data() { return raw ? raw.get() : text.data(); }
+    const char* data() const { return raw ? raw.get() : text.data(); }
 };
 
 // Bytes and line breaks of a run of text; a break that straddles two runs
@@ -90,7 +95,8 @@ int countBreaks(std::string_view s)
         std::memcpy(&x, s.data() + i, 8);
         const std::uint64_t cr = bytesEqual(x, '\r');
         const std::uint64_t lf = bytesEqual(x, '\n');
-        count += std::popcount(lf & ((cr << 8) | carry));
+        // The flags are the high bits of bytes: the multiply adds them up.
+        count += static_cast<int>(((((lf & ((cr << 8) | carry)) >> 7) * 0x0101010101010101ULL) >> 56));
         carry = cr >> 56;
     }
     for (; i < s.size(); ++i)
@@ -112,7 +118,7 @@ struct Piece {
     Summary summary;
     std::string_view view() const
     {
-        return std::string_view(block->bytes.data() + offset, static_cast<std::size_t>(summary.bytes));
+        return std::string_view(block->data() + offset, static_cast<std::size_t>(summary.bytes));
     }
 };
 
@@ -122,7 +128,7 @@ void appendPieces(std::vector<Piece>& out, const std::shared_ptr<Block>& block, 
     while (length > 0) {
         const std::size_t n = std::min<std::size_t>(length, kMaxPiece);
         Piece p{block, static_cast<std::uint32_t>(offset), {}};
-        p.summary = summarize(std::string_view(block->bytes.data() + offset, n));
+        p.summary = summarize(std::string_view(block->data() + offset, n));
         out.push_back(std::move(p));
         offset += n;
         length -= n;
@@ -249,17 +255,19 @@ NodePtr treeOf(std::string_view text)
     std::vector<Piece> pieces;
     if (text.size() >= kOwnBlockFrom) {
         auto block = std::make_shared<Block>();
-        block->bytes.assign(text);
-        block->used = text.size();
+        block->raw.reset(new char[text.size()]);
+        std::memcpy(block->raw.get(), text.data(), text.size());
+        block->capacity = block->used = text.size();
         appendPieces(pieces, block, 0, text.size());
     } else {
-        if (!t_addBlock || t_addBlock->bytes.size() - t_addBlock->used < text.size()) {
+        if (!t_addBlock || t_addBlock->capacity - t_addBlock->used < text.size()) {
             auto block = std::make_shared<Block>();
-            block->bytes.resize(kAddBlockSize);
+            block->raw.reset(new char[kAddBlockSize]);
+            block->capacity = kAddBlockSize;
             t_addBlock = std::move(block);
         }
         const std::size_t offset = t_addBlock->used;
-        std::memcpy(t_addBlock->bytes.data() + offset, text.data(), text.size());
+        std::memcpy(t_addBlock->data() + offset, text.data(), text.size());
         t_addBlock->used += text.size();
         appendPieces(pieces, t_addBlock, offset, text.size());
     }
@@ -279,10 +287,10 @@ NodePtr extendLast(const NodePtr& t, std::string_view text)
     const Piece& p = t->piece;
     Block* block = p.block.get();
     if (block != t_addBlock.get() || p.offset + static_cast<std::size_t>(p.summary.bytes) != block->used
-        || block->bytes.size() - block->used < text.size()
+        || block->capacity - block->used < text.size()
         || p.summary.bytes + text.size() > static_cast<std::size_t>(kMaxPiece))
         return nullptr;
-    std::memcpy(block->bytes.data() + block->used, text.data(), text.size());
+    std::memcpy(block->data() + block->used, text.data(), text.size());
     block->used += text.size();
     Piece longer{p.block, p.offset, join(p.summary, summarize(text))};
     return make(t->left, std::move(longer), nullptr, t->priority);
@@ -307,9 +315,14 @@ int breakPosition(const Node* t, int k)
         }
         if (k <= p.breaks) {
             const std::string_view s = t->piece.view();
-            for (std::size_t i = 1; i < s.size(); ++i)
-                if (s[i] == '\n' && s[i - 1] == '\r' && --k == 0)
+            for (std::size_t i = 1; i < s.size(); ++i) {
+                const void* lf = std::memchr(s.data() + i, '\n', s.size() - i);
+                if (!lf)
+                    break;
+                i = static_cast<std::size_t>(static_cast<const char*>(lf) - s.data());
+                if (s[i - 1] == '\r' && --k == 0)
                     return base + l.bytes + static_cast<int>(i);
+            }
         }
         k -= p.breaks;
         const Summary& r = sumOf(t->right);
@@ -383,6 +396,18 @@ struct ChunkReader {
 
 TextSnapshot::TextSnapshot() = default;
 
+namespace {
+
+NodePtr treeOfBlock(const std::shared_ptr<Block>& block)
+{
+    std::vector<Piece> pieces;
+    pieces.reserve(block->used / kMaxPiece + 1);
+    appendPieces(pieces, block, 0, block->used);
+    return buildFrom(pieces);
+}
+
+}  // namespace
+
 TextSnapshot::TextSnapshot(std::string bytes)
 {
     if (bytes.size() > static_cast<std::size_t>(kMaxTextSize))
@@ -390,12 +415,21 @@ TextSnapshot::TextSnapshot(std::string bytes)
     if (bytes.empty())
         return;
     auto block = std::make_shared<Block>();
-    block->used = bytes.size();
-    block->bytes = std::move(bytes);
-    std::vector<Piece> pieces;
-    pieces.reserve(block->used / kMaxPiece + 1);
-    appendPieces(pieces, block, 0, block->used);
-    m_root = buildFrom(pieces);
+    block->capacity = block->used = bytes.size();
+    block->text = std::move(bytes);
+    m_root = treeOfBlock(block);
+}
+
+TextSnapshot TextSnapshot::fromBuffer(std::unique_ptr<char[]> bytes, int size)
+{
+    if (size < 0 || size > kMaxTextSize)
+        throw std::length_error("text too large");
+    if (size == 0)
+        return {};
+    auto block = std::make_shared<Block>();
+    block->raw = std::move(bytes);
+    block->capacity = block->used = static_cast<std::size_t>(size);
+    return TextSnapshot(treeOfBlock(block));
 }
 
 int TextSnapshot::size() const
@@ -560,6 +594,47 @@ int TextSnapshot::find(std::string_view what, int from, bool forward, bool match
     }
     const int hit = findBackward(*this, what, 0, from, matchCase);
     return hit >= 0 ? hit : findBackward(*this, what, from, size(), matchCase);
+}
+
+TextSnapshot::Replacement TextSnapshot::replaceAllPass(std::string_view what, std::string_view with,
+                                                       bool matchCase) const
+{
+    Replacement r;
+    const int m = static_cast<int>(what.size());
+    const int limit = size() - m + 1;  // the last start of an occurrence, plus one
+    if (m == 0 || limit <= 0)
+        return r;
+    std::string scratch;
+    int from = 0;    // where the search goes on
+    int copied = 0;  // the text before this is in r.bytes (once there is a first occurrence)
+    for (int p = 0; p < limit; p += kLargestWindow) {
+        const int q = std::min(p + kLargestWindow, limit);
+        if (from >= q)
+            continue;
+        // The windows of findForward: a byte before, the bytes after the last start.
+        const int ws = std::max(p - 1, 0);
+        const int we = std::min(q + m, size());
+        const std::string_view w = window(*this, ws, we, scratch);
+        for (int hit; from < q && (hit = findInRange(w, what, std::max(from, p) - ws, q - ws, true, matchCase)) >= 0;) {
+            const int at = ws + hit;
+            if (r.count++ == 0) {
+                r.start = copied = at;
+                r.bytes.reserve(static_cast<std::size_t>(size() - at));
+            }
+            if (static_cast<long long>(size()) - (at + m - r.start) + static_cast<long long>(r.bytes.size())
+                    + (at - copied) + static_cast<long long>(with.size())
+                > kMaxTextSize)
+                throw std::length_error("text too large");
+            if (copied >= ws)
+                r.bytes.append(w.substr(static_cast<std::size_t>(copied - ws), static_cast<std::size_t>(at - copied)));
+            else
+                appendTo(r.bytes, copied, at);
+            r.bytes.append(with);
+            copied = from = at + m;
+        }
+    }
+    r.end = copied;
+    return r;
 }
 
 TextSnapshot TextSnapshot::replaced(int pos, int length, std::string_view text) const
