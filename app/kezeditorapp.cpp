@@ -1,12 +1,14 @@
 #include "kezeditorapp.h"
 
 #include "aboutdlg.h"
+#include "background_check.h"
 #include "check_command.h"
 #include "childfrm.h"
 #include "command_ids.h"
 #include "crash_recovery.h"
 #include "dialog_runner.h"
 #include "doc_template.h"
+#include "fault_commands.h"
 #include "go_to_line.h"
 #include "kezeditorview.h"
 #include "mainfrm.h"
@@ -137,14 +139,21 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     m_strScriptFolder = store.readString(ProfileEntry::ScriptFolder);
     m_strExeLocation = store.readString(ProfileEntry::ExeLocation);
     CChildFrame::s_bModifiedMarker = store.readInt(ProfileEntry::ModifiedMarker) != 0;
+    BackgroundCheck::setEnabled(store.readInt(ProfileEntry::CheckAsYouType) != 0);
 
     // The script views' commands that live outside the view itself.
     registerCheckCommands();
     registerGoToLineCommand();
+    registerFaultCommands();
 
     m_pDocTemplate = std::make_unique<CKEZEditorDocTemplate>();
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::recentFileUsed, this,
             [this](const QString& path) { m_recentFiles.Add(path); });
+    // Every script is checked as you type (while the Preferences say so).
+    connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::documentOpened, this, [](CKEZEditorDoc* doc) {
+        if (CKEZEditorView* view = doc->view(); view && !BackgroundCheck::of(*view))
+            new BackgroundCheck(*view);
+    });
     if (m_options.crashRecovery) {
         m_pRecovery = std::make_unique<CrashRecovery>();
         connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::documentOpened, m_pRecovery.get(),
@@ -301,11 +310,13 @@ void CKEZEditorApp::OnAppAbout()
 
 void CKEZEditorApp::OnPreferences()
 {
-    PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, CChildFrame::s_bModifiedMarker};
+    PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, CChildFrame::s_bModifiedMarker,
+                             BackgroundCheck::isEnabled()};
     RunPreferencesCommand(fields, m_pMainWnd.get());
     m_strScriptFolder = fields.m_strScriptFolder;
     m_strExeLocation = fields.m_strExeLocation;
     m_nStartupOption = fields.m_nStartupOption;
+    BackgroundCheck::setEnabled(fields.m_bCheckAsYouType);
     if (fields.m_bModifiedMarker != CChildFrame::s_bModifiedMarker) {
         CChildFrame::s_bModifiedMarker = fields.m_bModifiedMarker;
         if (m_pDocTemplate)

@@ -38,9 +38,11 @@ constexpr kez::DialogControl kLayout[] = {
     {id::None, Kind::GroupBox, "KEZ Editor default Open/Save folder", 7, 3, 277, 35},
     {id::None, Kind::GroupBox, "KEZ Editor Startup Options", 7, 83, 217, 56},
     {id::ModifiedMarker, Kind::CheckBox, "Show * after the name of a modified script", 7, 145, 217, 10},
+    // The switches of the script view, one row each below the first.
+    {id::CheckAsYouType, Kind::CheckBox, "Check the script for faults as you type", 7, 157, 217, 10},
 };
 
-constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 160, kLayout, true};
+constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 172, kLayout, true};
 
 // The radio group: buttons by start-up option value.
 constexpr int kStartupButtons[] = {id::StartNew, id::StartLastFile, id::StartOpenDialog};
@@ -109,11 +111,13 @@ void CPreferencesDlg::DoDataExchange(bool saveAndValidate)
         m_strExeLocation = edit(id::ExeLocation)->text();
         m_nStartupOption = m_startupGroup->checkedId();  // -1 when none is selected
         m_bModifiedMarker = static_cast<QCheckBox*>(control(id::ModifiedMarker))->isChecked();
+        m_bCheckAsYouType = static_cast<QCheckBox*>(control(id::CheckAsYouType))->isChecked();
         return;
     }
     showText(edit(id::ScriptFolder), m_strScriptFolder);
     showText(edit(id::ExeLocation), m_strExeLocation);
     static_cast<QCheckBox*>(control(id::ModifiedMarker))->setChecked(m_bModifiedMarker);
+    static_cast<QCheckBox*>(control(id::CheckAsYouType))->setChecked(m_bCheckAsYouType);
     // An exclusive group cannot be emptied button by button; a stored value
     // outside the buttons' range selects none.
     m_startupGroup->setExclusive(false);
@@ -199,6 +203,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     dlg.m_strScriptFolder = appFields.m_strScriptFolder;
     dlg.m_nStartupOption = appFields.m_nStartupOption;
     dlg.m_bModifiedMarker = appFields.m_bModifiedMarker;
+    dlg.m_bCheckAsYouType = appFields.m_bCheckAsYouType;
     // Cancel leaves everything as it was, whatever the Browse buttons did.
     if (dlg.DoModal() != QDialog::Accepted)
         return;
@@ -207,6 +212,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     appFields.m_strExeLocation = dlg.m_strExeLocation;
     appFields.m_nStartupOption = dlg.m_nStartupOption;
     appFields.m_bModifiedMarker = dlg.m_bModifiedMarker;
+    appFields.m_bCheckAsYouType = dlg.m_bCheckAsYouType;
 
     // All three on every OK, whatever changed.
     ProfileStore& store = profile();
@@ -214,6 +220,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     store.write(ProfileEntry::ExeLocation, appFields.m_strExeLocation);
     store.write(ProfileEntry::StartupOption, appFields.m_nStartupOption);
     store.write(ProfileEntry::ModifiedMarker, appFields.m_bModifiedMarker ? 1 : 0);
+    store.write(ProfileEntry::CheckAsYouType, appFields.m_bCheckAsYouType ? 1 : 0);
     store.syncOrReport();
 
     // Writing the sequencer's entry usually needs administrator rights; a
