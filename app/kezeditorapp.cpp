@@ -5,12 +5,15 @@
 #include "childfrm.h"
 #include "command_ids.h"
 #include "dialog_runner.h"
+#include "kezeditordoc.h"
+#include "kezeditorview.h"
 #include "doc_template.h"
 #include "mainfrm.h"
 #include "pictures.h"
 #include "popup_menus.h"
 #include "preferences_dlg.h"
 #include "profile_store.h"
+#include "script_font.h"
 #include "script_document.h"
 #include "single_instance.h"
 #include "user_prompts.h"
@@ -195,11 +198,19 @@ void CKEZEditorApp::OnAppAbout()
 
 void CKEZEditorApp::OnPreferences()
 {
-    PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption};
+    const QFont before = kez::scriptFontFromProfile();
+    PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, before.family(),
+                             before.pointSize()};
     RunPreferencesCommand(fields, m_pMainWnd.get());
     m_strScriptFolder = fields.m_strScriptFolder;
     m_strExeLocation = fields.m_strExeLocation;
     m_nStartupOption = fields.m_nStartupOption;
+    // A new script font shows at once in every open script.
+    const QFont after = kez::scriptFontFromProfile();
+    if (after != before && m_pDocTemplate)
+        for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
+            if (doc->view())
+                doc->view()->setBaseFont(after);
 }
 
 void CKEZEditorApp::OnOpenRecentFile(int index)

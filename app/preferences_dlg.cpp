@@ -30,15 +30,18 @@ constexpr kez::DialogControl kLayout[] = {
     {id::StartNew, Kind::Radio, "Start with new document", 15, 93, 94, 10},
     {id::StartLastFile, Kind::Radio, "Start with the last file opened", 15, 107, 107, 10, kNoTabStop},
     {id::StartOpenDialog, Kind::Radio, "Start with Open File dialog", 15, 121, 98, 10, kNoTabStop},
+    {id::ChooseFont, Kind::Button, "Font...", 225, 157, 50, 14},
     {id::ExeLocation, Kind::Edit, "", 15, 55, 206, 14, kReadOnly},
     {id::ScriptFolder, Kind::Edit, "", 15, 15, 206, 14, kReadOnly | kNoTabStop},
+    {id::ScriptFont, Kind::Edit, "", 15, 157, 206, 14, kReadOnly | kNoTabStop},
     {id::None, Kind::GroupBox, "Add to Quavermill Tools Menu (Browse for KEZ Editor program file location)", 7, 43,
      277, 35},
     {id::None, Kind::GroupBox, "KEZ Editor default Open/Save folder", 7, 3, 277, 35},
     {id::None, Kind::GroupBox, "KEZ Editor Startup Options", 7, 83, 217, 56},
+    {id::None, Kind::GroupBox, "Script font", 7, 145, 277, 35},
 };
 
-constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 146, kLayout, true};
+constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 186, kLayout, true};
 
 // The radio group: buttons by start-up option value.
 constexpr int kStartupButtons[] = {id::StartNew, id::StartLastFile, id::StartOpenDialog};
@@ -54,6 +57,7 @@ constexpr Handler kMessageMap[] = {
     {id::StartOpenDialog, &CPreferencesDlg::OnStartOpenDialog},
     {id::StartNew, &CPreferencesDlg::OnStartNew},
     {id::StartLastFile, &CPreferencesDlg::OnStartLastFile},
+    {id::ChooseFont, &CPreferencesDlg::OnChooseFont},
 };
 
 const char* const kFolderBrowserTitle = "Select your default KEZ script folder";
@@ -110,6 +114,8 @@ void CPreferencesDlg::DoDataExchange(bool saveAndValidate)
     }
     showText(edit(id::ScriptFolder), m_strScriptFolder);
     showText(edit(id::ExeLocation), m_strExeLocation);
+    showText(edit(id::ScriptFont), m_strFontFamily.isEmpty() ? QString()
+                                                             : QStringLiteral("%1, %2 pt").arg(m_strFontFamily).arg(m_nFontSize));
     // An exclusive group cannot be emptied button by button; a stored value
     // outside the buttons' range selects none.
     m_startupGroup->setExclusive(false);
@@ -186,6 +192,17 @@ void CPreferencesDlg::OnStartLastFile()
     m_nStartupOption = 1;
 }
 
+void CPreferencesDlg::OnChooseFont()
+{
+    QFont font(m_strFontFamily);
+    font.setPointSize(m_nFontSize > 0 ? m_nFontSize : 10);
+    if (!kez::prompts().chooseFont(font))
+        return;
+    m_strFontFamily = font.family();
+    m_nFontSize = font.pointSize() > 0 ? font.pointSize() : 10;
+    showText(edit(id::ScriptFont), QStringLiteral("%1, %2 pt").arg(m_strFontFamily).arg(m_nFontSize));
+}
+
 namespace kez {
 
 void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
@@ -194,6 +211,8 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     dlg.m_strExeLocation = appFields.m_strExeLocation;
     dlg.m_strScriptFolder = appFields.m_strScriptFolder;
     dlg.m_nStartupOption = appFields.m_nStartupOption;
+    dlg.m_strFontFamily = appFields.m_strFontFamily;
+    dlg.m_nFontSize = appFields.m_nFontSize;
     // Cancel leaves everything as it was, whatever the Browse buttons did.
     if (dlg.DoModal() != QDialog::Accepted)
         return;
@@ -201,12 +220,18 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     appFields.m_strScriptFolder = dlg.m_strScriptFolder;
     appFields.m_strExeLocation = dlg.m_strExeLocation;
     appFields.m_nStartupOption = dlg.m_nStartupOption;
+    appFields.m_strFontFamily = dlg.m_strFontFamily;
+    appFields.m_nFontSize = dlg.m_nFontSize;
 
     // All three on every OK, whatever changed.
     ProfileStore& store = profile();
     store.write(ProfileEntry::ScriptFolder, appFields.m_strScriptFolder);
     store.write(ProfileEntry::ExeLocation, appFields.m_strExeLocation);
     store.write(ProfileEntry::StartupOption, appFields.m_nStartupOption);
+    if (!appFields.m_strFontFamily.isEmpty()) {
+        store.write(ProfileEntry::ScriptFont, appFields.m_strFontFamily);
+        store.write(ProfileEntry::ScriptFontSize, appFields.m_nFontSize);
+    }
     store.syncOrReport();
 
     // Writing the sequencer's entry usually needs administrator rights; a

@@ -31,6 +31,8 @@ inline constexpr int BrowseExe = 1013;
 inline constexpr int StartNew = 1038;         // start-up option 0
 inline constexpr int StartLastFile = 1039;    // start-up option 1
 inline constexpr int StartOpenDialog = 1040;  // start-up option 2
+inline constexpr int ScriptFont = 1041;       // read-only edit: family and size
+inline constexpr int ChooseFont = 1042;
 inline constexpr int None = DialogControl::NoId;  // group boxes
 }  // namespace preferences_control
 
@@ -44,6 +46,9 @@ struct PreferencesFields {
     QString m_strScriptFolder;
     QString m_strExeLocation;
     int m_nStartupOption = 0;
+    // The script views' font (not written to the profile when empty).
+    QString m_strFontFamily;
+    int m_nFontSize = 0;
 };
 
 // The Preferences command. On OK copies the dialog's fields into appFields,
@@ -67,6 +72,9 @@ public:
     QString m_strScriptFolder;
     QString m_strExeLocation;
     int m_nStartupOption = 0;
+    // The script font, shown in edit 1041 as "Family, N pt".
+    QString m_strFontFamily;
+    int m_nFontSize = 0;
 
     // Fields to controls (false) or controls to fields (true).
     void UpdateData(bool saveAndValidate);
@@ -83,6 +91,7 @@ public:
     void OnStartOpenDialog();
     void OnStartNew();
     void OnStartLastFile();
+    void OnChooseFont();
 
 protected:
     virtual void DoDataExchange(bool saveAndValidate);

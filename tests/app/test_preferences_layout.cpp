@@ -28,7 +28,8 @@ TEST(PreferencesLayout, PlacesFollowTheDialogUnits)
     CPreferencesDlg d;
     const DialogUnits units(d.font());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("KEZ Editor Preferences"));
-    EXPECT_EQ(d.size(), units.size(291, 146));
+    // The script font's group below the dialog's first three.
+    EXPECT_EQ(d.size(), units.size(291, 186));
     EXPECT_EQ(d.minimumSize(), d.maximumSize());  // not resizable
 
     const struct {
@@ -40,6 +41,7 @@ TEST(PreferencesLayout, PlacesFollowTheDialogUnits)
         {pc::StartNew, {15, 93, 94, 10}},       {pc::StartLastFile, {15, 107, 107, 10}},
         {pc::StartOpenDialog, {15, 121, 98, 10}}, {pc::ExeLocation, {15, 55, 206, 14}},
         {pc::ScriptFolder, {15, 15, 206, 14}},
+        {pc::ScriptFont, {15, 157, 206, 14}},     {pc::ChooseFont, {225, 157, 50, 14}},
     };
     for (const auto& p : places) {
         SCOPED_TRACE(p.id);
@@ -127,7 +129,8 @@ TEST_F(PreferencesKeyboard, TabOrderFollowsTheTemplateAndSkipsTheNonTabStops)
     m_dialog.script = [&](CPreferencesDlg& d) {
         QApplication::setActiveWindow(&d);
         expected = {d.control(pc::Ok), d.control(pc::Cancel), d.control(pc::BrowseFolder), d.control(pc::BrowseExe),
-                    d.control(pc::StartNew), d.control(pc::ExeLocation), d.control(pc::Ok)};
+                    d.control(pc::StartNew), d.control(pc::ChooseFont), d.control(pc::ExeLocation),
+                    d.control(pc::Ok)};
         forward.push_back(QApplication::focusWidget());
         for (int i = 1; i < int(expected.size()); ++i)
             forward.push_back(pressKey(Qt::Key_Tab));
