@@ -4,21 +4,26 @@
 #include "check_command.h"
 #include "childfrm.h"
 #include "command_ids.h"
+#include "crash_recovery.h"
 #include "dialog_runner.h"
+#include "doc_template.h"
+#include "go_to_line.h"
 #include "kezeditordoc.h"
 #include "kezeditorview.h"
-#include "doc_template.h"
 #include "mainfrm.h"
 #include "pictures.h"
 #include "popup_menus.h"
 #include "preferences_dlg.h"
 #include "profile_store.h"
-#include "script_font.h"
 #include "script_document.h"
+#include "script_font.h"
 #include "single_instance.h"
 #include "user_prompts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 #include <QDialog>
 #include <QMenu>
 
@@ -29,6 +34,58 @@ namespace {
 CKEZEditorApp* g_theApp = nullptr;
 
 const char* const kNotAScript = "Cannot load %1.\n\nThis file is not a KEZ script.";
+
+// Holds back the plain messages (Ok only) of opening several files and shows
+// them as one at the end, so that a hand-over of many files that cannot be
+// opened gives one message naming them all, not a box for each. Questions
+// go to the user as they come.
+class CollectedMessages final : public UserPrompts {
+public:
+    CollectedMessages()
+        : m_real(prompts())
+    {
+        setPrompts(this);
+    }
+    ~CollectedMessages() override
+    {
+        setPrompts(&m_real);
+        if (m_texts.isEmpty())
+            return;
+        // The first ones in full; a list of hundreds would not fit a screen.
+        constexpr qsizetype kShown = 8;
+        QStringList shown = m_texts.mid(0, kShown);
+        if (m_texts.size() > kShown)
+            shown << QStringLiteral("And %1 more.").arg(m_texts.size() - kShown);
+        m_real.messageBox(shown.join(QStringLiteral("\n\n")), Buttons::Ok, m_icon);
+    }
+    CollectedMessages(const CollectedMessages&) = delete;
+    CollectedMessages& operator=(const CollectedMessages&) = delete;
+
+    Answer messageBox(const QString& text, Buttons buttons, Icon icon) override
+    {
+        if (buttons != Buttons::Ok)
+            return m_real.messageBox(text, buttons, icon);
+        m_texts << text;
+        if (m_icon != Icon::Error)
+            m_icon = icon;
+        return Answer::Ok;
+    }
+    QString saveFileName(const FileDialog& dialog) override { return m_real.saveFileName(dialog); }
+    QStringList openFileNames(const FileDialog& dialog, bool multiple) override
+    {
+        return m_real.openFileNames(dialog, multiple);
+    }
+    QString existingFolder(const QString& title, const QString& start) override
+    {
+        return m_real.existingFolder(title, start);
+    }
+    void beep() override { m_real.beep(); }
+
+private:
+    UserPrompts& m_real;
+    QStringList m_texts;
+    Icon m_icon = Icon::None;
+};
 
 }  // namespace
 
@@ -53,6 +110,7 @@ CKEZEditorApp::~CKEZEditorApp()
         m_pDocTemplate->CloseAllDocuments();
     m_pMainWnd.reset();
     m_pDocTemplate.reset();
+    m_pRecovery.reset();
     if (g_theApp == this)
         g_theApp = nullptr;
 }
@@ -65,9 +123,10 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
         if (m_pSingleInstance->start(files) == SingleInstance::Role::HandedOver)
             return StartResult::HandedOver;
         connect(m_pSingleInstance.get(), &SingleInstance::openRequested, this, [this](const QStringList& paths) {
+            bringToFront();
+            CollectedMessages oneMessage;
             for (const QString& path : paths)
                 OpenDocumentFile(path);
-            bringToFront();
         });
     }
 
@@ -79,13 +138,20 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     m_nStartupOption = store.readInt(ProfileEntry::StartupOption);
     m_strScriptFolder = store.readString(ProfileEntry::ScriptFolder);
     m_strExeLocation = store.readString(ProfileEntry::ExeLocation);
+    CChildFrame::s_bModifiedMarker = store.readInt(ProfileEntry::ModifiedMarker) != 0;
 
     // The script views' commands that live outside the view itself.
     registerCheckCommands();
+    registerGoToLineCommand();
 
     m_pDocTemplate = std::make_unique<CKEZEditorDocTemplate>();
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::recentFileUsed, this,
             [this](const QString& path) { m_recentFiles.Add(path); });
+    if (m_options.crashRecovery) {
+        m_pRecovery = std::make_unique<CrashRecovery>();
+        connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::documentOpened, m_pRecovery.get(),
+                &CrashRecovery::watch);
+    }
 
     m_pMainWnd = std::make_unique<CMainFrame>(*this);
     if (!m_pMainWnd->Create())
@@ -117,8 +183,47 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
         m_pMainWnd->InitialShowWindow(nCmdShow);
         break;
     }
+    OfferRecovery();
     m_pMainWnd->OnIdle();
     return StartResult::Started;
+}
+
+void CKEZEditorApp::OfferRecovery()
+{
+    if (!m_pRecovery)
+        return;
+    for (const CrashRecovery::Entry& entry : m_pRecovery->claimOrphans()) {
+        const QString script =
+            entry.path.isEmpty() ? QStringLiteral("an untitled script") : QDir::toNativeSeparators(entry.path);
+        const QString when = QLocale().toString(entry.time.toLocalTime(), QLocale::ShortFormat);
+        const auto answer =
+            prompts().messageBox(QStringLiteral("Recover unsaved changes to %1 from %2?").arg(script, when),
+                                 UserPrompts::Buttons::YesNoCancel, UserPrompts::Icon::Question);
+        if (answer == UserPrompts::Answer::Cancel)
+            continue;
+        if (answer == UserPrompts::Answer::Yes) {
+            // The file as it is on disk, then the recovered text over it as
+            // one undo step; a file that is gone is a new document of that path.
+            CKEZEditorDoc* doc = nullptr;
+            if (!entry.path.isEmpty() && QFileInfo(entry.path).isFile())
+                doc = OpenDocumentFile(entry.path);
+            if (!doc) {
+                doc = m_pDocTemplate->OpenDocumentFile(QString(), true);
+                if (doc && !entry.path.isEmpty()) {
+                    doc->SetPathName(entry.path, false);
+                    doc->setNewFile(false);
+                }
+            }
+            if (!doc || !doc->view())
+                continue;  // kept for the next start
+            CKEZEditorView* view = doc->view();
+            view->setSel(0, -1);
+            view->replaceSel(entry.bytes, true);
+            view->setSel(0, 0);
+            doc->SetModifiedFlag(true);
+        }
+        m_pRecovery->discard(entry);
+    }
 }
 
 bool CKEZEditorApp::ProcessShellCommand(const QStringList& files)
@@ -199,12 +304,19 @@ void CKEZEditorApp::OnAppAbout()
 void CKEZEditorApp::OnPreferences()
 {
     const QFont before = kez::scriptFontFromProfile();
-    PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, before.family(),
-                             before.pointSize()};
+    PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, CChildFrame::s_bModifiedMarker,
+                             before.family(), before.pointSize()};
     RunPreferencesCommand(fields, m_pMainWnd.get());
     m_strScriptFolder = fields.m_strScriptFolder;
     m_strExeLocation = fields.m_strExeLocation;
     m_nStartupOption = fields.m_nStartupOption;
+    if (fields.m_bModifiedMarker != CChildFrame::s_bModifiedMarker) {
+        CChildFrame::s_bModifiedMarker = fields.m_bModifiedMarker;
+        if (m_pDocTemplate)
+            for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
+                if (CChildFrame* frame = m_pDocTemplate->frameOf(doc))
+                    frame->updateTitle();
+    }
     // A new script font shows at once in every open script.
     const QFont after = kez::scriptFontFromProfile();
     if (after != before && m_pDocTemplate)

@@ -11,6 +11,7 @@
 #include "pictures.h"
 #include "recent_file_list.h"
 #include "script_document.h"
+#include "single_instance.h"
 #include "template_table.h"
 #include "window_placement.h"
 
@@ -457,9 +458,12 @@ void CMainFrame::updateTitle()
     CChildFrame* frame = activeChild();
     CKEZEditorDoc* doc = frame ? frame->document() : nullptr;
     QString title = appTitle;
+    // The script window's title: the document's, with the modified marker
+    // when the Preferences show it (the maximized form must match what the
+    // MDI area puts there for the window).
     if (doc)
-        title = frame->isMaximized() ? QStringLiteral("%1 - [%2]").arg(appTitle, doc->GetTitle())
-                                     : QStringLiteral("%1 - %2").arg(appTitle, doc->GetTitle());
+        title = frame->isMaximized() ? QStringLiteral("%1 - [%2]").arg(appTitle, frame->windowTitle())
+                                     : QStringLiteral("%1 - %2").arg(appTitle, frame->windowTitle());
     if (windowTitle() != title)
         setWindowTitle(title);
 }
@@ -665,7 +669,13 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     // Qt, but it is not maximized at this moment.
     wp.flags = isMaximized() && !isMinimized() ? WindowPlacement::kRestoreToMaximized : 0;
     WriteWindowPlacement(&wp);
+    // A hand-over taken now would open into a window about to close.
+    SingleInstance* channel = m_app.singleInstance();
+    if (channel)
+        channel->stopListening();
     if (!m_app.SaveAllModified()) {
+        if (channel)
+            channel->resumeListening();
         e->ignore();
         return;
     }

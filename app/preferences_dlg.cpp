@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -30,18 +31,19 @@ constexpr kez::DialogControl kLayout[] = {
     {id::StartNew, Kind::Radio, "Start with new document", 15, 93, 94, 10},
     {id::StartLastFile, Kind::Radio, "Start with the last file opened", 15, 107, 107, 10, kNoTabStop},
     {id::StartOpenDialog, Kind::Radio, "Start with Open File dialog", 15, 121, 98, 10, kNoTabStop},
-    {id::ChooseFont, Kind::Button, "Font...", 225, 157, 50, 14},
     {id::ExeLocation, Kind::Edit, "", 15, 55, 206, 14, kReadOnly},
     {id::ScriptFolder, Kind::Edit, "", 15, 15, 206, 14, kReadOnly | kNoTabStop},
-    {id::ScriptFont, Kind::Edit, "", 15, 157, 206, 14, kReadOnly | kNoTabStop},
     {id::None, Kind::GroupBox, "Add to Quavermill Tools Menu (Browse for KEZ Editor program file location)", 7, 43,
      277, 35},
     {id::None, Kind::GroupBox, "KEZ Editor default Open/Save folder", 7, 3, 277, 35},
     {id::None, Kind::GroupBox, "KEZ Editor Startup Options", 7, 83, 217, 56},
-    {id::None, Kind::GroupBox, "Script font", 7, 145, 277, 35},
+    {id::ModifiedMarker, Kind::CheckBox, "Show * after the name of a modified script", 7, 145, 217, 10},
+    {id::ChooseFont, Kind::Button, "Font...", 225, 171, 50, 14},
+    {id::ScriptFont, Kind::Edit, "", 15, 171, 206, 14, kReadOnly | kNoTabStop},
+    {id::None, Kind::GroupBox, "Script font", 7, 159, 277, 35},
 };
 
-constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 186, kLayout, true};
+constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 200, kLayout, true};
 
 // The radio group: buttons by start-up option value.
 constexpr int kStartupButtons[] = {id::StartNew, id::StartLastFile, id::StartOpenDialog};
@@ -110,10 +112,12 @@ void CPreferencesDlg::DoDataExchange(bool saveAndValidate)
         m_strScriptFolder = edit(id::ScriptFolder)->text();
         m_strExeLocation = edit(id::ExeLocation)->text();
         m_nStartupOption = m_startupGroup->checkedId();  // -1 when none is selected
+        m_bModifiedMarker = static_cast<QCheckBox*>(control(id::ModifiedMarker))->isChecked();
         return;
     }
     showText(edit(id::ScriptFolder), m_strScriptFolder);
     showText(edit(id::ExeLocation), m_strExeLocation);
+    static_cast<QCheckBox*>(control(id::ModifiedMarker))->setChecked(m_bModifiedMarker);
     showText(edit(id::ScriptFont), m_strFontFamily.isEmpty() ? QString()
                                                              : QStringLiteral("%1, %2 pt").arg(m_strFontFamily).arg(m_nFontSize));
     // An exclusive group cannot be emptied button by button; a stored value
@@ -211,6 +215,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     dlg.m_strExeLocation = appFields.m_strExeLocation;
     dlg.m_strScriptFolder = appFields.m_strScriptFolder;
     dlg.m_nStartupOption = appFields.m_nStartupOption;
+    dlg.m_bModifiedMarker = appFields.m_bModifiedMarker;
     dlg.m_strFontFamily = appFields.m_strFontFamily;
     dlg.m_nFontSize = appFields.m_nFontSize;
     // Cancel leaves everything as it was, whatever the Browse buttons did.
@@ -220,6 +225,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     appFields.m_strScriptFolder = dlg.m_strScriptFolder;
     appFields.m_strExeLocation = dlg.m_strExeLocation;
     appFields.m_nStartupOption = dlg.m_nStartupOption;
+    appFields.m_bModifiedMarker = dlg.m_bModifiedMarker;
     appFields.m_strFontFamily = dlg.m_strFontFamily;
     appFields.m_nFontSize = dlg.m_nFontSize;
 
@@ -228,6 +234,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     store.write(ProfileEntry::ScriptFolder, appFields.m_strScriptFolder);
     store.write(ProfileEntry::ExeLocation, appFields.m_strExeLocation);
     store.write(ProfileEntry::StartupOption, appFields.m_nStartupOption);
+    store.write(ProfileEntry::ModifiedMarker, appFields.m_bModifiedMarker ? 1 : 0);
     if (!appFields.m_strFontFamily.isEmpty()) {
         store.write(ProfileEntry::ScriptFont, appFields.m_strFontFamily);
         store.write(ProfileEntry::ScriptFontSize, appFields.m_nFontSize);

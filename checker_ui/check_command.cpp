@@ -7,6 +7,7 @@
 #include "dialog_check_ui.h"
 #include "edit_control.h"
 #include "edit_operations.h"
+#include "go_to_line.h"
 #include "kezeditorview.h"
 #include "text_snapshot.h"
 
@@ -68,11 +69,17 @@ CheckRunText::RangeReader rangeReader(EditOperations& view)
 void RunSyntaxCheckCommand(EditOperations& view, bool debug)
 {
     DialogCheckUi dialogs(dynamic_cast<QWidget*>(&view));
-    CheckRunText text(view, rangeReader(view));
+    auto* control = dynamic_cast<EditControl*>(&view);
+    CheckRunText text(view, rangeReader(view),
+                      control ? std::optional<TextSnapshot>(control->snapshot()) : std::nullopt);
     ShowingRunUi ui(dialogs, text);
     BusyCursor busy;
     CheckSyntax(text, ui, debug);
     text.flush();
+    // A double click on a fault's line in the report: the run has put the
+    // caret at the start; the chosen line is selected instead.
+    if (const long long line = dialogs.chosenLine(); line > 0 && line <= view.lineCount())
+        selectLine(view, static_cast<int>(line - 1));
 }
 
 void OnSyntaxCheck(CKEZEditorView& view)

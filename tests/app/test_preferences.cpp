@@ -159,7 +159,7 @@ TEST_F(PreferencesCommand, OkWithoutChangesWritesEverythingAndRewritesTheToolsMe
 TEST_F(PreferencesCommand, FontButtonChoosesTheScriptFontWhichOkStores)
 {
     for (const bool chosen : {false, true}) {
-        PreferencesFields app{QStringLiteral("*.kez"), QString(), 0, QStringLiteral("DejaVu Sans Mono"), 10};
+        PreferencesFields app{QStringLiteral("*.kez"), QString(), 0, true, QStringLiteral("DejaVu Sans Mono"), 10};
         QFont answer(QStringLiteral("FreeMono"));
         answer.setPointSize(14);
         m_prompts.fontAnswer = chosen ? std::optional<QFont>(answer) : std::nullopt;

@@ -4,9 +4,13 @@
 #include "app_fixture.h"
 
 #include "command_ids.h"
+#include "preferences_dlg.h"
 #include "window_placement.h"
 
+#include <QCheckBox>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +75,38 @@ TEST(WindowPosText, WritesTenNumbersSeparatedByCommas)
     EXPECT_EQ(formatWindowPlacement({2, 3, -1, -1, -8, -8, 10, 20, 410, 320}), "2,3,-1,-1,-8,-8,10,20,410,320");
     const WindowPlacement wp{0, 2, 5, 6, 7, 8, -100, -50, 300, 200};
     EXPECT_EQ(parseWindowPlacement(formatWindowPlacement(wp)), wp);
+}
+
+TEST(WindowPosText, HostileRectanglesAreCheckedBeforeAnyArithmetic)
+{
+    // Two screens side by side, the primary first; a title bar of 20.
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    struct Case {
+        const char* text;
+        std::optional<QRect> shown;
+    };
+    const Case cases[] = {
+        {"0,1,-1,-1,-1,-1,40,30,540,430", QRect(40, 30, 500, 400)},
+        {"0,1,-1,-1,-1,-1,2000,100,2600,600", QRect(2000, 100, 600, 500)},         // on the second screen
+        {"0,1,-1,-1,-1,-1,0,0,1000000,1000000", QRect(0, 20, 1920, 1060)},         // at most the screen
+        {"0,1,-1,-1,-1,-1,100,-500,600,0", QRect(100, 20, 500, 500)},              // title bar above the top
+        {"0,1,-1,-1,-1,-1,100,5000,600,5400", QRect(100, 1080, 500, 400)},         // below every screen
+        {"0,1,-1,-1,-1,-1,-9000,100,-8500,500", QRect(-400, 100, 500, 400)},       // far left: a part stays
+        {"0,1,-1,-1,-1,-1,9000,100,9500,500", QRect(1820, 100, 500, 400)},         // far right, on the primary
+        {"0,1,-1,-1,-1,-1,-2147483648,-2147483648,2147483647,2147483647", std::nullopt},
+        {"0,1,-1,-1,-1,-1,2147483647,2147483647,-2147483648,-2147483648", std::nullopt},
+        {"0,1,-1,-1,-1,-1,0,0,-2147483648,100", std::nullopt},
+        {"0,1,2147483647,2147483647,2147483647,2147483647,0,0,2147483647,100", std::nullopt},
+        {"0,1,-1,-1,-1,-1,500,500,500,900", std::nullopt},                         // empty
+        {"0,1,-1,-1,-1,-1,500,500,100,900", std::nullopt},                         // inside out
+    };
+    for (const Case& c : cases) {
+        const auto wp = parseWindowPlacement(QString::fromLatin1(c.text));
+        ASSERT_TRUE(wp.has_value()) << c.text;
+        const std::optional<QRect> shown = fitToScreens(*wp, screens, 20);
+        EXPECT_EQ(shown, c.shown) << c.text;
+        (void)wp->normalRect();
+    }
 }
 
 class WindowsTest : public AppFixture {
@@ -166,6 +202,20 @@ TEST_F(WindowsTest, NineNumbersAreIgnoredElevenUsed)
     store().write(ProfileEntry::WindowPos, QStringLiteral("0,1,-1,-1,-1,-1,40,30,540,430,7"));
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     EXPECT_EQ(frame().geometry(), QRect(40, 30, 500, 400));
+}
+
+TEST_F(WindowsTest, AHugeStoredWindowOpensAtMostAsLargeAsTheScreenAndIsWrittenBackSo)
+{
+    store().write(ProfileEntry::WindowPos, QStringLiteral("0,1,-1,-1,-1,-1,0,0,1000000,1000000"));
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(frame().width(), screen.width());
+    EXPECT_LE(frame().height(), screen.height());
+    EXPECT_TRUE(screen.contains(frame().geometry().topLeft()));
+    frame().close();
+    const QRect written = storedPlacement().normalRect();
+    EXPECT_LE(written.width(), screen.width());
+    EXPECT_LE(written.height(), screen.height());
 }
 
 TEST_F(WindowsTest, AStoredShowModeThatWouldHideTheWindowShowsItNormally)
@@ -410,3 +460,104 @@ TEST_F(ChildStateTest, ActivateFrameWithMinusOneUsesTheSharedState)
 }
 
 }  // namespace
+
+namespace kez::test {
+namespace {
+
+// The Window list's entries as the menu shows them when it opens.
+QStringList windowListEntries(CMainFrame& frame)
+{
+    QStringList entries;
+    for (QMenu* m : frame.menuBarPopups()) {
+        if (m->title() != "&Window")
+            continue;
+        emit m->aboutToShow();
+        for (QAction* a : m->actions())
+            if (a->text().startsWith(u'&') && a->text().at(1).isDigit())
+                entries << a->text();
+    }
+    return entries;
+}
+
+TEST_F(ChildStateTest, AModifiedScriptHasAStarAfterItsNameUnlessThePreferencesTurnItOff)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    app->onCommand(cmd::New);
+    flush();
+    ASSERT_EQ(active()->windowTitle(), "KEZ2");
+    const QString mainTitle = frame().windowTitle();
+
+    QTest::keyClicks(frame().activeView(), "(do");
+    flush();
+    EXPECT_EQ(active()->windowTitle(), "KEZ2*");
+    EXPECT_EQ(windowListEntries(frame()), (QStringList{"&1 KEZ1", "&2 KEZ2*"}));
+    // The main window's title shows the maximized window's title as before,
+    // marker included.
+    EXPECT_EQ(mainTitle, "KEZ Editor - [KEZ2]");
+    EXPECT_EQ(frame().windowTitle(), "KEZ Editor - [KEZ2*]");
+    EXPECT_EQ(docs().last()->GetTitle(), "KEZ2");
+
+    // At normal size the main window's title has no brackets.
+    active()->showNormal();
+    flush();
+    EXPECT_EQ(frame().windowTitle(), "KEZ Editor - KEZ2*");
+    docs().last()->SetModifiedFlag(false);  // as a save leaves it
+    flush();
+    EXPECT_EQ(active()->windowTitle(), "KEZ2");
+    EXPECT_EQ(frame().windowTitle(), "KEZ Editor - KEZ2");
+    active()->showMaximized();
+
+    // Preferences: the check box off, OK. Open windows lose the star at once,
+    // and the profile keeps the choice for the next start.
+    modify(docs().last());
+    flush();
+    ASSERT_EQ(active()->windowTitle(), "KEZ2*");
+    dialogs.answer = [](QDialog& d) {
+        auto& preferences = static_cast<CPreferencesDlg&>(d);
+        auto* box = qobject_cast<QCheckBox*>(preferences.control(preferences_control::ModifiedMarker));
+        if (!box || !box->isChecked())
+            return int(QDialog::Rejected);
+        box->setChecked(false);
+        preferences.accept();
+        return int(QDialog::Accepted);
+    };
+    app->onCommand(cmd::Preferences);
+    flush();
+    EXPECT_EQ(active()->windowTitle(), "KEZ2");
+    EXPECT_EQ(frame().windowTitle(), "KEZ Editor - [KEZ2]");
+    EXPECT_EQ(windowListEntries(frame()), (QStringList{"&1 KEZ1", "&2 KEZ2"}));
+    EXPECT_EQ(store().readInt(ProfileEntry::ModifiedMarker), 0);
+
+    docs().last()->SetModifiedFlag(false);
+    app.reset();
+    flush();
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    modify(docs().last());
+    flush();
+    EXPECT_EQ(active()->windowTitle(), "KEZ1");
+}
+
+TEST_F(ChildStateTest, CtrlGAndTheEditMenuOpenGoToLine)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    frame().activateWindow();
+    QApplication::setActiveWindow(&frame());
+    QTest::keyClick(frame().activeView(), Qt::Key_G, Qt::ControlModifier);
+    flush();
+    EXPECT_EQ(dialogsRun, QStringList{"Go To Line"});
+    for (QMenu* m : frame().menuBarPopups()) {
+        if (m->title() != "&Edit")
+            continue;
+        emit m->aboutToShow();
+        for (QAction* a : m->actions())
+            if (a->text() == "&Go To Line...\tCtrl+G") {
+                EXPECT_TRUE(a->isEnabled());
+                a->trigger();
+            }
+    }
+    flush();
+    EXPECT_EQ(dialogsRun, (QStringList{"Go To Line", "Go To Line"}));
+}
+
+}  // namespace
+}  // namespace kez::test
