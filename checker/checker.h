@@ -16,7 +16,8 @@ namespace kez {
 // Called with the zero-based line index and the completed line report.
 using LineReportHandler = std::function<void(long long line, const std::string& lineReport)>;
 
-// Checks text (bytes; lines end with CR LF). With onLineReport, every line
+// Checks text (bytes; lines end with CR LF) for its reports: the result has
+// no declared names (analyse() gives them). With onLineReport, every line
 // from the zero-based firstReportedLine on hands over its completed report
 // after it has been examined, as Syntax Debug shows them.
 CheckResult checkText(std::string_view text, const LineReportHandler& onLineReport = {},
