@@ -14,7 +14,9 @@ Connection::Connection(Write write, Server::Options options, std::size_t maxMess
       m_reader(maxMessageSize),
       m_server([this](const Json& message) {
           // Text the client cannot read as UTF-8 is replaced, never sent.
-          m_write(frame(message.dump(-1, ' ', false, Json::error_handler_t::replace)));
+          const std::string body = message.dump(-1, ' ', false, Json::error_handler_t::replace);
+          m_write("Content-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+          m_write(body);
       }, options)
 {
 }

@@ -247,6 +247,23 @@ Position Document::positionOf(std::size_t offset) const
     return {line, column};
 }
 
+Position Document::positionOf(std::size_t offset, Cursor& cursor) const
+{
+    offset = std::min(offset, m_bytes.size());
+    const auto line = static_cast<std::size_t>(cursor.position.line);
+    const std::size_t nextLine = line + 1 < m_lineStarts.size() ? m_lineStarts[line + 1] : m_bytes.size() + 1;
+    if (offset < cursor.offset || offset >= nextLine || line >= m_lineStarts.size()) {
+        cursor = {offset, positionOf(offset)};
+        return cursor.position;
+    }
+    auto foreign = std::ranges::lower_bound(m_foreign, static_cast<int>(cursor.offset), {}, &ForeignCharacter::offset);
+    long long column = cursor.position.character;
+    for (std::size_t i = cursor.offset; i < offset; ++i)
+        column += width(characterAt(i, foreign));
+    cursor = {offset, {cursor.position.line, column}};
+    return cursor.position;
+}
+
 void Document::replace(std::size_t begin, std::size_t end, std::string_view utf8Text)
 {
     begin = std::min(begin, m_bytes.size());

@@ -60,6 +60,13 @@ public:
     // last line the text's end; a column inside a character is its start.
     std::size_t offsetOf(Position position) const;
     Position positionOf(std::size_t offset) const;
+    // The same for offsets that mostly grow along a line: from where the
+    // last call left the cursor, without searching the line again.
+    struct Cursor {
+        std::size_t offset = 0;
+        Position position;
+    };
+    Position positionOf(std::size_t offset, Cursor& cursor) const;
 
     // Replaces the bytes [begin, end) with UTF-8 text.
     void replace(std::size_t begin, std::size_t end, std::string_view utf8Text);

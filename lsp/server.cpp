@@ -259,7 +259,11 @@ Server::Server(Send send, Options options) : m_send(std::move(send)), m_options(
 
 void Server::respond(const Json& id, Json result)
 {
-    m_send({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+    // Moved in, not listed in braces: an initializer list would copy a
+    // large result (the tokens of a long script) once more.
+    Json message = {{"jsonrpc", "2.0"}, {"id", id}};
+    message["result"] = std::move(result);
+    m_send(message);
 }
 
 void Server::respondError(const Json& id, int code, const std::string& message)
@@ -564,9 +568,11 @@ void Server::publish(const std::string& uri, OpenScript& script)
                                {"source", "kez"},
                                {"message", std::to_string(notShown) + " more not shown"}});
     }
-    m_send({{"jsonrpc", "2.0"},
-            {"method", "textDocument/publishDiagnostics"},
-            {"params", {{"uri", uri}, {"version", script.version()}, {"diagnostics", std::move(diagnostics)}}}});
+    Json params = {{"uri", uri}, {"version", script.version()}};
+    params["diagnostics"] = std::move(diagnostics);
+    Json message = {{"jsonrpc", "2.0"}, {"method", "textDocument/publishDiagnostics"}};
+    message["params"] = std::move(params);
+    m_send(message);
 }
 
 const OpenScript& Server::script(const Json& params)
@@ -773,9 +779,10 @@ Json Server::semanticTokens(const Json& params, bool range)
     const std::size_t start = s.checkLineStart(firstLine);
     const std::vector<Token> tokens = tokensOfLinesAt(std::string_view(d.bytes()).substr(start), analysis, firstLine,
                                                       endLine - firstLine);
-    std::vector<long long> data;
-    data.reserve(tokens.size() * 5);
+    Json data = Json::array();
+    data.get_ref<Json::array_t&>().reserve(tokens.size() * 5);
     Position previous;
+    Document::Cursor cursor;
     const std::string& bytes = d.bytes();
     for (const Token& token : tokens) {
         int type = 0;
@@ -792,8 +799,8 @@ Json Server::semanticTokens(const Json& params, bool range)
             while (pieceEnd < end && bytes[pieceEnd] != '\r' && bytes[pieceEnd] != '\n')
                 ++pieceEnd;
             if (pieceEnd > begin) {
-                const Position from = d.positionOf(begin);
-                const Position to = d.positionOf(pieceEnd);
+                const Position from = d.positionOf(begin, cursor);
+                const Position to = d.positionOf(pieceEnd, cursor);
                 const long long deltaLine = from.line - previous.line;
                 data.push_back(deltaLine);
                 data.push_back(deltaLine == 0 ? from.character - previous.character : from.character);
@@ -807,7 +814,9 @@ Json Server::semanticTokens(const Json& params, bool range)
                 ++begin;
         }
     }
-    return {{"data", std::move(data)}};
+    Json result = Json::object();
+    result["data"] = std::move(data);
+    return result;
 }
 
 }  // namespace kez::lsp

@@ -50,6 +50,13 @@ TEST(Document, ColumnsInEachEncoding)
         for (std::size_t i = 0; i <= d.bytes().size(); ++i)
             EXPECT_EQ(d.offsetOf(d.positionOf(i)), i == 11 || i == 32 ? i - 1 : i) << i;  // between CR and LF
     }
+    for (const auto& c : cases) {
+        // The cursor gives what the search gives, forwards, backwards and across lines.
+        const Document d(kText, c.encoding);
+        Document::Cursor cursor;
+        for (const std::size_t i : {0u, 3u, 9u, 8u, 12u, 29u, 30u, 31u, 33u, 2u, 33u})
+            EXPECT_EQ(d.positionOf(i, cursor), d.positionOf(i)) << i;
+    }
     const Document utf16(kText, PositionEncoding::Utf16);
     EXPECT_EQ(utf16.positionOf(10), (Position{0, 10}));  // at the CR
     EXPECT_EQ(utf16.offsetOf({0, 99}), 10u);              // past the line's end: its end
