@@ -29,7 +29,9 @@ constexpr std::string_view kUsage =
     "                   before the script report\n"
     "  --start N        line reports begin at line N (one-based); implies --lines\n"
     "  --format=gnu     one line per fault, FILE:LINE: MESSAGE, and\n"
-    "                   FILE: warning: Unclosed parenthesis Count N\n"
+    "                   FILE: warning: Unclosed parenthesis Count N;\n"
+    "                   first FILE: warning: LF line ends (KEZ scripts use CR LF)\n"
+    "                   when a line ends in LF alone\n"
     "  --format=report  the script report as the Check Report shows it (default)\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
@@ -174,9 +176,21 @@ std::optional<std::string> readFile(const std::string& name, std::FILE* in, std:
     }
 }
 
-void printGnu(std::FILE* out, const std::string& name, const CheckResult& result)
+// Whether an LF ends a line without a CR before it: the script is then not
+// what the checker reads as lines, and its faults say little.
+bool hasLfLineEnds(std::string_view text)
+{
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+        if (at == 0 || text[at - 1] != '\r')
+            return true;
+    return false;
+}
+
+void printGnu(std::FILE* out, const std::string& name, const CheckResult& result, bool lfLineEnds)
 {
     const std::string shown = escapeControlBytes(name);
+    if (lfLineEnds)
+        write(out, shown + ": warning: LF line ends (KEZ scripts use CR LF)\n");
     for (const Fault& fault : result.faults) {
         std::string line = shown;
         line += ':';
@@ -245,6 +259,7 @@ int run(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std
         LineReportHandler onLine;
         if (options.lines)
             onLine = [out](long long, const std::string& report) { writeTerminated(out, report); };
+        const bool lfLineEnds = options.format == Format::Gnu && hasLfLineEnds(text);
         CheckResult result;
         try {
             result = checkTextInPlace(text, onLine, options.startLine - 1);
@@ -258,7 +273,7 @@ int run(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std
         }
         text = std::string();
         if (options.format == Format::Gnu)
-            printGnu(out, name, result);
+            printGnu(out, name, result, lfLineEnds);
         else
             writeTerminated(out, result.scriptReport);
         if (result.hasFaults() && status == kExitClean)
