@@ -2,6 +2,7 @@
 
 #include "dialog_runner.h"
 #include "dialog_template.h"
+#include "editor_options.h"
 #include "profile_store.h"
 #include "tools_menu_entry.h"
 #include "user_prompts.h"
@@ -38,6 +39,7 @@ constexpr kez::DialogControl kLayout[] = {
     {id::None, Kind::GroupBox, "KEZ Editor default Open/Save folder", 7, 3, 277, 35},
     {id::None, Kind::GroupBox, "KEZ Editor Startup Options", 7, 83, 217, 56},
     {id::ModifiedMarker, Kind::CheckBox, "Show * after the name of a modified script", 7, 145, 217, 10},
+    {id::EditorOptions, Kind::Button, "Options...", 234, 88, 50, 14},
 };
 
 constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 160, kLayout, true};
@@ -56,6 +58,7 @@ constexpr Handler kMessageMap[] = {
     {id::StartOpenDialog, &CPreferencesDlg::OnStartOpenDialog},
     {id::StartNew, &CPreferencesDlg::OnStartNew},
     {id::StartLastFile, &CPreferencesDlg::OnStartLastFile},
+    {id::EditorOptions, &CPreferencesDlg::OnEditorOptions},
 };
 
 const char* const kFolderBrowserTitle = "Select your default KEZ script folder";
@@ -190,6 +193,13 @@ void CPreferencesDlg::OnStartLastFile()
     m_nStartupOption = 1;
 }
 
+void CPreferencesDlg::OnEditorOptions()
+{
+    kez::EditorOptionsDialog options(m_editorSwitches.empty() ? kez::currentEditorSwitches() : m_editorSwitches, this);
+    if (kez::dialogRunner().run(options) == QDialog::Accepted)
+        m_editorSwitches = options.values();
+}
+
 namespace kez {
 
 void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
@@ -199,6 +209,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     dlg.m_strScriptFolder = appFields.m_strScriptFolder;
     dlg.m_nStartupOption = appFields.m_nStartupOption;
     dlg.m_bModifiedMarker = appFields.m_bModifiedMarker;
+    dlg.m_editorSwitches = appFields.m_editorSwitches;
     // Cancel leaves everything as it was, whatever the Browse buttons did.
     if (dlg.DoModal() != QDialog::Accepted)
         return;
@@ -207,6 +218,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     appFields.m_strExeLocation = dlg.m_strExeLocation;
     appFields.m_nStartupOption = dlg.m_nStartupOption;
     appFields.m_bModifiedMarker = dlg.m_bModifiedMarker;
+    appFields.m_editorSwitches = dlg.m_editorSwitches;
 
     // All three on every OK, whatever changed.
     ProfileStore& store = profile();
@@ -214,6 +226,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     store.write(ProfileEntry::ExeLocation, appFields.m_strExeLocation);
     store.write(ProfileEntry::StartupOption, appFields.m_nStartupOption);
     store.write(ProfileEntry::ModifiedMarker, appFields.m_bModifiedMarker ? 1 : 0);
+    writeEditorSwitches(store, appFields.m_editorSwitches);
     store.syncOrReport();
 
     // Writing the sequencer's entry usually needs administrator rights; a

@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QButtonGroup;
 class QLineEdit;
 
@@ -32,6 +34,7 @@ inline constexpr int StartNew = 1038;         // start-up option 0
 inline constexpr int StartLastFile = 1039;    // start-up option 1
 inline constexpr int StartOpenDialog = 1040;  // start-up option 2
 inline constexpr int ModifiedMarker = 1042;   // check box
+inline constexpr int EditorOptions = 1043;    // "Options...": the Editor Options (editor_options.h)
 inline constexpr int None = DialogControl::NoId;  // group boxes
 }  // namespace preferences_control
 
@@ -46,6 +49,8 @@ struct PreferencesFields {
     QString m_strExeLocation;
     int m_nStartupOption = 0;
     bool m_bModifiedMarker = true;
+    // The Editor Options switches, in the order of their table.
+    std::vector<bool> m_editorSwitches{};
 };
 
 // The Preferences command. On OK copies the dialog's fields into appFields,
@@ -71,6 +76,8 @@ public:
     int m_nStartupOption = 0;
     // Check box 1042: "*" after the name of a modified script in its window's title.
     bool m_bModifiedMarker = true;
+    // The Editor Options (button 1043), in the order of their table.
+    std::vector<bool> m_editorSwitches{};
 
     // Fields to controls (false) or controls to fields (true).
     void UpdateData(bool saveAndValidate);
@@ -87,6 +94,7 @@ public:
     void OnStartOpenDialog();
     void OnStartNew();
     void OnStartLastFile();
+    void OnEditorOptions();
 
 protected:
     virtual void DoDataExchange(bool saveAndValidate);

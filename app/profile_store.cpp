@@ -27,6 +27,8 @@ const EntryInfo& info(ProfileEntry e)
         {ProfileEntry::WindowState, "Settings", "Window State", QMetaType::Int, 3},
         {ProfileEntry::ModifiedMarker, "Settings", "Modified Marker", QMetaType::Int, 1},
         {ProfileEntry::WatchFiles, "Settings", "Watch Files", QMetaType::Int, 1},
+        {ProfileEntry::AutoCompletion, "Settings", "Auto Completion", QMetaType::Int, 1},
+        {ProfileEntry::CallHint, "Settings", "Call Hint", QMetaType::Int, 1},
     };
     for (const EntryInfo& i : table)
         if (i.entry == e)
