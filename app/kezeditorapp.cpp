@@ -9,6 +9,7 @@
 #include "doc_template.h"
 #include "editor_options.h"
 #include "go_to_line.h"
+#include "kezeditordoc.h"
 #include "kezeditorview.h"
 #include "mainfrm.h"
 #include "pictures.h"
@@ -16,6 +17,7 @@
 #include "preferences_dlg.h"
 #include "profile_store.h"
 #include "script_document.h"
+#include "script_font.h"
 #include "single_instance.h"
 #include "user_prompts.h"
 
@@ -303,8 +305,9 @@ void CKEZEditorApp::OnAppAbout()
 
 void CKEZEditorApp::OnPreferences()
 {
+    const QFont before = kez::scriptFontFromProfile();
     PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, CChildFrame::s_bModifiedMarker,
-                             currentEditorSwitches()};
+                             before.family(), before.pointSize(), currentEditorSwitches()};
     RunPreferencesCommand(fields, m_pMainWnd.get());
     m_strScriptFolder = fields.m_strScriptFolder;
     m_strExeLocation = fields.m_strExeLocation;
@@ -317,6 +320,12 @@ void CKEZEditorApp::OnPreferences()
                 if (CChildFrame* frame = m_pDocTemplate->frameOf(doc))
                     frame->updateTitle();
     }
+    // A new script font shows at once in every open script.
+    const QFont after = kez::scriptFontFromProfile();
+    if (after != before && m_pDocTemplate)
+        for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
+            if (doc->view())
+                doc->view()->setBaseFont(after);
 }
 
 void CKEZEditorApp::OnOpenRecentFile(int index)

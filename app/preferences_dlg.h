@@ -34,7 +34,9 @@ inline constexpr int StartNew = 1038;         // start-up option 0
 inline constexpr int StartLastFile = 1039;    // start-up option 1
 inline constexpr int StartOpenDialog = 1040;  // start-up option 2
 inline constexpr int ModifiedMarker = 1042;   // check box
-inline constexpr int EditorOptions = 1043;    // "Options...": the Editor Options (editor_options.h)
+inline constexpr int ScriptFont = 1043;       // read-only edit: family and size
+inline constexpr int ChooseFont = 1044;
+inline constexpr int EditorOptions = 1045;    // "Options...": the Editor Options (editor_options.h)
 inline constexpr int None = DialogControl::NoId;  // group boxes
 }  // namespace preferences_control
 
@@ -49,6 +51,9 @@ struct PreferencesFields {
     QString m_strExeLocation;
     int m_nStartupOption = 0;
     bool m_bModifiedMarker = true;
+    // The script views' font (not written to the profile when empty).
+    QString m_strFontFamily;
+    int m_nFontSize = 0;
     // The Editor Options switches, in the order of their table.
     std::vector<bool> m_editorSwitches{};
 };
@@ -76,7 +81,10 @@ public:
     int m_nStartupOption = 0;
     // Check box 1042: "*" after the name of a modified script in its window's title.
     bool m_bModifiedMarker = true;
-    // The Editor Options (button 1043), in the order of their table.
+    // The script font, shown in edit 1041 as "Family, N pt".
+    QString m_strFontFamily;
+    int m_nFontSize = 0;
+    // The Editor Options (button 1045), in the order of their table.
     std::vector<bool> m_editorSwitches{};
 
     // Fields to controls (false) or controls to fields (true).
@@ -94,6 +102,7 @@ public:
     void OnStartOpenDialog();
     void OnStartNew();
     void OnStartLastFile();
+    void OnChooseFont();
     void OnEditorOptions();
 
 protected:

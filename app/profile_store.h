@@ -22,6 +22,9 @@ enum class ProfileEntry {
     WindowState,    // "Settings" / "Window State", integer 1 or 3, default: the caller's current state
     ModifiedMarker, // "Settings" / "Modified Marker", integer 0 or 1, default 1: "*" after a modified script's name
     WatchFiles,     // "Settings" / "Watch Files", integer 0 or 1, default 1: tell when an open script's file changes
+    ScriptFont,     // "Settings" / "Script Font", string, default "DejaVu Sans Mono"
+    ScriptFontSize, // "Settings" / "Script Font Size", integer points, default 10
+    ScriptZoom,     // "Settings" / "Script Zoom", integer points added by zooming, default 0
     // The Editor Options switches (editor_options.h), integers 0 or 1:
     AutoCompletion, // "Settings" / "Auto Completion", default 1: the completion list opens after "("
     CallHint,       // "Settings" / "Call Hint", default 1: the call's form near the caret
