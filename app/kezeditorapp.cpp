@@ -8,6 +8,7 @@
 #include "crash_recovery.h"
 #include "dialog_runner.h"
 #include "doc_template.h"
+#include "editor_options.h"
 #include "fault_commands.h"
 #include "go_to_line.h"
 #include "kezeditordoc.h"
@@ -141,7 +142,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     m_strScriptFolder = store.readString(ProfileEntry::ScriptFolder);
     m_strExeLocation = store.readString(ProfileEntry::ExeLocation);
     CChildFrame::s_bModifiedMarker = store.readInt(ProfileEntry::ModifiedMarker) != 0;
-    BackgroundCheck::setEnabled(store.readInt(ProfileEntry::CheckAsYouType) != 0);
+    readEditorSwitches(store);
 
     // The script views' commands that live outside the view itself.
     registerCheckCommands();
@@ -314,12 +315,13 @@ void CKEZEditorApp::OnPreferences()
 {
     const QFont before = kez::scriptFontFromProfile();
     PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, CChildFrame::s_bModifiedMarker,
-                             before.family(), before.pointSize(), BackgroundCheck::isEnabled()};
+                             before.family(), before.pointSize(), currentEditorSwitches()};
     RunPreferencesCommand(fields, m_pMainWnd.get());
     m_strScriptFolder = fields.m_strScriptFolder;
     m_strExeLocation = fields.m_strExeLocation;
     m_nStartupOption = fields.m_nStartupOption;
-    BackgroundCheck::setEnabled(fields.m_bCheckAsYouType);
+    applyEditorSwitches(fields.m_editorSwitches);
+    BackgroundCheck::applyEnabled();
     if (fields.m_bModifiedMarker != CChildFrame::s_bModifiedMarker) {
         CChildFrame::s_bModifiedMarker = fields.m_bModifiedMarker;
         if (m_pDocTemplate)

@@ -77,10 +77,10 @@ BackgroundCheck* BackgroundCheck::of(const EditControl& control)
 
 void BackgroundCheck::setEnabled(bool on)
 {
-    if (on == g_enabled)
-        return;
     g_enabled = on;
     for (BackgroundCheck* check : g_checks) {
+        if (check->m_marks->isShown() == on)
+            continue;
         check->m_marks->setShown(on);
         check->m_pending = false;
         if (on)
@@ -88,6 +88,16 @@ void BackgroundCheck::setEnabled(bool on)
         else
             check->m_pause.stop();
     }
+}
+
+bool& BackgroundCheck::enabledSwitch()
+{
+    return g_enabled;
+}
+
+void BackgroundCheck::applyEnabled()
+{
+    setEnabled(g_enabled);
 }
 
 bool BackgroundCheck::isEnabled()

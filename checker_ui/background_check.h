@@ -56,6 +56,10 @@ public:
     // Checking as you type for every view; on by default.
     static void setEnabled(bool on);
     static bool isEnabled();
+    // The switch itself, for a table of switches that sets it directly;
+    // applyEnabled() then brings every view to it.
+    static bool& enabledSwitch();
+    static void applyEnabled();
 
 signals:
     // The marks were replaced by a run's faults.
