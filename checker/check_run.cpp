@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace kez {
 
@@ -20,12 +21,21 @@ bool endsLikeNumber(char c)
 
 CheckRun::CheckRun(bool keepLineReports) : m_keepLineReports(keepLineReports) {}
 
+CheckRun::CheckRun(bool keepLineReports, FaultHandler onFault)
+    : m_keepLineReports(keepLineReports), m_onFault(std::move(onFault))
+{
+}
+
 void CheckRun::reportFault(std::string message)
 {
     if (m_keepLineReports)
         report::appendLineEntry(m_lineReport, message);
-    report::appendScriptEntry(m_result.scriptReport, message, m_lineIndex + 1);
-    m_result.faults.push_back({m_lineIndex + 1, std::move(message)});
+    if (m_onFault) {
+        m_onFault(Fault{m_lineIndex + 1, std::move(message)});
+    } else {
+        report::appendScriptEntry(m_result.scriptReport, message, m_lineIndex + 1);
+        m_result.faults.push_back({m_lineIndex + 1, std::move(message)});
+    }
     m_lineFault = true;
     m_scriptFault = true;
 }

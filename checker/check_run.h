@@ -17,6 +17,8 @@ class CheckRun final : private FaultReporter {
 public:
     // keepLineReports: build every line's report (Syntax Debug, --lines).
     explicit CheckRun(bool keepLineReports);
+    // Faults go to onFault as they are found, not into the result.
+    CheckRun(bool keepLineReports, FaultHandler onFault);
 
     // How long the bytes of a line handed to checkLine stay as they are.
     enum class LineLife { Line, Run };
@@ -42,6 +44,7 @@ private:
 
     Vocabulary m_vocabulary;
     bool m_keepLineReports;
+    FaultHandler m_onFault;
     long long m_lineIndex = 0;
     long long m_parenthesisCount = 0;
     bool m_scriptFault = false;

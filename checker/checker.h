@@ -30,6 +30,8 @@ struct CheckResult {
 
 // Called with the zero-based line index and the completed line report.
 using LineReportHandler = std::function<void(long long line, const std::string& lineReport)>;
+// Called with every fault as the run finds it.
+using FaultHandler = std::function<void(const Fault& fault)>;
 
 // Checks text (bytes; lines end with CR LF). With onLineReport, every line
 // from the zero-based firstReportedLine on hands over its completed report
@@ -41,6 +43,13 @@ CheckResult checkText(std::string_view text, const LineReportHandler& onLineRepo
 // run's line break is appended to text for the run and removed afterwards.
 CheckResult checkTextInPlace(std::string& text, const LineReportHandler& onLineReport = {},
                              long long firstReportedLine = 0);
+
+// The same, handing every fault to onFault as it is found instead of keeping
+// it, so that a report of any length takes no memory: the result's faults
+// are empty and its script report holds only the ending that follows the
+// faults' entries (report::appendScriptEntry writes an entry).
+CheckResult checkTextInPlace(std::string& text, const FaultHandler& onFault,
+                             const LineReportHandler& onLineReport = {}, long long firstReportedLine = 0);
 
 // One check run on the text, its reports shown through ui. debug false is
 // Syntax Check: the script report, then the caret at the start of the text.

@@ -2,6 +2,7 @@
 // the script and line reports byte for byte.
 
 #include "checker.h"
+#include "report_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,18 @@ TEST_P(Faults, AreReportedInOrder)
     const kez::CheckResult inPlace = kez::checkTextInPlace(text);
     EXPECT_EQ(inPlace.faults, c.faults);
     EXPECT_EQ(inPlace.scriptReport, result.scriptReport);
+    EXPECT_EQ(text, c.script);
+    // Handed over as found: the same faults; their entries and the ending
+    // make the same report.
+    std::vector<Fault> streamedFaults;
+    std::string report;
+    const kez::CheckResult streamed = kez::checkTextInPlace(text, [&](const Fault& fault) {
+        streamedFaults.push_back(fault);
+        kez::report::appendScriptEntry(report, fault.message, fault.line);
+    });
+    EXPECT_EQ(streamedFaults, c.faults);
+    EXPECT_TRUE(streamed.faults.empty());
+    EXPECT_EQ(report + streamed.scriptReport, result.scriptReport);
     EXPECT_EQ(text, c.script);
 }
 
