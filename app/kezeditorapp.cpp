@@ -7,6 +7,7 @@
 #include "dialog_runner.h"
 #include "doc_template.h"
 #include "mainfrm.h"
+#include "pictures.h"
 #include "popup_menus.h"
 #include "preferences_dlg.h"
 #include "profile_store.h"
@@ -37,6 +38,9 @@ CKEZEditorApp::CKEZEditorApp(Options options)
     : m_options(options)
 {
     g_theApp = this;
+    // Windows without an icon of their own, such as a message box shown before
+    // the main window, show the program's.
+    QApplication::setWindowIcon(kez::programIcon());
 }
 
 CKEZEditorApp::~CKEZEditorApp()

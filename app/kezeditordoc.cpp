@@ -3,83 +3,29 @@
 #include "command_ids.h"
 #include "kezeditorview.h"
 #include "profile_store.h"
+#include "script_file_writer.h"
+#include "user_folders.h"
 #include "user_prompts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
-
-#include <unistd.h>
 
 namespace {
 
 const QString kScriptFilter = QStringLiteral("KEZ Scripts (*.kez)");
 const QString kScriptSuffix = QStringLiteral("kez");
 
-// The reason a file operation failed: Qt's, or the system's where Qt has
-// none (a write cut short by a full disk leaves Qt's reason empty).
-QString failureReason(const QFileDevice& file, int systemError)
+// Where an in-place save keeps the old bytes until the new ones are written.
+std::string backupFolder()
 {
-    // Qt's text for an error it has no reason for, as a fresh file gives it.
-    static const QString unknown = QFile().errorString();
-    const bool known = file.error() != QFileDevice::UnspecifiedError && !file.errorString().isEmpty()
-                       && file.errorString() != unknown;
-    if (known || systemError == 0)
-        return file.errorString();
-    return QString::fromLocal8Bit(std::strerror(systemError));
-}
-
-// Writes bytes to path through a temporary file beside it, renamed over it
-// once complete: it takes the old file's permissions, and a full disk or a
-// crash leaves the old bytes in place. Never a direct write. False with the
-// reason when the file could not be written.
-bool writeScriptFile(const QString& path, const std::string& bytes, QString& reason)
-{
-    const auto size = static_cast<qint64>(bytes.size());
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size) {
-        reason = failureReason(file, errno);
-        file.cancelWriting();
-        return false;
-    }
-    errno = 0;
-    if (file.commit())
-        return true;
-    reason = failureReason(file, errno);
-    const QFileDevice::FileError error = file.error();
-    if (error == QFileDevice::WriteError || error == QFileDevice::ResourceError || error == QFileDevice::FatalError)
-        return false;
-
-    // Putting the complete temporary file in place failed. Qt names it after
-    // the script, which fails for a name near the system's length limit: once
-    // more with a short temporary name.
-    const QFileInfo target(path);
-    const QString finalPath = target.isSymLink() ? target.canonicalFilePath() : target.absoluteFilePath();
-    QTemporaryFile temporary(QFileInfo(finalPath).absolutePath() + QStringLiteral("/.kez-XXXXXX"));
-    errno = 0;
-    if (!temporary.open() || temporary.write(bytes.data(), size) != size || !temporary.flush()
-        || ::fsync(temporary.handle()) != 0) {
-        reason = failureReason(temporary, errno);
-        return false;
-    }
-    if (target.exists())
-        temporary.setPermissions(QFile::permissions(finalPath));
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(finalPath).constData()) != 0) {
-        reason = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    temporary.setAutoRemove(false);
-    return true;
+    const QString folder = kez::userCacheFolder();
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    return QFile::encodeName(folder).toStdString();
 }
 
 void reportFileError(const QString& format, const QString& path, const QString& reason)
@@ -253,9 +199,10 @@ bool CKEZEditorDoc::onSaveDocument(const QString& path)
     if (!m_pView || !mayReplaceOnDisk(path))
         return false;
     const std::string bytes = m_pView->bytes();
-    QString reason;
-    if (!writeScriptFile(path, bytes, reason)) {
-        reportFileError(QStringLiteral("Cannot save %1.\n\n%2"), path, reason);
+    const kez::ScriptWriteResult written =
+        kez::writeScriptFile(QFile::encodeName(path).toStdString(), bytes, backupFolder());
+    if (!written.ok) {
+        reportFileError(QStringLiteral("Cannot save %1.\n\n%2"), path, QString::fromLocal8Bit(written.reason));
         return false;
     }
     noteDiskState(path);

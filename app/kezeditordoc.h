@@ -12,9 +12,8 @@
 // a new document ("KEZ" plus a running number) is the template's, through
 // setTitle. The modified flag is the view's (its QTextDocument's).
 //
-// Saving is atomic (QSaveFile: a temporary file renamed over the old one,
-// permissions kept): the file holds its old bytes or the new ones, never a
-// mix. A failed save shows a message naming the file and the reason and
+// Saving keeps the file what it was and holds its old bytes or the new ones,
+// never a mix (script_file_writer.h). A failed save shows a message naming the file and the reason and
 // leaves the document modified. Dialogs and messages go through kez::prompts().
 
 #include "command_target.h"

@@ -49,6 +49,22 @@ constexpr PaneDef kPanes[] = {
     {cmd::PaneScroll, "SCRL"},
 };
 
+// The width of a status pane that shows text whole.
+int paneWidthFor(const QLabel& label, const QString& text)
+{
+    return label.fontMetrics().horizontalAdvance(text) + 2 * label.frameWidth() + 2 * label.margin() + 8;
+}
+
+// A pane's width comes from its template text; a longer text (a line number
+// of five digits and more) widens it, so that nothing is cut off. It does not
+// narrow again, which keeps the panes beside it from jumping as the caret moves.
+void widenPaneToText(QLabel& label)
+{
+    const int needed = paneWidthFor(label, label.text());
+    if (needed > label.minimumWidth())
+        label.setFixedWidth(needed);
+}
+
 // Window-list entries are not commands of the table.
 const char* const kWindowListProperty = "kezWindowList";
 
@@ -139,8 +155,7 @@ void CMainFrame::createStatusBar()
         label->setObjectName(QStringLiteral("pane%1").arg(def.id));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAlignment(Qt::AlignCenter);
-        const int textWidth = label->fontMetrics().horizontalAdvance(QString::fromLatin1(def.widthText));
-        label->setFixedWidth(textWidth + 2 * label->frameWidth() + 2 * label->margin() + 8);
+        label->setFixedWidth(paneWidthFor(*label, QString::fromLatin1(def.widthText)));
         bar->addPermanentWidget(label);
         m_panes.insert(def.id, label);
     }
@@ -418,6 +433,7 @@ void CMainFrame::updatePanes()
         const bool handled = m_router.query(id, state);
         // A disabled pane shows no text.
         label->setText(handled && state.enabled && state.hasText ? state.text : QString());
+        widenPaneToText(*label);
     }
     const auto locks = queryLockKeys();
     auto show = [this](int id, bool on, const char* text) {

@@ -4,6 +4,7 @@
 // report a fault. Every rule may move the position; when it returns, the
 // engine ends the call form and goes on scanning from there.
 
+#include "analysis.h"
 #include "vocabulary.h"
 
 #include <cstddef>
@@ -12,9 +13,19 @@
 
 namespace kez {
 
+// What a rule hands back to its run: faults, and the words it reads itself
+// (the run's tokens, when they are asked for, and its declared names).
 class FaultReporter {
 public:
-    virtual void reportFault(std::string message) = 0;
+    // wordBegin and wordEnd: the bytes of the line that the fault is about,
+    // kNoColumn for both where there is no such word.
+    virtual void reportFault(std::string message, std::size_t wordBegin, std::size_t wordEnd) = 0;
+    // The rule has read the known word at [begin, begin + word.length).
+    virtual void knownWordRead(std::size_t begin, const Vocabulary::KnownWord& word) = 0;
+    // The rule declares the name at [begin, end) of the line.
+    virtual void declareName(std::size_t begin, std::size_t end) = 0;
+    // The rule removes the declared pair of word, which stands at begin.
+    virtual void undeclareName(std::size_t begin, const Vocabulary::KnownWord& word) = 0;
 
 protected:
     ~FaultReporter() = default;
@@ -34,7 +45,16 @@ struct CallContext {
     int at(std::size_t p) const { return p < line.size() ? static_cast<unsigned char>(line[p]) : -1; }
     // The position stands at the line's CR LF or beyond.
     bool atLineBreak(std::size_t p) const { return p + 3 >= limit(); }
-    void report(std::string message) const { faults.reportFault(std::move(message)); }
+    // A fault about the word [wordBegin, wordEnd) of the line.
+    void report(std::string message, std::size_t wordBegin, std::size_t wordEnd) const
+    {
+        faults.reportFault(std::move(message), wordBegin, wordEnd);
+    }
+    // A fault about the function name, which ends at the position just past it.
+    void reportAtFunctionName(std::string message) const
+    {
+        faults.reportFault(std::move(message), pos - functionName.size(), pos);
+    }
 };
 
 // Categories 0 and 1: declarations and undef.

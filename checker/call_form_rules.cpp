@@ -24,7 +24,9 @@ void checkTarget(CallContext& call, CallRule rule)
     const std::string_view message = rule == CallRule::Assignment ? info.assignMessage : info.inputMessage;
     if (message.empty())
         return;  // event and marker variables take values
-    call.report(report::fill(message, call.line.substr(call.pos, word.length), call.functionName));
+    call.report(report::fill(message, call.line.substr(call.pos, word.length), call.functionName), call.pos,
+                call.pos + word.length);
+    call.faults.knownWordRead(call.pos, word);
     call.pos += word.length;
 }
 
@@ -40,7 +42,7 @@ void applyCallFormRule(CallContext& call, const FunctionCategory& category)
             call.pos = call.limit() + 1;
             return;
         }
-        call.report(report::fill(category.missingSpaceMessage, call.functionName));
+        call.reportAtFunctionName(report::fill(category.missingSpaceMessage, call.functionName));
         return;
     }
     if (category.rule == CallRule::Assignment || category.rule == CallRule::Input)

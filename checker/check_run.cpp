@@ -3,6 +3,7 @@
 #include "delimiters.h"
 #include "report_texts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -21,23 +22,92 @@ bool endsLikeNumber(char c)
 
 CheckRun::CheckRun(bool keepLineReports) : m_keepLineReports(keepLineReports) {}
 
-CheckRun::CheckRun(bool keepLineReports, FaultHandler onFault)
+CheckRun::CheckRun(bool keepLineReports, std::function<void(const Fault&)> onFault)
     : m_keepLineReports(keepLineReports), m_onFault(std::move(onFault))
 {
 }
 
-void CheckRun::reportFault(std::string message)
+void CheckRun::reportFault(std::string message, std::size_t wordBegin, std::size_t wordEnd)
 {
     if (m_keepLineReports)
         report::appendLineEntry(m_lineReport, message);
+    // The word never takes the line break, which a word at the line's end
+    // reads with it.
+    wordEnd = std::min(wordEnd, contentEnd());
+    if (wordBegin >= wordEnd)
+        wordBegin = wordEnd = kNoColumn;
     if (m_onFault) {
-        m_onFault(Fault{m_lineIndex + 1, std::move(message)});
+        m_onFault(Fault{m_lineIndex + 1, std::move(message), wordBegin, wordEnd});
     } else {
         report::appendScriptEntry(m_result.scriptReport, message, m_lineIndex + 1);
-        m_result.faults.push_back({m_lineIndex + 1, std::move(message)});
+        m_result.faults.push_back({m_lineIndex + 1, std::move(message), wordBegin, wordEnd});
     }
     m_lineFault = true;
     m_scriptFault = true;
+}
+
+void CheckRun::addToken(std::size_t begin, std::size_t end, TokenClass tokenClass, WordClass wordClass)
+{
+    end = std::min(end, contentEnd());
+    if (begin < end)
+        m_tokens->push_back({m_lineIndex + 1, begin, end, tokenClass, wordClass});
+}
+
+namespace {
+
+TokenClass knownWordClass(WordClass wordClass)
+{
+    return wordClass == WordClass::Declared ? TokenClass::Declared : TokenClass::Reserved;
+}
+
+}  // namespace
+
+void CheckRun::knownWordRead(std::size_t begin, const Vocabulary::KnownWord& word)
+{
+    if (m_tokens) {
+        const WordClass cls = wordClass(word.index);
+        addToken(begin, begin + word.length, knownWordClass(cls), cls);
+    }
+}
+
+void CheckRun::declareName(std::size_t begin, std::size_t end)
+{
+    const std::string_view name = m_line.substr(begin, end - begin);
+    m_vocabulary.declare(name);
+    const auto index = static_cast<long long>(m_result.declarations.size());
+    m_result.declarations.push_back({std::string(name), m_lineIndex + 1, begin, 0});
+    m_result.nameChanges.push_back({m_lineIndex + 1, index, false, false});
+    if (m_tokens)
+        addToken(begin, end, TokenClass::Declared);
+}
+
+void CheckRun::undeclareName(std::size_t begin, const Vocabulary::KnownWord& word)
+{
+    m_vocabulary.undeclare(word, m_line.substr(begin, word.length));
+    // Every declaration keeps the pair of indexes it was given, in order.
+    const long long offset = word.index - kFixedReservedCount;
+    const long long index = offset / 2;
+    if (index >= 0 && index < static_cast<long long>(m_result.declarations.size())) {
+        m_result.declarations[static_cast<std::size_t>(index)].undefinedLine = m_lineIndex + 1;
+        m_result.nameChanges.push_back({m_lineIndex + 1, index, true, offset % 2 == 1});
+    }
+}
+
+void CheckRun::resumeAt(long long firstLine, const Analysis& analysis)
+{
+    for (const NameChange& change : analysis.nameChanges) {
+        if (change.line > firstLine)
+            break;
+        const Declaration& declaration = analysis.declarations[static_cast<std::size_t>(change.declaration)];
+        if (!change.removed) {
+            m_vocabulary.declare(declaration.name);
+            continue;
+        }
+        const std::string text = change.minusForm ? "-" + declaration.name : declaration.name;
+        const long long index = kFixedReservedCount + 2 * change.declaration + (change.minusForm ? 1 : 0);
+        m_vocabulary.undeclare({index, text.size()}, text);
+    }
+    m_lineIndex = firstLine;
 }
 
 std::size_t CheckRun::wordEnd(std::size_t from) const
@@ -72,14 +142,22 @@ void CheckRun::checkLine(std::string_view lineText, LineLife life)
     while (m_pos <= m_limit) {
         if (m_pos < size) {
             const char c = data[m_pos];
-            if (c == ';')
+            if (c == ';') {
+                if (m_tokens)
+                    addToken(m_pos, size, TokenClass::Comment);
                 break;  // a comment runs to the end of the line
+            }
             if (c == '"') {
                 // A string runs to the next double quote; nothing inside counts.
                 const void* close = std::memchr(data + m_pos + 1, '"', size - m_pos - 1);
                 if (close) {
-                    m_pos = static_cast<std::size_t>(static_cast<const char*>(close) - data) + 1;
+                    const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(close) - data) + 1;
+                    if (m_tokens)
+                        addToken(m_pos, end, TokenClass::String);
+                    m_pos = end;
                 } else {
+                    if (m_tokens)
+                        addToken(m_pos, size, TokenClass::String);
                     inQuotes = true;
                     break;
                 }
@@ -90,16 +168,20 @@ void CheckRun::checkLine(std::string_view lineText, LineLife life)
                 continue;
             }
             if (c == '(') {
+                if (m_tokens)
+                    addToken(m_pos, m_pos + 1, TokenClass::Parenthesis);
                 ++m_parenthesisCount;
                 ++m_pos;
                 m_functionExpected = true;
                 continue;
             }
             if (c == ')') {
+                if (m_tokens)
+                    addToken(m_pos, m_pos + 1, TokenClass::Parenthesis);
                 --m_parenthesisCount;
                 ++m_pos;
                 if (m_functionExpected)
-                    reportFault(std::string(report::kFunctionNotDefined));
+                    reportFault(std::string(report::kFunctionNotDefined), kNoColumn, kNoColumn);
                 if (m_pos + 3 >= m_limit)
                     break;  // ")" at the line break ends the line
                 continue;
@@ -112,7 +194,7 @@ void CheckRun::checkLine(std::string_view lineText, LineLife life)
     }
 
     if (inQuotes)
-        reportFault(std::string(report::kUnclosedQuotes));
+        reportFault(std::string(report::kUnclosedQuotes), kNoColumn, kNoColumn);
     // The function name outlives its line: keep a copy when it is a view
     // into a line whose bytes go away.
     const std::less<const char*> before;
@@ -138,6 +220,8 @@ void CheckRun::callFunction()
     }
     m_functionIndex = match.index;
     m_functionName = m_line.substr(m_pos, match.length);
+    if (m_tokens)
+        addToken(m_pos, m_pos + match.length, TokenClass::Function);
     m_pos += match.length;
     const FunctionCategory& category = kFunctionCategories[static_cast<std::size_t>(functionCategory(match.index))];
     CallContext call{m_line, m_pos, m_functionIndex, m_functionName, m_vocabulary, *this};
@@ -162,13 +246,16 @@ void CheckRun::readUnrecognisedFunction()
     const std::size_t end = wordEnd(m_pos);
     if (end == m_pos) {
         // Only past the line's end: nothing to read, the step moves on by one.
-        reportFault(report::fill(report::kUnrecognisedFunction, {}));
+        reportFault(report::fill(report::kUnrecognisedFunction, {}), kNoColumn, kNoColumn);
         ++m_pos;
         return;
     }
     m_functionName = m_line.substr(m_pos, end - m_pos);
+    if (m_tokens)
+        addToken(m_pos, end, TokenClass::Unknown);
+    const std::size_t start = m_pos;
     m_pos = end;
-    reportFault(report::fill(report::kUnrecognisedFunction, m_functionName));
+    reportFault(report::fill(report::kUnrecognisedFunction, m_functionName), start, end);
 }
 
 void CheckRun::scanOperand()
@@ -178,13 +265,18 @@ void CheckRun::scanOperand()
     if (known) {
         const std::size_t after = m_pos + known.length;
         if ((after < m_line.size() && isDelimiter(m_line[after])) || after + 3 >= m_limit) {
+            if (m_tokens)
+                knownWordRead(start, known);
             m_pos = after;
             return;
         }
         // A known word that runs on into a longer word: the whole word is
         // undefined, number or not, line break or not.
         m_pos = wordEnd(start);
-        reportFault(report::fill(report::kUndefinedVariable, m_line.substr(start, m_pos - start), m_functionName));
+        if (m_tokens)
+            addToken(start, m_pos, TokenClass::Unknown);
+        reportFault(report::fill(report::kUndefinedVariable, m_line.substr(start, m_pos - start), m_functionName),
+                    start, m_pos);
         return;
     }
     m_pos = wordEnd(start);
@@ -192,10 +284,17 @@ void CheckRun::scanOperand()
         ++m_pos;  // past the line's end: nothing to read
         return;
     }
+    if (m_tokens) {
+        // The word's class goes by its bytes before the line break.
+        const std::size_t end = std::min(m_pos, contentEnd());
+        if (start < end)
+            addToken(start, end, endsLikeNumber(m_line[end - 1]) ? TokenClass::Number : TokenClass::Unknown);
+    }
     // Reported only when a delimiter ended it before the line break; a word
     // that runs into the line break passes, whatever it is.
     if (!endsLikeNumber(m_line[m_pos - 1]) && m_pos + 3 < m_limit)
-        reportFault(report::fill(report::kUndefinedVariable, m_line.substr(start, m_pos - start), m_functionName));
+        reportFault(report::fill(report::kUndefinedVariable, m_line.substr(start, m_pos - start), m_functionName),
+                    start, m_pos);
 }
 
 CheckResult CheckRun::finish()

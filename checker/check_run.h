@@ -4,12 +4,14 @@
 // edit operations line by line) is the caller's.
 
 #include "call_context.h"
-#include "checker.h"
+#include "analysis.h"
 #include "vocabulary.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kez {
 
@@ -18,7 +20,7 @@ public:
     // keepLineReports: build every line's report (Syntax Debug, --lines).
     explicit CheckRun(bool keepLineReports);
     // Faults go to onFault as they are found, not into the result.
-    CheckRun(bool keepLineReports, FaultHandler onFault);
+    CheckRun(bool keepLineReports, std::function<void(const Fault&)> onFault);
 
     // How long the bytes of a line handed to checkLine stay as they are.
     enum class LineLife { Line, Run };
@@ -34,8 +36,21 @@ public:
     // Completes the script report after the last line and hands the result over.
     CheckResult finish();
 
+    // From here on every line examined adds its tokens to tokens (nullptr: none).
+    void collectTokens(std::vector<Token>* tokens) { m_tokens = tokens; }
+    // Goes on from the zero-based line firstLine of the text that analysis is
+    // the result of, as if the lines above had been examined: their declared
+    // names are declared (and removed) again. Only on a new run.
+    void resumeAt(long long firstLine, const Analysis& analysis);
+
 private:
-    void reportFault(std::string message) override;
+    void reportFault(std::string message, std::size_t wordBegin, std::size_t wordEnd) override;
+    void knownWordRead(std::size_t begin, const Vocabulary::KnownWord& word) override;
+    void declareName(std::size_t begin, std::size_t end) override;
+    void undeclareName(std::size_t begin, const Vocabulary::KnownWord& word) override;
+    // A token of the current line, cut at the line break; empty ones are dropped.
+    void addToken(std::size_t begin, std::size_t end, TokenClass tokenClass, WordClass wordClass = WordClass::Declared);
+    std::size_t contentEnd() const { return m_line.size() - 2; }
 
     void callFunction();
     void readUnrecognisedFunction();
@@ -44,7 +59,7 @@ private:
 
     Vocabulary m_vocabulary;
     bool m_keepLineReports;
-    FaultHandler m_onFault;
+    std::function<void(const Fault&)> m_onFault;
     long long m_lineIndex = 0;
     long long m_parenthesisCount = 0;
     bool m_scriptFault = false;
@@ -52,6 +67,7 @@ private:
     std::string m_functionNameStore;
     int m_functionIndex = kFunctionCount;
     CheckResult m_result;
+    std::vector<Token>* m_tokens = nullptr;
 
     // The current line.
     std::string_view m_line;

@@ -1,6 +1,7 @@
 #include "checker.h"
 
 #include "check_run.h"
+#include "script_lines.h"
 
 #include <cstring>
 
@@ -13,21 +14,11 @@ namespace {
 template <typename LineDone>
 std::size_t checkCompleteLines(CheckRun& run, std::string_view text, const LineDone& lineDone)
 {
-    const char* const data = text.data();
-    std::size_t start = 0;
-    std::size_t from = 0;
-    for (;;) {
-        const void* lf = from < text.size() ? std::memchr(data + from, '\n', text.size() - from) : nullptr;
-        if (!lf)
-            return start;
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-        from = at + 1;
-        if (at == start || data[at - 1] != '\r')
-            continue;  // a bare LF is part of the line
-        run.checkLine(text.substr(start, from - start), CheckRun::LineLife::Run);
+    return forEachCompleteLine(text, [&](std::string_view line) {
+        run.checkLine(line, CheckRun::LineLife::Run);
         lineDone();
-        start = from;
-    }
+        return true;
+    });
 }
 
 }  // namespace
@@ -82,74 +73,6 @@ CheckResult checkTextInPlace(std::string& text, const FaultHandler& onFault, con
 {
     CheckRun run(static_cast<bool>(onLineReport), onFault);
     return checkInPlace(run, text, onLineReport, firstReportedLine);
-}
-
-namespace {
-
-void checkWithDebugStepping(EditOperations& text, CheckUi& ui)
-{
-    const int lineCount = text.lineCount();
-    const int startLine = ui.askStartAtCaretLine() ? text.lineFromChar(-1) : 0;
-
-    // The temporary line break: every line, the last one included, ends
-    // with CR LF while the run examines it. It never enters the undo history.
-    text.setSel(0, -1);
-    const int textEnd = text.getSel().end;
-    text.setSel(textEnd, textEnd);
-    text.replaceSel("\r\n", false);
-    text.setSel(0, 0);
-    text.scrollCaret();
-
-    CheckRun run(true);
-    bool exited = false;
-    int shownLineStart = 0;
-    for (int line = 0; line < lineCount; ++line) {
-        const int lineStart = text.lineIndex(line);
-        int nextLineStart = text.lineIndex(line + 1);
-        if (nextLineStart < 0)
-            nextLineStart = text.textLength();
-        text.setSel(lineStart, nextLineStart);
-        text.scrollCaret();
-        run.checkLine(text.selectedText());
-        if (line >= startLine
-            && ui.showLineReport(run.lineReport()) == CheckUi::LineAnswer::ExitDebug) {
-            exited = true;
-            shownLineStart = lineStart;
-            break;
-        }
-    }
-    CheckResult result = run.finish();
-    if (!exited)
-        ui.showScriptReport(result.scriptReport);
-
-    text.setSel(textEnd, textEnd + 2);
-    text.replaceSel({}, false);
-    text.setSel(shownLineStart, shownLineStart);
-    text.scrollCaret();
-}
-
-}  // namespace
-
-void CheckSyntax(EditOperations& text, CheckUi& ui, bool debug)
-{
-    if (debug) {
-        checkWithDebugStepping(text, ui);
-        return;
-    }
-    // Syntax Check scrolls only to the start, where the run puts the caret,
-    // and then goes through the lines without scrolling; so it checks a copy
-    // of the text, and while the report is up the last line is selected, as
-    // when every line has been selected in turn.
-    text.setSel(0, -1);
-    const std::string all = text.selectedText();
-    const CheckResult result = checkText(all);
-    text.setSel(0, 0);
-    text.scrollCaret();
-    const int lastLineStart = text.lineIndex(text.lineCount() - 1);
-    text.setSel(lastLineStart < 0 ? 0 : lastLineStart, -1);
-    ui.showScriptReport(result.scriptReport);
-    text.setSel(0, 0);
-    text.scrollCaret();
 }
 
 }  // namespace kez

@@ -1,32 +1,16 @@
 #pragma once
-// The syntax checker's entry points: CheckSyntax, the editor's Syntax Check
-// and Syntax Debug on a text behind the edit operations, and checkText, the
-// same check on a plain byte string for kez-check and tests.
+// The syntax checker's report-side entry points: checkText, one check run on
+// a byte string with the line reports that Syntax Debug and kez-check --lines
+// show, and the same in place for kez-check. The results as data are in
+// analysis.h.
 
-#include "check_ui.h"
-#include "edit_operations.h"
+#include "analysis.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kez {
-
-struct Fault {
-    long long line = 0;   // one-based
-    std::string message;  // the bare fault text, as "Unrecognised function (foo)"
-    bool operator==(const Fault&) const = default;
-};
-
-struct CheckResult {
-    std::vector<Fault> faults;        // in report order
-    long long parenthesisCount = 0;   // opening minus closing, whole run
-    long long lineCount = 0;          // lines examined
-    std::string scriptReport;         // as the Check Report dialog shows it
-
-    bool hasFaults() const { return !faults.empty(); }
-};
 
 // Called with the zero-based line index and the completed line report.
 using LineReportHandler = std::function<void(long long line, const std::string& lineReport)>;
@@ -50,13 +34,5 @@ CheckResult checkTextInPlace(std::string& text, const LineReportHandler& onLineR
 // faults' entries (report::appendScriptEntry writes an entry).
 CheckResult checkTextInPlace(std::string& text, const FaultHandler& onFault,
                              const LineReportHandler& onLineReport = {}, long long firstReportedLine = 0);
-
-// One check run on the text, its reports shown through ui. debug false is
-// Syntax Check: the script report, then the caret at the start of the text.
-// debug true is Syntax Debug: asks for the start line, selects and scrolls to
-// every line before examining it, shows the line reports from the start line
-// on and stops at "Exit Debug" (caret at the start of the line just shown).
-// The text is the same afterwards.
-void CheckSyntax(EditOperations& text, CheckUi& ui, bool debug);
 
 }  // namespace kez

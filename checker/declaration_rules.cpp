@@ -24,7 +24,7 @@ const FunctionCategory& categoryOf(const CallContext& call)
 bool skipRequiredSpace(CallContext& call)
 {
     if (call.at(call.pos) != ' ') {
-        call.report(report::fill(categoryOf(call).missingSpaceMessage, call.functionName));
+        call.reportAtFunctionName(report::fill(categoryOf(call).missingSpaceMessage, call.functionName));
         return false;
     }
     ++call.pos;
@@ -42,7 +42,9 @@ void applyDeclarationRule(CallContext& call)
         const std::string_view text = call.line.substr(call.pos, word.length);
         const WordClass cls = wordClass(word.index);
         call.report(cls == WordClass::Declared ? report::fill(report::kAlreadyDefined, text)
-                                               : report::fill(reservedClass(cls).declareMessage, text));
+                                               : report::fill(reservedClass(cls).declareMessage, text),
+                    call.pos, call.pos + word.length);
+        call.faults.knownWordRead(call.pos, word);
         call.pos += word.length;
         return;
     }
@@ -57,7 +59,7 @@ void applyDeclarationRule(CallContext& call)
         ++call.pos;
     }
     if (call.pos > start)
-        call.vocabulary.declare(call.line.substr(start, call.pos - start));
+        call.faults.declareName(start, call.pos);
 }
 
 void applyUndefineRule(CallContext& call)
@@ -72,9 +74,10 @@ void applyUndefineRule(CallContext& call)
     const std::string_view text = call.line.substr(call.pos, word.length);
     const WordClass cls = wordClass(word.index);
     if (cls == WordClass::Declared)
-        call.vocabulary.undeclare(word, text);
+        call.faults.undeclareName(call.pos, word);
     else
-        call.report(report::fill(reservedClass(cls).undefineMessage, text));
+        call.report(report::fill(reservedClass(cls).undefineMessage, text), call.pos, call.pos + word.length);
+    call.faults.knownWordRead(call.pos, word);
     call.pos += word.length;
 }
 

@@ -1,6 +1,7 @@
 #include "check_command.h"
 
 #include "check_run_text.h"
+#include "check_stepping.h"
 #include "checker.h"
 #include "command_ids.h"
 #include "dialog_check_ui.h"

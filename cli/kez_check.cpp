@@ -41,7 +41,7 @@ constexpr std::string_view kUsage =
     "  --format=gnu     one line per fault, FILE:LINE: MESSAGE, and\n"
     "                   FILE: warning: Unclosed parenthesis Count N\n"
     "  --format=json    one JSON object per line for every fault and warning,\n"
-    "                   with file, line and message (UTF-8)\n"
+    "                   with file, line, column, byte span and message (UTF-8)\n"
     "  --format=report  the script report as the Check Report shows it (default)\n"
     "  -j, --jobs N     check N files at a time (default: one per processor);\n"
     "                   the output keeps the order of the command line\n"
@@ -319,6 +319,30 @@ std::string jsonString(std::string_view utf8)
     return nlohmann::json(utf8).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Where the one-based line that faults are on starts in a text, and its
+// length without the line break, moving forward only.
+struct LineCursor {
+    long long line = 1;
+    std::size_t start = 0;
+    std::size_t length = kNoLength;
+
+    void moveTo(std::string_view text, long long to)
+    {
+        if (to > line) {
+            start += lineStartOffset(text.substr(start), to - line);
+            line = to;
+            length = kNoLength;
+        }
+        if (length == kNoLength) {
+            // Every line has its break during a run, the last one too.
+            const std::size_t next = lineStartOffset(text.substr(start), 1);
+            length = next >= 2 ? next - 2 : 0;
+        }
+    }
+
+    static constexpr std::size_t kNoLength = static_cast<std::size_t>(-1);
+};
+
 // Checks one file and writes its report; returns its exit status.
 // text, when given, is the file's contents, read already.
 int checkFile(const std::string& name, std::FILE* in, const Options& options, bool header, FileOutput& out,
@@ -342,6 +366,7 @@ int checkFile(const std::string& name, std::FILE* in, const Options& options, bo
         options.format == Format::Json ? "{\"file\":" + jsonString(name) : std::string();
     std::string entry;
     EntrySpool spool;
+    LineCursor lines;
     FaultHandler onFault;
     switch (options.format) {
     case Format::Report:
@@ -370,10 +395,25 @@ int checkFile(const std::string& name, std::FILE* in, const Options& options, bo
     case Format::Json:
         onFault = [&](const Fault& fault) {
             ++faults;
+            // Faults come line by line: the line's start is found from the
+            // previous fault's on.
+            lines.moveTo(*text, fault.line);
+            std::size_t begin = lines.start;
+            std::size_t end = lines.start + lines.length;
+            if (fault.hasWord()) {
+                begin = lines.start + fault.wordBegin;
+                end = lines.start + fault.wordEnd;
+            }
             entry = jsonFile;
             entry += ",\"line\":";
             entry += std::to_string(fault.line);
-            entry += ",\"severity\":\"error\",\"message\":";
+            entry += ",\"column\":";
+            entry += std::to_string(begin - lines.start + 1);
+            entry += ",\"span\":{\"start\":";
+            entry += std::to_string(begin);
+            entry += ",\"end\":";
+            entry += std::to_string(end);
+            entry += "},\"severity\":\"error\",\"message\":";
             entry += jsonString(cp1252::toUtf8(fault.message));
             entry += "}\n";
             out.write(entry);

@@ -22,6 +22,7 @@
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -436,6 +437,32 @@ TEST_F(DocumentFixture, FailingWriteLeavesTheOldFileWhole)
     // With room again the same save goes through.
     doc->OnFileSave();
     EXPECT_EQ(readFile(path).size(), old.size() + 200000);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(DocumentFixture, AHardLinkedScriptIsSavedInPlaceAndAFailedSaveKeepsItsOldBytes)
+{
+    const QString path = file(QStringLiteral("linked.kez"));
+    const QString other = file(QStringLiteral("other-name.kez"));
+    const std::string old = "(old script)\r\n";
+    writeFile(path, old);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    ASSERT_TRUE(doc->onOpenDocument(path));
+    type(std::string(200000, 'x'));
+    {
+        FileSizeLimit limit(1000);
+        doc->OnFileSave();
+    }
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0],
+              QStringLiteral("Cannot save %1.\n\n%2").arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
+    EXPECT_EQ(readFile(other), old);
+    EXPECT_TRUE(doc->IsModified());
+
+    // Put back as it was, so the next save asks nothing.
+    doc->OnFileSave();
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(readFile(other) == old + std::string(200000, 'x'));
     EXPECT_FALSE(doc->IsModified());
 }
 

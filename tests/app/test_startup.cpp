@@ -4,7 +4,15 @@
 #include "app_fixture.h"
 
 #include "command_ids.h"
+#include "kezeditorview.h"
+#include "mainfrm.h"
+#include "pictures.h"
 #include "recent_file_list.h"
+
+#include <QLabel>
+#include <QMessageBox>
+
+#include <utility>
 
 using namespace kez;
 using namespace kez::test;
@@ -121,6 +129,38 @@ TEST_F(StartupTest, StatusPanesWithAndWithoutAScriptView)
     EXPECT_EQ(frame().paneText(cmd::PaneCaps), "");
     EXPECT_EQ(frame().paneText(cmd::PaneNum), "");
     EXPECT_EQ(frame().paneText(cmd::PaneScroll), "");
+}
+
+TEST_F(StartupTest, LinePaneShowsLongLineNumbersWhole)
+{
+    QByteArray text;
+    for (int i = 0; i < 123456; ++i)
+        text += "x\r\n";
+    ASSERT_EQ(start({script("long.kez", text)}), CKEZEditorApp::StartResult::Started);
+    QLabel* pane = frame().findChild<QLabel*>(QStringLiteral("pane%1").arg(cmd::PaneLine));
+    ASSERT_TRUE(pane);
+    const int templateWidth = pane->width();
+    for (const auto& [line, shown] : {std::pair{10000, "Line 10000"}, {123456, "Line 123456"}, {1, "Line 1"}}) {
+        CKEZEditorView* view = frame().activeView();
+        view->setSel(view->lineIndex(line - 1), view->lineIndex(line - 1));
+        flush();
+        EXPECT_EQ(frame().paneText(cmd::PaneLine), shown);
+        EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(QLatin1String(shown)))
+            << shown;
+    }
+    // Back at line 1 the pane keeps its width rather than jumping.
+    EXPECT_GT(pane->width(), templateWidth);
+}
+
+TEST_F(StartupTest, WindowsWithoutAnIconOfTheirOwnShowTheProgramIcon)
+{
+    CKEZEditorApp::Options options;
+    options.singleInstance = false;
+    app = std::make_unique<CKEZEditorApp>(options);
+    // A message box before the main window exists, as a start-up message is.
+    QMessageBox box;
+    EXPECT_FALSE(box.windowIcon().isNull());
+    EXPECT_EQ(box.windowIcon().availableSizes(), programIcon().availableSizes());
 }
 
 TEST_F(StartupTest, FrameworkOpenBringsAnOpenDocumentToTheFront)

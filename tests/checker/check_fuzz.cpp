@@ -3,6 +3,7 @@
 // operations, or handing the faults over as they are found, must give the
 // reports of the run on the plain text.
 
+#include "check_stepping.h"
 #include "checker.h"
 #include "report_texts.h"
 #include "text_buffer.h"

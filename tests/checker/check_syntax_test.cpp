@@ -2,6 +2,7 @@
 // Debug with scripted answers, the selection, scrolling and undo flags the
 // run uses, and the text left exactly as it was.
 
+#include "check_stepping.h"
 #include "checker.h"
 #include "text_buffer.h"
 

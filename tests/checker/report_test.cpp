@@ -55,16 +55,25 @@ std::string caseName(const ::testing::TestParamInfo<FaultCase>& info)
 
 class Faults : public ::testing::TestWithParam<FaultCase> {};
 
+// The lines and messages of faults; the words they are about are checked
+// by the golden files.
+std::vector<Fault> withoutWords(std::vector<Fault> faults)
+{
+    for (Fault& f : faults)
+        f.wordBegin = f.wordEnd = kez::kNoColumn;
+    return faults;
+}
+
 TEST_P(Faults, AreReportedInOrder)
 {
     const FaultCase& c = GetParam();
     const kez::CheckResult result = kez::checkText(c.script);
-    EXPECT_EQ(result.faults, c.faults);
+    EXPECT_EQ(withoutWords(result.faults), c.faults);
     EXPECT_EQ(result.parenthesisCount, c.parenthesisCount);
     // In place: the same result, and the text as it was.
     std::string text = c.script;
     const kez::CheckResult inPlace = kez::checkTextInPlace(text);
-    EXPECT_EQ(inPlace.faults, c.faults);
+    EXPECT_EQ(inPlace.faults, result.faults);
     EXPECT_EQ(inPlace.scriptReport, result.scriptReport);
     EXPECT_EQ(text, c.script);
     // Handed over as found: the same faults; their entries and the ending
@@ -75,7 +84,7 @@ TEST_P(Faults, AreReportedInOrder)
         streamedFaults.push_back(fault);
         kez::report::appendScriptEntry(report, fault.message, fault.line);
     });
-    EXPECT_EQ(streamedFaults, c.faults);
+    EXPECT_EQ(streamedFaults, result.faults);
     EXPECT_TRUE(streamed.faults.empty());
     EXPECT_EQ(report + streamed.scriptReport, result.scriptReport);
     EXPECT_EQ(text, c.script);

@@ -308,21 +308,33 @@ TEST(KezCheck, JsonOneObjectPerFault)
     const TemporaryFolder folder;
     // Code page 1252 bytes in messages come out as UTF-8; control bytes as JSON escapes.
     const std::string odd = folder.write("odd.kez", "(= caf\xe9 \x80)\r\n(= a\x01z)\r\n(foo\r\n");
-    const Outcome o = run({"--format=json", kFaults, kClean, odd, kOpen});
+    const std::string quotes = folder.write("quotes.kez", "(do\r\n(a \"b");
+    const Outcome o = run({"--format=json", kFaults, kClean, odd, quotes, kOpen});
     EXPECT_EQ(o.status, 1);
     std::vector<nlohmann::json> objects;
     std::istringstream lines(o.out);
     for (std::string line; std::getline(lines, line);)
         objects.push_back(nlohmann::json::parse(line));
+    const auto fault = [](const std::string& file, int line, int column, int start, int end, const char* message) {
+        return nlohmann::json{{"file", file}, {"line", line}, {"column", column},
+                              {"span", {{"start", start}, {"end", end}}}, {"severity", "error"}, {"message", message}};
+    };
+    const auto warning = [](const std::string& file, const char* message) {
+        return nlohmann::json{{"file", file}, {"severity", "warning"}, {"message", message}};
+    };
+    // The span is the word's bytes in the file; a fault about no word spans its line.
     const std::vector<nlohmann::json> expected = {
-        {{"file", kFaults}, {"line", 2}, {"severity", "error"}, {"message", "Undefined variable k in (=) function"}},
-        {{"file", kFaults}, {"line", 3}, {"severity", "error"}, {"message", "Unrecognised function (foo)"}},
-        {{"file", odd}, {"line", 1}, {"severity", "error"}, {"message", "Undefined variable caf\u00e9 in (=) function"}},
-        {{"file", odd}, {"line", 1}, {"severity", "error"}, {"message", "Undefined variable \u20ac in (=) function"}},
-        {{"file", odd}, {"line", 2}, {"severity", "error"}, {"message", "Undefined variable a\x01z in (=) function"}},
-        {{"file", odd}, {"line", 3}, {"severity", "error"}, {"message", "Unrecognised function (foo\r\n)"}},
-        {{"file", odd}, {"severity", "warning"}, {"message", "Unclosed parenthesis Count 1"}},
-        {{"file", kOpen}, {"severity", "warning"}, {"message", "Unclosed parenthesis Count 2"}},
+        fault(kFaults, 2, 6, 14, 15, "Undefined variable k in (=) function"),
+        fault(kFaults, 3, 2, 19, 22, "Unrecognised function (foo)"),
+        fault(odd, 1, 4, 3, 7, "Undefined variable caf\u00e9 in (=) function"),
+        fault(odd, 1, 9, 8, 9, "Undefined variable \u20ac in (=) function"),
+        fault(odd, 2, 4, 15, 18, "Undefined variable a\x01z in (=) function"),
+        fault(odd, 3, 2, 22, 25, "Unrecognised function (foo\r\n)"),
+        warning(odd, "Unclosed parenthesis Count 1"),
+        fault(quotes, 2, 2, 6, 7, "Unrecognised function (a)"),
+        fault(quotes, 2, 1, 5, 10, "Unclosed quotes"),
+        warning(quotes, "Unclosed parenthesis Count 2"),
+        warning(kOpen, "Unclosed parenthesis Count 2"),
     };
     EXPECT_EQ(objects, expected);
 }
