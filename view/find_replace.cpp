@@ -69,18 +69,6 @@ public:
 
 SearchDialogs* g_installed = nullptr;
 
-bool sameText(std::string_view a, std::string_view b, bool matchCase)
-{
-    if (a.size() != b.size())
-        return false;
-    if (matchCase)
-        return a == b;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldCase(static_cast<unsigned char>(a[i])) != foldCase(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Starts of the occurrences met going once through text from its start,
 // each search going on after the occurrence before.
 std::vector<int> occurrencesInOnePass(std::string_view text, std::string_view what, bool matchCase)

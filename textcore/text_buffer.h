@@ -2,6 +2,7 @@
 // A script text held in memory as bytes, behind the edit operations. The
 // checker's reference line source, and the text of kez-check and of tests.
 
+#include "byte_search.h"
 #include "edit_operations.h"
 
 #include <string>
@@ -43,17 +44,5 @@ private:
     Selection m_sel;
     int m_scrollCount = 0;
 };
-
-// Finds what in text, without regard to case when matchCase is false
-// (letters of the 8-bit code page fold to one case). Forward: the first
-// occurrence starting at or after from, wrapping to the text start. Backward:
-// the occurrence starting nearest before from, wrapping to the text end.
-// An occurrence that starts or ends between the CR and the LF of a line break
-// does not count (a lone CR or LF searched for never matches half a break).
-// Returns the start, or -1.
-int findInText(std::string_view text, std::string_view what, int from, bool forward, bool matchCase);
-
-// The lower-case form of a byte of the 8-bit code page.
-unsigned char foldCase(unsigned char c);
 
 }  // namespace kez

@@ -1,0 +1,314 @@
+// DocumentEditor against TextBuffer, the reference model of the edit
+// operations, and its own duties: the CR LF rule of the selection, the
+// undo steps of typing, find.
+
+#include "document_editor.h"
+#include "random_text.h"
+#include "text_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using kez::DocumentEditor;
+using kez::Selection;
+using kez::TextBuffer;
+using kez::testing::randomPiece;
+
+// A byte position between the CR and LF of a line break is no position of
+// the editor; it moves to the start of the break.
+int outsidePairs(const std::string& text, int pos)
+{
+    return pos > 0 && pos < static_cast<int>(text.size()) && text[pos - 1] == '\r' && text[pos] == '\n' ? pos - 1 : pos;
+}
+
+void expectSameModel(const DocumentEditor& editor, const TextBuffer& reference, int step)
+{
+    const std::string& text = reference.text();
+    ASSERT_EQ(editor.bytes(), text) << "step " << step;
+    ASSERT_EQ(editor.textLength(), reference.textLength()) << "step " << step;
+    ASSERT_EQ(editor.lineCount(), reference.lineCount()) << "step " << step;
+    for (int line = 0; line <= reference.lineCount(); ++line)
+        ASSERT_EQ(editor.lineIndex(line), reference.lineIndex(line)) << "step " << step << " line " << line;
+    for (int pos = 0; pos <= reference.textLength(); ++pos) {
+        if (outsidePairs(text, pos) != pos)
+            continue;
+        ASSERT_EQ(editor.lineFromChar(pos), reference.lineFromChar(pos)) << "step " << step << " pos " << pos;
+        ASSERT_EQ(editor.lineLength(pos), reference.lineLength(pos)) << "step " << step << " pos " << pos;
+    }
+}
+
+TEST(DocumentEditorModel, RandomEditsMatchTheReferenceModel)
+{
+    DocumentEditor editor;
+    TextBuffer reference;
+    std::mt19937 rng(7);
+    const std::string start = randomPiece(rng, 60);
+    editor.setBytes(start);
+    reference.setText(start);
+    for (int step = 0; step < 400; ++step) {
+        const std::string& text = reference.text();
+        std::uniform_int_distribution<int> pos(0, static_cast<int>(text.size()));
+        int a = outsidePairs(text, pos(rng));
+        int b = outsidePairs(text, pos(rng));
+        if (a > b)
+            std::swap(a, b);
+        if (step % 3 == 0)
+            b = a;
+        editor.setSel(a, b);
+        reference.setSel(a, b);
+        ASSERT_EQ(editor.getSel(), reference.getSel()) << "step " << step;
+        ASSERT_EQ(editor.selectedText(), reference.selectedText()) << "step " << step;
+        const std::string piece = step % 5 == 4 ? std::string() : randomPiece(rng, 8);
+        if (piece.empty()) {
+            editor.clearSel();
+            reference.clearSel();
+        } else if (step % 4 == 1) {
+            ASSERT_TRUE(editor.typeText(piece));
+            reference.replaceSel(piece, true);
+        } else {
+            editor.replaceSel(piece, true);
+            reference.replaceSel(piece, true);
+        }
+        const Selection caret = reference.getSel();
+        ASSERT_EQ(editor.getSel().start, outsidePairs(reference.text(), caret.start)) << "step " << step;
+        expectSameModel(editor, reference, step);
+    }
+    // The whole history undoes back to the start, and redoes again.
+    const std::string end = editor.bytes();
+    while (editor.canUndo())
+        ASSERT_TRUE(editor.undo());
+    expectSameModel(editor, TextBuffer(start), -1);
+    EXPECT_FALSE(editor.isModified());
+    while (editor.canRedo())
+        ASSERT_TRUE(editor.redo());
+    expectSameModel(editor, reference, -2);
+    ASSERT_EQ(editor.bytes(), end);
+}
+
+TEST(DocumentEditorSelection, SelectAllAndClamping)
+{
+    DocumentEditor editor;
+    editor.setBytes(std::string_view("ab\r\ncd\r\n"));
+    editor.setSel(0, -1);
+    EXPECT_EQ(editor.getSel(), (Selection{0, 8}));
+    editor.setSel(6, 2);
+    EXPECT_EQ(editor.getSel(), (Selection{2, 6}));
+    EXPECT_EQ(editor.anchor(), 2);
+    EXPECT_EQ(editor.caret(), 6);
+    editor.setSel(-5, 100);
+    EXPECT_EQ(editor.getSel(), (Selection{0, 8}));
+    editor.select(7, 1);  // backwards, both ends moved out of their breaks
+    EXPECT_EQ(editor.anchor(), 6);
+    EXPECT_EQ(editor.caret(), 1);
+    EXPECT_EQ(editor.getSel(), (Selection{1, 6}));
+}
+
+TEST(DocumentEditorSelection, PositionInsideALineBreakMovesToItsStart)
+{
+    const struct {
+        int start, end;
+        Selection expected;
+        const char* selected;
+    } cases[] = {
+        {2, 2, {1, 1}, ""},       // a caret before the break
+        {0, 2, {0, 1}, "a"},      // an end stops before the break
+        {2, 4, {1, 4}, "\r\nb"},  // a start takes the whole break
+        {2, 5, {1, 4}, "\r\nb"},  // both ends in pairs
+        {5, 2, {1, 4}, "\r\nb"},
+    };
+    for (const auto& c : cases) {
+        DocumentEditor editor;
+        editor.setBytes(std::string_view("a\r\nb\r\nc"));
+        editor.setSel(c.start, c.end);
+        EXPECT_EQ(editor.getSel(), c.expected) << c.start << "-" << c.end;
+        EXPECT_EQ(editor.selectedText(), c.selected) << c.start << "-" << c.end;
+        editor.replaceSel("X", true);  // never leaves half of a pair behind
+        const std::string bytes = editor.bytes();
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), std::count(bytes.begin(), bytes.end(), '\n')) << bytes;
+    }
+}
+
+TEST(DocumentEditorSelection, ACaretLeftInsideANewLineBreakMovesToItsStart)
+{
+    struct Case {
+        const char* text;
+        int selStart, selEnd;
+        const char* insert;
+        int caret;
+        int lines;
+    } cases[] = {
+        {"a\rX\nb", 2, 3, "", 1, 2},      // deleting what stood between them
+        {"a|\nb", 1, 2, "\r", 1, 2},      // inserting CR before a lone LF
+        {"a\r|b", 2, 3, "\n", 3, 2},      // inserting LF after a lone CR
+        {"a\rX\r\nb", 2, 3, "", 2, 2},    // CR CR LF: one lone CR, one pair
+    };
+    for (const Case& c : cases) {
+        DocumentEditor editor;
+        editor.setBytes(std::string_view(c.text));
+        editor.setSel(c.selStart, c.selEnd);
+        editor.replaceSel(c.insert, true);
+        EXPECT_EQ(editor.getSel(), (Selection{c.caret, c.caret})) << ::testing::PrintToString(std::string(c.text));
+        EXPECT_EQ(editor.lineCount(), c.lines) << c.text;
+        editor.undo();
+        EXPECT_EQ(editor.bytes(), c.text) << c.text;
+    }
+}
+
+TEST(DocumentEditorFind, FindNextMatchesTheReferenceSearch)
+{
+    struct Case {
+        std::string text;
+        const char* what;
+        bool forward;
+        bool matchCase;
+    };
+    const std::string text = "Note note\r\nNOTE x\xC9t\xE9 \x8A\x9A\r\nnote";
+    const std::string lone = "a\r\nb\nc\r\r\n\n\r\nd\r";
+    const Case cases[] = {
+        {text, "note", true, false}, {text, "note", true, true}, {text, "note", false, false},
+        {text, "NOTE", false, true}, {text, "\xE9T\xC9", true, false}, {text, "\x9A", true, false},
+        {text, "e\r\nN", true, false}, {text, "missing", true, false},
+        {lone, "\n", true, true}, {lone, "\n", false, true}, {lone, "\r", true, false}, {lone, "\r", false, false},
+        {lone, "\r\n\n", true, true}, {lone, "\n\r\n", false, true}, {lone, "\r\r\n", true, true},
+    };
+    for (const Case& c : cases) {
+        DocumentEditor editor;
+        editor.setBytes(c.text);
+        TextBuffer reference(c.text);
+        for (int start = 0; start <= static_cast<int>(c.text.size()); ++start) {
+            const int s = outsidePairs(c.text, start);
+            editor.setSel(s, s);
+            reference.setSel(s, s);
+            for (int round = 0; round < 4; ++round) {
+                const bool found = reference.findNext(c.what, c.forward, c.matchCase);
+                ASSERT_EQ(editor.findNext(c.what, c.forward, c.matchCase), found) << c.what << " from " << s;
+                ASSERT_EQ(editor.getSel(), reference.getSel()) << c.what << " from " << s << " round " << round;
+            }
+        }
+    }
+}
+
+TEST(DocumentEditorUndo, StepsAsTheUserMakesThem)
+{
+    DocumentEditor editor;
+    editor.setBytes(std::string_view("abc def"));
+    // Typing over a selection, and on: one step.
+    editor.setSel(4, 7);
+    editor.typeText("x");
+    editor.typeText("y");
+    EXPECT_EQ(editor.bytes(), "abc xy");
+    // Enter with its tabs: one step; typing after it one of its own.
+    {
+        kez::CompoundEdit step(editor);
+        editor.insertText("\r\n");
+        editor.insertText("\t");
+    }
+    editor.typeText("z");
+    editor.typeText("z");
+    // The caret moved away and back: typing there is a new step.
+    editor.setSel(0, 0);
+    editor.setSel(11, 11);
+    editor.typeText("!");
+    EXPECT_EQ(editor.bytes(), "abc xy\r\n\tzz!");
+    const char* undone[] = {"abc xy\r\n\tzz", "abc xy\r\n\t", "abc xy", "abc def"};
+    for (const char* expected : undone) {
+        ASSERT_TRUE(editor.undo());
+        EXPECT_EQ(editor.bytes(), expected);
+    }
+    EXPECT_FALSE(editor.canUndo());
+    // Back to the selection that was typed over.
+    EXPECT_EQ(editor.getSel(), (Selection{4, 7}));
+    EXPECT_FALSE(editor.isModified());
+}
+
+TEST(DocumentEditorUndo, UndoPutsTheCaretBackAtTheChange)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "(= n " + std::to_string(i) + ")\r\n";
+    text += "last";
+    const int caret = static_cast<int>(text.size()) - 2;
+    const std::function<void(DocumentEditor&)> changes[] = {
+        [](DocumentEditor& e) { e.setSel(e.getSel().start - 1, e.getSel().start); e.clearSel(); },
+        [](DocumentEditor& e) { e.setSel(e.getSel().start, e.getSel().start + 1); e.clearSel(); },
+        [](DocumentEditor& e) { e.insertText("\r\n\t"); },
+        [](DocumentEditor& e) { e.typeText("ab"); },
+        [](DocumentEditor& e) { EXPECT_EQ(e.replaceAll("(= n 1", "(= m 1", true), 111); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        DocumentEditor editor;
+        editor.setBytes(text);
+        editor.setSel(caret, caret);
+        changes[i](editor);
+        ASSERT_TRUE(editor.undo());
+        EXPECT_EQ(editor.bytes(), text) << i;
+        EXPECT_NEAR(editor.getSel().end, caret, 1) << i;
+    }
+}
+
+TEST(DocumentEditorUndo, ReplaceAllLeavesTheCaretAfterTheLastReplacement)
+{
+    DocumentEditor editor;
+    editor.setBytes(std::string_view("q abcq q"));
+    EXPECT_EQ(editor.replaceAll("q", "QQ", true), 3);
+    EXPECT_EQ(editor.bytes(), "QQ abcQQ QQ");
+    EXPECT_EQ(editor.getSel(), (Selection{11, 11}));
+    editor.typeText("z");  // a step of its own
+    editor.undo();
+    EXPECT_EQ(editor.bytes(), "QQ abcQQ QQ");
+    EXPECT_EQ(editor.replaceAll("missing", "x", true), 0);
+}
+
+TEST(DocumentEditorUndo, TemporaryChangeLeavesHistoryAndModifiedFlag)
+{
+    for (const bool modifiedBefore : {false, true}) {
+        DocumentEditor editor;
+        editor.setBytes(std::string_view("a\r\nb"));
+        editor.setSel(4, 4);
+        if (modifiedBefore)
+            editor.replaceSel("c", true);
+        const std::string before = editor.bytes();
+        const int steps = editor.document().undoSteps();
+        const int end = editor.textLength();
+        editor.setSel(end, end);
+        editor.replaceSel("\r\n", false);
+        EXPECT_EQ(editor.bytes(), before + "\r\n");
+        EXPECT_EQ(editor.isModified(), modifiedBefore);
+        editor.setSel(end, end + 2);
+        editor.replaceSel("", false);
+        EXPECT_EQ(editor.bytes(), before);
+        EXPECT_EQ(editor.isModified(), modifiedBefore);
+        EXPECT_EQ(editor.document().undoSteps(), steps);
+        EXPECT_FALSE(editor.canRedo());
+        if (modifiedBefore) {
+            editor.undo();
+            EXPECT_EQ(editor.bytes(), "a\r\nb");
+            EXPECT_FALSE(editor.isModified());
+        } else {
+            EXPECT_FALSE(editor.canUndo());
+        }
+    }
+}
+
+TEST(DocumentEditorText, SetBytesResetsEverything)
+{
+    DocumentEditor editor;
+    editor.setBytes(std::string_view("abc"));
+    editor.setSel(1, 2);
+    editor.typeText("x");
+    ASSERT_TRUE(editor.setBytes(std::string("new\r\ntext")));
+    EXPECT_EQ(editor.getSel(), (Selection{0, 0}));
+    EXPECT_FALSE(editor.isModified());
+    EXPECT_FALSE(editor.canUndo());
+    EXPECT_EQ(editor.textRange(9, 3), "\r\ntext");
+    EXPECT_EQ(editor.snapshot().text(), "new\r\ntext");
+    editor.clearText();
+    EXPECT_EQ(editor.lineCount(), 1);
+    EXPECT_EQ(editor.lineIndex(1), -1);
+    EXPECT_EQ(editor.lineLength(0), 0);
+}
+
+}  // namespace
