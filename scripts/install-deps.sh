@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   fonts-freefont-ttf xvfb xauth
+  file lintian desktop-file-utils appstream
 )
 
 missing=()
