@@ -34,31 +34,8 @@ void reportFileError(const QString& format, const QString& path, const QString& 
                               kez::UserPrompts::Icon::Error);
 }
 
-// Longer lines than this make each keystroke in them take visibly long (Qt
-// lays out a whole line at a time); opening such a file says so.
-constexpr std::size_t kLongLine = 100000;
-
-struct LongestLine {
-    std::size_t length = 0;
-    int line = 0;  // zero-based
-};
-
-LongestLine longestLine(std::string_view bytes)
-{
-    LongestLine longest;
-    int line = 0;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t cr = bytes.find("\r\n", start);
-        const std::size_t end = cr == std::string_view::npos ? bytes.size() : cr;
-        if (end - start > longest.length)
-            longest = {end - start, line};
-        if (cr == std::string_view::npos)
-            return longest;
-        start = cr + 2;
-        ++line;
-    }
-}
+// When the memory for a file cannot be had.
+const char* const kTooLargeToOpen = "The file is too large to open.";
 
 // The Save dialog until it gives a file. A name holding a wildcard (the
 // dialog starts with "*.kez") is a pattern for the list of files, not a file
@@ -105,7 +82,7 @@ void CKEZEditorDoc::attachView(CKEZEditorView* view)
     if (!view)
         return;
     view->m_pDocument = this;
-    connect(view, &QPlainTextEdit::modificationChanged, this, &CKEZEditorDoc::modifiedChanged);
+    connect(view, &kez::EditControl::modificationChanged, this, &CKEZEditorDoc::modifiedChanged);
 }
 
 // -------------------------------------------------------------- file state
@@ -173,22 +150,36 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
                         QStringLiteral("The file is too large for the editor."));
         return false;
     }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // The memory for the whole file is reserved before anything is read, so
+    // that a file too large for it changes nothing.
+    std::string bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(file.size()));
+    } catch (const std::bad_alloc&) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QString::fromLatin1(kTooLargeToOpen));
+        return false;
+    }
+    const qint64 got = file.read(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (got < 0 || file.error() != QFileDevice::NoError) {
         reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, file.errorString());
         return false;
     }
-    const std::string_view bytes(data.constData(), static_cast<std::size_t>(data.size()));
-    m_pView->setBytes(bytes);
-    SetPathName(path, true);
-    if (const LongestLine longest = longestLine(bytes); longest.length > kLongLine) {
-        kez::prompts().messageBox(QStringLiteral("Line %1 of %2 is %3 characters long.\n\n"
-                                                 "Editing such long lines is slow. The file is opened unchanged.")
-                                      .arg(longest.line + 1)
-                                      .arg(QDir::toNativeSeparators(path))
-                                      .arg(longest.length),
-                                  kez::UserPrompts::Buttons::Ok, kez::UserPrompts::Icon::Information);
+    // The file may have shrunk since its size was taken, or grown.
+    bytes.resize(static_cast<std::size_t>(got));
+    if (!file.atEnd()) {
+        const QByteArray rest = file.readAll();
+        try {
+            bytes.append(rest.constData(), static_cast<std::size_t>(rest.size()));
+        } catch (const std::bad_alloc&) {
+            reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QString::fromLatin1(kTooLargeToOpen));
+            return false;
+        }
     }
+    if (!m_pView->setBytes(std::move(bytes))) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QString::fromLatin1(kTooLargeToOpen));
+        return false;
+    }
+    SetPathName(path, true);
     return true;
 }
 

@@ -1,20 +1,26 @@
-// The script view at scale: a script of 1,000,000 lines (about 40 MB) in a
-// shown view, side by side with a bare QPlainTextEdit doing the same.
+// The script view at scale, driven by the keys a user presses: the
+// 1,000,000-line script of make_script (about 17 MB) in a shown view, and a
+// script that is one line of 50 MB.
 //
 //   build/bench/view_scale                 timings (Google Benchmark)
-//   build/bench/view_scale --memory        peak memory of loading, view vs bare
+//   build/bench/view_scale --memory        resident memory after opening,
+//                                          against a one-line script
 //
-// Goals: load <= 1.5x the bare setPlainText, memory <= 1.2x, save < 1 s,
-// a keystroke or an Enter in the middle (with its repaint) < 16 ms, position
-// conversions logarithmic.
+// Each key benchmark reports two times per key press: "handled_us", the key
+// event alone, and "painted_us", the key with the repaint of the viewport
+// that follows it (goals: under 1 ms handled, within one 16 ms frame painted).
+// The keys are pressed at the start, in the middle and at the end of the
+// script, each benchmark from a freshly placed caret.
 
 #include "command_ids.h"
 #include "kezeditordoc.h"
 #include "kezeditorview.h"
+#include "script_generator.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QTextBlock>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -22,30 +28,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace {
 
-constexpr int kLines = 1'000'000;
-
-std::string makeScript(int lines)
-{
-    std::string s;
-    s.reserve(static_cast<std::size_t>(lines) * 42);
-    for (int i = 0; i < lines; ++i) {
-        s += "\t(insert ";
-        s += std::to_string(i % 9600);
-        s += " 1 NOTE 60 100 96 ) ; bar ";
-        s += std::to_string(i % 1000);
-        s += "\r\n";
-    }
-    return s;
-}
+constexpr long long kLines = 1'000'000;
+constexpr std::size_t kLongLine = 50u << 20;
 
 const std::string& script()
 {
-    static const std::string s = makeScript(kLines);
+    static const std::string s = kez::bench::makeScript(kLines, 100);
+    return s;
+}
+
+const std::string& longLine()
+{
+    static const std::string s = [] {
+        std::string line;
+        line.reserve(kLongLine);
+        while (line.size() < kLongLine)
+            line += "(insert 0 1 NOTE 60 100 96 )\t; ";
+        line.resize(kLongLine);
+        return line;
+    }();
     return s;
 }
 
@@ -54,58 +59,145 @@ void settle()
     QApplication::processEvents();
 }
 
-// ------------------------------------------------------------------ load
-
-void BM_LoadBareSetPlainText(benchmark::State& state)
-{
-    const QString text = QString::fromLatin1(script().data(), static_cast<qsizetype>(script().size()));
-    for (auto _ : state) {
-        QPlainTextEdit edit;
-        edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-        edit.resize(800, 600);
-        edit.show();
-        settle();
-        edit.setPlainText(text);
-        settle();
-        state.PauseTiming();
-        edit.hide();
-        state.ResumeTiming();
-    }
-    state.counters["MB"] = static_cast<double>(script().size()) / 1e6;
-}
-BENCHMARK(BM_LoadBareSetPlainText)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_LoadView(benchmark::State& state)
-{
-    for (auto _ : state) {
-        CKEZEditorView view;
-        view.resize(800, 600);
-        view.show();
-        settle();
-        view.setBytes(script());
-        settle();
-    }
-}
-BENCHMARK(BM_LoadView)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// ------------------------------------------------------ the loaded view
-
-CKEZEditorView& loadedView()
+CKEZEditorView& shownView()
 {
     static CKEZEditorView* view = [] {
         auto* v = new CKEZEditorView;
-        v->resize(800, 600);
+        v->resize(1000, 700);
         v->show();
-        v->setBytes(script());
         settle();
         return v;
     }();
     return *view;
 }
 
+CKEZEditorView& loadedView(const std::string& bytes)
+{
+    CKEZEditorView& view = shownView();
+    if (view.textLength() != static_cast<int>(bytes.size()) || view.isModified()) {
+        view.setBytes(bytes);
+        settle();
+    }
+    return view;
+}
+
+struct Key {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* text;
+};
+
+const Key kKeys[] = {
+    {"CtrlEnd", Qt::Key_End, Qt::ControlModifier, ""},
+    {"CtrlHome", Qt::Key_Home, Qt::ControlModifier, ""},
+    {"ShiftCtrlEnd", Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, ""},
+    {"CtrlA", Qt::Key_A, Qt::ControlModifier, "\x01"},
+    {"CtrlC", Qt::Key_C, Qt::ControlModifier, "\x03"},
+    {"PageDown", Qt::Key_PageDown, Qt::NoModifier, ""},
+    {"Keystroke", Qt::Key_X, Qt::NoModifier, "x"},
+    {"Enter", Qt::Key_Return, Qt::NoModifier, "\r"},
+    {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b"},
+};
+
+enum Where { Start, Middle, End };
+const char* const kWhere[] = {"start", "middle", "end"};
+
+void placeCaret(CKEZEditorView& view, Where where, const Key& key)
+{
+    int pos = 0;
+    switch (where) {
+    case Start: pos = 0; break;
+    case Middle: pos = view.lineIndex(view.lineCount() / 2) + 10; break;
+    case End: pos = view.textLength(); break;
+    }
+    // Ctrl+C copies the selection: select the line the caret is on, and at
+    // the end all of the text (the heaviest copy).
+    if (std::string(key.name) == "CtrlC") {
+        if (where == End)
+            view.setSel(0, -1);
+        else
+            view.setSel(pos, view.lineIndex(view.lineFromChar(pos) + 1));
+    } else {
+        view.setSel(pos, pos);
+    }
+    view.scrollCaret();
+    settle();
+}
+
+void pressKey(QWidget& w, const Key& key)
+{
+    const QString text = QString::fromLatin1(key.text);
+    QKeyEvent press(QEvent::KeyPress, key.key, key.mods, text);
+    QApplication::sendEvent(&w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key.key, key.mods, text);
+    QApplication::sendEvent(&w, &release);
+}
+
+void BM_Key(benchmark::State& state, const std::string* bytes, const Key& key, Where where)
+{
+    CKEZEditorView& view = loadedView(*bytes);
+    double handled = 0;
+    double painted = 0;
+    long long n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        placeCaret(view, where, key);
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        pressKey(view, key);
+        const qint64 keyNs = t.nsecsElapsed();
+        view.viewport()->repaint();
+        const qint64 allNs = t.nsecsElapsed();
+        handled += static_cast<double>(keyNs) / 1000.0;
+        painted += static_cast<double>(allNs) / 1000.0;
+        ++n;
+    }
+    state.counters["handled_us"] = handled / static_cast<double>(n);
+    state.counters["painted_us"] = painted / static_cast<double>(n);
+    // Edits made here never pile up: the next benchmark loads afresh.
+    view.setModified(true);
+}
+
+void registerKeys()
+{
+    static const std::string* lines = &script();
+    for (const Key& key : kKeys)
+        for (const Where where : {Start, Middle, End})
+            benchmark::RegisterBenchmark((std::string("Lines1M/") + key.name + "/" + kWhere[where]).c_str(),
+                                         [&key, where](benchmark::State& s) { BM_Key(s, lines, key, where); })
+                ->Unit(benchmark::kMicrosecond)
+                ->Iterations(20);
+    // The single 50 MB line: its end is 50 MB of cells away from its start.
+    static const std::string* one = &longLine();
+    for (const Key& key : kKeys)
+        for (const Where where : {Start, End})
+            benchmark::RegisterBenchmark((std::string("Line50MB/") + key.name + "/" + kWhere[where]).c_str(),
+                                         [&key, where](benchmark::State& s) { BM_Key(s, one, key, where); })
+                ->Unit(benchmark::kMicrosecond)
+                ->Iterations(10);
+}
+
+// Loading the bytes into a shown view, to its first paint.
+void BM_LoadToPaint(benchmark::State& state, const std::string* bytes)
+{
+    CKEZEditorView& view = shownView();
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.clearText();
+        settle();
+        std::string copy = *bytes;
+        state.ResumeTiming();
+        view.setBytes(std::move(copy));
+        view.viewport()->repaint();
+    }
+    state.counters["MB"] = static_cast<double>(bytes->size()) / 1e6;
+}
+
 void BM_Save(benchmark::State& state)
 {
-    CKEZEditorView& view = loadedView();
+    CKEZEditorView& view = loadedView(script());
     CKEZEditorDoc doc;
     doc.attachView(&view);
     QTemporaryDir dir;
@@ -113,133 +205,27 @@ void BM_Save(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(doc.onSaveDocument(path));
 }
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Column 10 of a line in the middle. Each benchmark takes its own line: Qt's
-// plain-text layout measures every block again when the widest line of the
-// script shrinks or is split, so a line an earlier benchmark made the widest
-// would measure that instead (the same in the bare widget, see Backspace).
-void middleCaret(CKEZEditorView& view, int offset = 0)
+// Scrolling the 50 MB line sideways, a screen at a time, far from its start.
+void BM_ScrollLongLine(benchmark::State& state)
 {
-    const int middle = view.lineIndex(kLines / 2 + offset) + 10;
-    view.setSel(middle, middle);
-    view.scrollCaret();
-    settle();
-}
-
-void sendKey(QWidget& w, int key, Qt::KeyboardModifiers mods, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(&w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(&w, &release);
-}
-
-void BM_KeystrokeMiddle(benchmark::State& state)
-{
-    CKEZEditorView& view = loadedView();
-    middleCaret(view);
-    for (auto _ : state) {
-        sendKey(view, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        settle();  // the repaint
-    }
-}
-BENCHMARK(BM_KeystrokeMiddle)->Unit(benchmark::kMicrosecond)->Iterations(200);
-
-// Backspace from column 10 of the middle line: the first ten stay in the
-// line; the rest also join lines, which makes the joined line the widest of
-// the script, and every later shrinking of the widest line makes Qt's plain
-// text layout measure all blocks again (about 25 ms at 1,000,000 lines, the
-// same in the bare widget).
-void BM_BackspaceMiddle(benchmark::State& state)
-{
-    CKEZEditorView& view = loadedView();
-    middleCaret(view, 10000);
-    for (auto _ : state) {
-        sendKey(view, Qt::Key_Backspace, Qt::NoModifier, QString());
-        settle();
-    }
-}
-BENCHMARK(BM_BackspaceMiddle)->Unit(benchmark::kMicrosecond)->Iterations(10);
-BENCHMARK(BM_BackspaceMiddle)->Unit(benchmark::kMicrosecond)->Iterations(200);
-
-// The same on the bare widget.
-void BM_BackspaceMiddleBare(benchmark::State& state)
-{
-    static QPlainTextEdit* edit = [] {
-        auto* e = new QPlainTextEdit;
-        e->setLineWrapMode(QPlainTextEdit::NoWrap);
-        e->resize(800, 600);
-        e->show();
-        e->setPlainText(QString::fromLatin1(script().data(), static_cast<qsizetype>(script().size())));
-        settle();
-        return e;
-    }();
-    QTextCursor c(edit->document()->findBlockByNumber(kLines / 2 + 10000));
-    c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 10);
-    edit->setTextCursor(c);
+    CKEZEditorView& view = loadedView(longLine());
+    QScrollBar* h = view.horizontalScrollBar();
+    h->setValue(h->maximum() / 2);
     settle();
     for (auto _ : state) {
-        sendKey(*edit, Qt::Key_Backspace, Qt::NoModifier, QString());
-        settle();
+        h->setValue(h->value() + h->pageStep());
+        view.viewport()->repaint();
     }
 }
-BENCHMARK(BM_BackspaceMiddleBare)->Unit(benchmark::kMicrosecond)->Iterations(10);
-BENCHMARK(BM_BackspaceMiddleBare)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
-void BM_EnterMiddle(benchmark::State& state)
-{
-    CKEZEditorView& view = loadedView();
-    middleCaret(view, 5000);
-    view.setIndentLevel(3);
-    for (auto _ : state) {
-        sendKey(view, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        settle();
-    }
-}
-BENCHMARK(BM_EnterMiddle)->Unit(benchmark::kMicrosecond)->Iterations(200);
-
-void BM_IndentSelectionMiddle(benchmark::State& state)
-{
-    CKEZEditorView& view = loadedView();
-    const int from = view.lineIndex(kLines / 2 + 20000);
-    for (auto _ : state) {
-        view.setSel(from, view.lineIndex(kLines / 2 + 20020));
-        view.onCommand(kez::cmd::IncreaseIndent);
-        settle();
-    }
-}
-BENCHMARK(BM_IndentSelectionMiddle)->Unit(benchmark::kMicrosecond)->Iterations(100);
-
-// ------------------------------------------------------------ positions
-
-// Byte position to widget position and back, and the line operations, on
-// scripts of growing size: the time per call grows with log n.
-void BM_PositionConversions(benchmark::State& state)
-{
-    const int lines = static_cast<int>(state.range(0));
-    CKEZEditorView view;
-    view.setBytes(makeScript(lines));
-    std::mt19937 rng(1);
-    std::uniform_int_distribution<int> pos(0, view.textLength());
-    std::uniform_int_distribution<int> line(0, lines - 1);
-    for (auto _ : state) {
-        const int p = pos(rng);
-        benchmark::DoNotOptimize(view.toBytePos(view.toWidgetPos(p)));
-        benchmark::DoNotOptimize(view.lineFromChar(p));
-        benchmark::DoNotOptimize(view.lineIndex(line(rng)));
-    }
-}
-BENCHMARK(BM_PositionConversions)->RangeMultiplier(10)->Range(1000, kLines)->Unit(benchmark::kMicrosecond);
-
-// --------------------------------------------------------------- memory
+// ---------------------------------------------------------------- memory
 
 long statusKb(const char* field)
 {
     std::ifstream status("/proc/self/status");
     std::string key;
     long value = 0;
-    std::string unit;
     while (status >> key) {
         if (key == field) {
             status >> value;
@@ -249,43 +235,43 @@ long statusKb(const char* field)
     return -1;
 }
 
-// One load in a fresh process; prints the peak resident size in kB.
-int loadForMemory(bool bare)
+// Opens a file in a shown view in a fresh process; prints the resident size in kB.
+int openForMemory(const char* path)
 {
-    const std::string& bytes = script();
-    if (bare) {
-        QPlainTextEdit edit;
-        edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-        edit.resize(800, 600);
-        edit.show();
-        {
-            const QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-            edit.setPlainText(text);
-        }
-        settle();
-    } else {
-        CKEZEditorView view;
-        view.resize(800, 600);
-        view.show();
-        view.setBytes(bytes);
-        settle();
-    }
-    std::printf("%ld\n", statusKb("VmHWM:"));
+    CKEZEditorView view;
+    view.resize(1000, 700);
+    view.show();
+    CKEZEditorDoc doc;
+    doc.attachView(&view);
+    if (!doc.onOpenDocument(QString::fromLocal8Bit(path)))
+        return 1;
+    view.viewport()->repaint();
+    settle();
+    std::printf("%ld\n", statusKb("VmRSS:"));
     return 0;
 }
 
 int compareMemory(const char* self)
 {
-    long peak[2] = {0, 0};
-    for (int bare = 0; bare < 2; ++bare) {
-        const std::string command = std::string(self) + (bare ? " --load-bare" : " --load-view");
+    QTemporaryDir dir;
+    const std::string big = dir.filePath(QStringLiteral("big.kez")).toStdString();
+    const std::string small = dir.filePath(QStringLiteral("small.kez")).toStdString();
+    std::ofstream(big, std::ios::binary) << script();
+    std::ofstream(small, std::ios::binary) << "(int n)";
+    long rss[2] = {0, 0};
+    const std::string* paths[2] = {&small, &big};
+    for (int i = 0; i < 2; ++i) {
+        const std::string command = std::string(self) + " --open " + *paths[i];
         FILE* out = popen(command.c_str(), "r");
-        if (!out || std::fscanf(out, "%ld", &peak[bare]) != 1)
+        if (!out || std::fscanf(out, "%ld", &rss[i]) != 1)
             return 1;
         pclose(out);
     }
-    std::printf("peak RSS, %d lines: view %.0f MB, bare QPlainTextEdit %.0f MB, ratio %.3f\n", kLines,
-                peak[0] / 1024.0, peak[1] / 1024.0, static_cast<double>(peak[0]) / static_cast<double>(peak[1]));
+    const double mb = static_cast<double>(script().size()) / (1024.0 * 1024.0);
+    const double above = (rss[1] - rss[0]) / 1024.0;
+    std::printf("resident after opening: one-line script %.1f MB, %lld lines (%.1f MB) %.1f MB: %.1f MB above, "
+                "%.2f times the file\n",
+                rss[0] / 1024.0, kLines, mb, rss[1] / 1024.0, above, above / mb);
     return 0;
 }
 
@@ -297,10 +283,21 @@ int main(int argc, char** argv)
     if (argc > 1 && std::string(argv[1]) == "--memory")
         return compareMemory(argv[0]);
     QApplication app(argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "--load-bare")
-        return loadForMemory(true);
-    if (argc > 1 && std::string(argv[1]) == "--load-view")
-        return loadForMemory(false);
+    if (argc > 2 && std::string(argv[1]) == "--open")
+        return openForMemory(argv[2]);
+    static const std::string* lines = &script();
+    static const std::string* one = &longLine();
+    benchmark::RegisterBenchmark("Lines1M/LoadToPaint", [](benchmark::State& s) { BM_LoadToPaint(s, lines); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("Line50MB/LoadToPaint", [](benchmark::State& s) { BM_LoadToPaint(s, one); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("Lines1M/Save", BM_Save)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("Line50MB/ScrollSideways", BM_ScrollLongLine)
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(50);
+    registerKeys();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,11 +8,10 @@
 #include "edit_control.h"
 #include "edit_operations.h"
 #include "kezeditorview.h"
+#include "text_snapshot.h"
 
 #include <QApplication>
 
-#include <memory>
-#include <optional>
 
 namespace kez {
 
@@ -58,17 +57,10 @@ CheckRunText::RangeReader rangeReader(EditOperations& view)
     if (!control)
         return {};
     // The text cannot change while a run is under way (its dialogs are
-    // modal), so one copy of it, read from the document in one piece (far
-    // faster than through a cursor), serves every line.
-    auto copy = std::make_shared<std::optional<std::string>>();
-    return [control, copy](int start, int end) {
-        if (!*copy) {
-            if (start == 0 && end == control->textLength())
-                return control->bytes();  // Syntax Check reads the text once, whole
-            *copy = control->bytes();
-        }
-        return (*copy)->substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-    };
+    // modal): one snapshot of it serves every line, each read straight from
+    // the document's pieces.
+    const TextSnapshot text = control->snapshot();
+    return [text](int start, int end) { return text.text(start, end); };
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include "check_dialogs.h"
 #include "dialog_runner.h"
+#include "edit_control.h"
 #include "user_prompts.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
 
@@ -40,13 +40,11 @@ private:
 // screen has no room below.
 void keepLineInSight(QDialog& dialog, QWidget* view)
 {
-    auto* edit = qobject_cast<QPlainTextEdit*>(view);
+    auto* edit = dynamic_cast<EditControl*>(view);
     QWidget* owner = dialog.parentWidget();
     if (!edit || !edit->isVisible() || !owner)
         return;
-    QTextCursor start = edit->textCursor();
-    start.setPosition(start.selectionStart());
-    const QRect caret = edit->cursorRect(start);
+    const QRect caret = edit->cursorRect(edit->getSel().start);
     const QRect line(edit->viewport()->mapToGlobal(QPoint(0, caret.top())),
                      QSize(edit->viewport()->width(), caret.height()));
 

@@ -69,40 +69,89 @@ TextDocument::LoadResult TextDocument::loadFile(const std::string& path)
     return result;
 }
 
+namespace {
+
+// Reads from fd until its end into buffer, which holds capacity bytes;
+// the count read (at most capacity), or -1 with errno set.
+long long readFully(int fd, char* buffer, std::size_t capacity)
+{
+    std::size_t used = 0;
+    while (used < capacity) {
+        const ssize_t n = ::read(fd, buffer + used, capacity - used);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        used += static_cast<std::size_t>(n);
+    }
+    return static_cast<long long>(used);
+}
+
+}  // namespace
+
 TextDocument::LoadResult TextDocument::loadFrom(int fd)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return {LoadStatus::ReadError, errno};
+    if (S_ISDIR(st.st_mode))
+        return {LoadStatus::ReadError, EISDIR};
     const long long maxSize = TextSnapshot::kMaxTextSize;
-    std::string bytes;
-    std::size_t used = 0;
     try {
-        // A regular file is read into memory of its size, taken before the
-        // read; anything else grows as it arrives.
-        const long long expected = S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : 0;
-        if (expected > maxSize)
-            return {LoadStatus::TooLarge, 0};
-        bytes.resize(static_cast<std::size_t>(std::max(expected, 1LL) + 1));
-        for (;;) {
-            if (used == bytes.size()) {
-                if (static_cast<long long>(used) > maxSize)
-                    return {LoadStatus::TooLarge, 0};
-                bytes.resize(std::min<std::size_t>(used * 2, static_cast<std::size_t>(maxSize) + 1));
-            }
-            const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
+        if (S_ISREG(st.st_mode)) {
+            // One read into memory of the file's size, taken before reading;
+            // one byte more tells whether the file grew meanwhile.
+            const long long expected = static_cast<long long>(st.st_size);
+            if (expected > maxSize)
+                return {LoadStatus::TooLarge, 0};
+            const auto capacity = static_cast<std::size_t>(expected) + 1;
+            std::unique_ptr<char[]> buffer(new (std::nothrow) char[capacity]);
+            if (!buffer)
+                return {LoadStatus::OutOfMemory, ENOMEM};
+            const long long used = readFully(fd, buffer.get(), capacity);
+            if (used < 0)
                 return {LoadStatus::ReadError, errno};
+            if (used <= expected) {
+                if (!setText(TextSnapshot::fromBuffer(std::move(buffer), static_cast<int>(used))))
+                    return {LoadStatus::OutOfMemory, ENOMEM};
+                return {LoadStatus::Loaded, 0};
             }
-            if (n == 0)
-                break;
-            used += static_cast<std::size_t>(n);
+            // It grew while being read: read the rest as from a pipe.
+            std::string bytes(buffer.get(), static_cast<std::size_t>(used));
+            buffer.reset();
+            return loadRest(fd, std::move(bytes));
         }
-        if (static_cast<long long>(used) > maxSize)
+        return loadRest(fd, std::string());
+    } catch (const std::bad_alloc&) {
+        return {LoadStatus::OutOfMemory, ENOMEM};
+    } catch (const std::length_error&) {
+        return {LoadStatus::TooLarge, 0};
+    }
+}
+
+TextDocument::LoadResult TextDocument::loadRest(int fd, std::string bytes)
+{
+    const auto maxSize = static_cast<std::size_t>(TextSnapshot::kMaxTextSize);
+    try {
+        std::size_t used = bytes.size();
+        for (;;) {
+            if (used > maxSize)
+                return {LoadStatus::TooLarge, 0};
+            bytes.resize(std::min(std::max<std::size_t>(used * 2, 64 * 1024), maxSize + 1));
+            const long long n = readFully(fd, bytes.data() + used, bytes.size() - used);
+            if (n < 0)
+                return {LoadStatus::ReadError, errno};
+            used += static_cast<std::size_t>(n);
+            if (used < bytes.size())
+                break;
+        }
+        if (used > maxSize)
             return {LoadStatus::TooLarge, 0};
         bytes.resize(used);
+        bytes.shrink_to_fit();
         if (!setText(TextSnapshot(std::move(bytes))))
             return {LoadStatus::OutOfMemory, ENOMEM};
     } catch (const std::bad_alloc&) {
@@ -245,31 +294,15 @@ int TextDocument::replaceAll(std::string_view what, std::string_view replacement
     if (what.empty())
         return 0;
     try {
-        const int end = size();
-        const int length = static_cast<int>(what.size());
-        int first = m_text.findForward(what, 0, end, matchCase);
-        if (first < 0)
+        TextSnapshot::Replacement r = m_text.replaceAllPass(what, replacement, matchCase);
+        if (r.count == 0)
             return 0;
-        // One pass: the bytes between the occurrences, copied piece by piece,
-        // and the replacements, into the new text of the span they cover.
-        std::string out;
-        int count = 0;
-        int from = first;
-        for (int hit = first; hit >= 0; hit = m_text.findForward(what, from, end, matchCase)) {
-            const long long grown = static_cast<long long>(out.size()) + (hit - from) + replacement.size();
-            if (static_cast<long long>(end) - (hit + length - first) + grown > TextSnapshot::kMaxTextSize)
-                return -1;
-            m_text.appendTo(out, from, hit);
-            out.append(replacement);
-            from = hit + length;
-            ++count;
-        }
-        const int outSize = static_cast<int>(out.size());
-        if (!replaceWith(first, from - first, TextSnapshot(std::move(out)), EditKind::Step, selectionBefore))
+        const int newSize = static_cast<int>(r.bytes.size());
+        if (!replaceWith(r.start, r.end - r.start, TextSnapshot(std::move(r.bytes)), EditKind::Step, selectionBefore))
             return -1;
         if (lastEnd)
-            *lastEnd = first + outSize;
-        return count;
+            *lastEnd = r.start + newSize;
+        return r.count;
     } catch (const std::bad_alloc&) {
         return -1;
     } catch (const std::length_error&) {

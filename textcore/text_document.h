@@ -165,6 +165,7 @@ private:
         std::optional<Selection> selectionBefore;
     };
 
+    LoadResult loadRest(int fd, std::string bytes);
     bool replaceWith(int pos, int length, const TextSnapshot& text, EditKind kind,
                      std::optional<Selection> selectionBefore);
     // Makes next the text, in place of the bytes from pos to pos + removed.

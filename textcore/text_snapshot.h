@@ -29,6 +29,8 @@ public:
     // std::bad_alloc when the index cannot be had, std::length_error above
     // kMaxTextSize.
     explicit TextSnapshot(std::string bytes);
+    // The same over the first size bytes of a buffer (as read from a file).
+    static TextSnapshot fromBuffer(std::unique_ptr<char[]> bytes, int size);
 
     int size() const;
     bool empty() const { return size() == 0; }
@@ -72,6 +74,19 @@ public:
     int find(std::string_view what, int from, bool forward, bool matchCase) const;
     // The first occurrence starting in [from, to), no wrapping; -1 if none.
     int findForward(std::string_view what, int from, int to, bool matchCase) const;
+
+    // Replace All's pass: every occurrence met going once through the text
+    // from its start, each search going on after the one before, replaced by
+    // with. The new bytes of the span from the first occurrence to the end of
+    // the last; count 0 when there is none. Throws std::bad_alloc, or
+    // std::length_error when the text would grow above kMaxTextSize.
+    struct Replacement {
+        int count = 0;
+        int start = 0;
+        int end = 0;
+        std::string bytes;
+    };
+    Replacement replaceAllPass(std::string_view what, std::string_view with, bool matchCase) const;
 
     // This text with the bytes from pos to pos + length replaced by text.
     // Throws std::bad_alloc, or std::length_error above kMaxTextSize; this

@@ -2,13 +2,21 @@
 
 #include "code_page.h"
 #include "command_ids.h"
+#include "document_editor.h"
 #include "text_buffer.h"
+#include "text_snapshot.h"
+#include "user_prompts.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextDocument>
+#include <QStyleHints>
+#include <QTimerEvent>
 
 #include <algorithm>
 
@@ -16,163 +24,155 @@ namespace kez {
 
 namespace {
 
-const QString& lonePair()
+// The space between the viewport's top and left sides and the text.
+constexpr int kMargin = 4;
+// How often a drag selection beyond the viewport scrolls.
+constexpr int kDragScrollMs = 50;
+
+bool isWordByte(unsigned char b)
 {
-    static const QString pair = QString(QChar(0x240D)) + QChar(0x240A);
-    return pair;
+    if (b == '_')
+        return true;
+    const QChar c = codepage::displayChar(b);
+    return b >= 0x80 ? c.isLetterOrNumber() : std::isalnum(b) != 0;
 }
+
+bool isSpaceByte(unsigned char b)
+{
+    return b == ' ' || b == '\t';
+}
+
+int nextColumn(int column, unsigned char b)
+{
+    return b == '\t' ? (column / EditControl::kTabWidth + 1) * EditControl::kTabWidth : column + 1;
+}
+
+// Copied script bytes: the raw bytes, and plain text for other programs
+// made from them only when one asks for it, so that copying a whole large
+// script costs nothing until it is pasted elsewhere. The bytes are a
+// snapshot of the text, shared with the document, not a copy.
+class BytesMimeData final : public QMimeData {
+public:
+    explicit BytesMimeData(TextSnapshot bytes) : m_bytes(std::move(bytes)) {}
+
+    QStringList formats() const override
+    {
+        return {QString::fromLatin1(EditControl::kBytesMimeType), QStringLiteral("text/plain")};
+    }
+    bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        if (mimeType == QLatin1String(EditControl::kBytesMimeType)) {
+            const std::string bytes = m_bytes.text();
+            return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        }
+        if (mimeType == QLatin1String("text/plain")) {
+            const QString text = codepage::toUnicode(m_bytes.text());
+            if (type.id() == QMetaType::QByteArray)
+                return text.toUtf8();
+            return text;
+        }
+        return {};
+    }
+
+private:
+    TextSnapshot m_bytes;
+};
 
 }  // namespace
 
-// An edit block of this control's own. When nothing changed inside it, Qt
-// sends no change signal, yet the document's revision moved on: the block
-// index is then marked current again. It opens on a copy of the caret, since
-// undoing the block puts the caret back where the block's cursor stood.
-class EditControl::EditBlock {
-public:
-    explicit EditBlock(EditControl& control)
-        : m_control(control)
-        , m_cursor(control.textCursor())
-        , m_wasCurrent(control.blockIndexCurrent())
-        , m_signals(control.m_changeSignals)
-    {
-        m_cursor.beginEditBlock();
-    }
-    ~EditBlock()
-    {
-        m_cursor.endEditBlock();
-        if (m_wasCurrent && m_control.m_changeSignals == m_signals)
-            m_control.m_blockIndexRevision = m_control.document()->revision();
-        m_control.m_typingStartsAStep = true;
-    }
-    EditBlock(const EditBlock&) = delete;
-    EditBlock& operator=(const EditBlock&) = delete;
-
-private:
-    EditControl& m_control;
-    QTextCursor m_cursor;
-    bool m_wasCurrent;
-    int m_signals;
-};
-
 EditControl::EditControl(QWidget* parent)
-    : QPlainTextEdit(parent)
+    : QAbstractScrollArea(parent), m_editor(std::make_unique<DocumentEditor>())
 {
-    // The script's own line breaks decide the lines, as in the edit control
-    // the scripts were written for.
-    setLineWrapMode(QPlainTextEdit::NoWrap);
-    setUndoRedoEnabled(true);
-    connect(document(), &QTextDocument::contentsChange, this, &EditControl::onContentsChange);
-    rebuildBlockIndex();
-}
-
-// ------------------------------------------------------------ block index
-
-void EditControl::rebuildBlockIndex()
-{
-    const QTextDocument* doc = document();
-    std::vector<int> weights;
-    weights.reserve(static_cast<std::size_t>(doc->blockCount()));
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        weights.push_back(b.length() + 1);
-    m_blockIndex.assign(weights);
-    m_blockIndexChars = doc->characterCount();
-    m_blockIndexRevision = doc->revision();
-}
-
-bool EditControl::blockIndexCurrent() const
-{
-    return m_blockIndexRevision == document()->revision();
-}
-
-void EditControl::onContentsChange(int from, int charsRemoved, int charsAdded)
-{
-    ++m_changeSignals;
-    const QTextDocument* doc = document();
-    // Blocks before the one holding from are untouched; the old blocks up to
-    // the one holding from + charsRemoved become the new ones up to the one
-    // holding from + charsAdded. Qt may count the final separator in either.
-    from = std::clamp(from, 0, m_blockIndexChars - 1);
-    const BlockIndex::Hit first = m_blockIndex.findChar(from);
-    const BlockIndex::Hit last = m_blockIndex.findChar(std::min(from + charsRemoved, m_blockIndexChars - 1));
-    const QTextBlock newFirst = doc->findBlock(from);
-    const QTextBlock newLast = doc->findBlock(std::min(from + charsAdded, doc->characterCount() - 1));
-    if (newFirst.blockNumber() != first.index || !newLast.isValid()) {
-        rebuildBlockIndex();
-        return;
-    }
-    std::vector<int> weights;
-    for (QTextBlock b = newFirst; b.isValid(); b = b.next()) {
-        weights.push_back(b.length() + 1);
-        if (b == newLast)
-            break;
-    }
-    m_blockIndex.replace(first.index, last.index - first.index + 1, weights);
-    m_blockIndexChars = doc->characterCount();
-    m_blockIndexRevision = doc->revision();
-    if (m_blockIndex.size() != doc->blockCount())
-        rebuildBlockIndex();
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    m_editor->document().addChangeListener([this](const TextDocument::Change& c) { documentChanged(c); });
+    m_baseFont = font();
+    updateMetrics();
+    updateScrollBars();
 }
 
 EditControl::~EditControl() = default;
 
-// ---------------------------------------------------------------- positions
+// ------------------------------------------------------------ the document
 
-int EditControl::toBytePos(int widgetPos) const
+void EditControl::documentChanged(const TextDocument::Change& c)
 {
-    const QTextDocument* doc = document();
-    widgetPos = std::clamp(widgetPos, 0, doc->characterCount() - 1);
-    return widgetPos + doc->findBlock(widgetPos).blockNumber();
-}
-
-int EditControl::toWidgetPos(int bytePos) const
-{
-    if (!blockIndexCurrent())
-        return toWidgetPosSearch(bytePos);
-    const QTextDocument* doc = document();
-    const BlockIndex::Hit hit = m_blockIndex.findByte(std::max(bytePos, 0));
-    const QTextBlock block = doc->findBlockByNumber(hit.index);
-    return block.position() + std::clamp(bytePos - hit.start, 0, block.length() - 1);
-}
-
-int EditControl::toWidgetPosSearch(int bytePos) const
-{
-    // The block whose first byte (position + number) is the last at or before
-    // bytePos: a binary search over block numbers, each step a tree lookup.
-    const QTextDocument* doc = document();
-    int lo = 0;
-    int hi = doc->blockCount() - 1;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (doc->findBlockByNumber(mid).position() + mid <= bytePos)
-            lo = mid;
-        else
-            hi = mid - 1;
+    ++m_revision;
+    // Column marks of the line changed stay good up to the change.
+    if (m_markLineStart >= 0) {
+        if (c.position < m_markLineStart) {
+            m_marks.clear();
+            m_markLineStart = -1;
+        } else {
+            const std::size_t keep = static_cast<std::size_t>((c.position - m_markLineStart) / kMarkStep) + 1;
+            if (m_marks.size() > keep)
+                m_marks.resize(keep);
+        }
     }
-    const QTextBlock block = doc->findBlockByNumber(lo);
-    const int offset = std::clamp(bytePos - block.position() - lo, 0, block.length() - 1);
-    return block.position() + offset;
+    const DocumentEditor& doc = *m_editor;
+    const int first = c.firstLine;
+    const int last = std::min(doc.lineCount() - 1, first + std::max(0, c.lineDelta));
+    // A long paste is measured in one pass through the marks of each line; a
+    // typed character only its own line.
+    for (int line = first; line <= last && line - first < 1000; ++line)
+        m_maxColumns = std::max(m_maxColumns, lineColumns(line));
+    m_changed = true;
+}
+
+void EditControl::afterChange()
+{
+    if (m_changed) {
+        m_changed = false;
+        updateScrollBars();
+        viewport()->update();
+        emit textChanged();
+    }
+    const bool modified = m_editor->isModified();
+    if (modified != m_wasModified) {
+        m_wasModified = modified;
+        emit modificationChanged(modified);
+    }
+    caretMoved();
+}
+
+unsigned char EditControl::byteAt(int pos) const
+{
+    return static_cast<unsigned char>(m_editor->document().text().at(pos));
 }
 
 Selection EditControl::getSel() const
 {
-    const QTextCursor c = textCursor();
-    return {toBytePos(c.selectionStart()), toBytePos(c.selectionEnd())};
+    return m_editor->getSel();
+}
+
+int EditControl::caretPosition() const
+{
+    return m_editor->caret();
+}
+
+int EditControl::anchorPosition() const
+{
+    return m_editor->anchor();
 }
 
 void EditControl::setSel(int start, int end)
 {
-    const Selection sel = selectionOf(start, end, textLength());
-    QTextCursor c(document());
-    c.setPosition(toWidgetPos(sel.start));
-    c.setPosition(toWidgetPos(sel.end), QTextCursor::KeepAnchor);
-    // Qt scrolls a new cursor into view; selecting does not scroll here
-    // (scrollCaret does), so the text stays where it was.
-    const int h = horizontalScrollBar()->value();
-    const int v = verticalScrollBar()->value();
-    setTextCursor(c);
-    horizontalScrollBar()->setValue(h);
-    verticalScrollBar()->setValue(v);
+    m_editor->setSel(start, end);
+    caretMoved();
+}
+
+void EditControl::setCaret(int anchor, int caret)
+{
+    m_editor->select(anchor, caret);
+    caretMoved();
 }
 
 void EditControl::scrollCaret()
@@ -180,185 +180,10 @@ void EditControl::scrollCaret()
     ensureCursorVisible();
 }
 
-int EditControl::lineFromChar(int index) const
-{
-    if (index < 0)
-        return document()->findBlock(textCursor().selectionStart()).blockNumber();
-    return document()->findBlock(toWidgetPos(index)).blockNumber();
-}
-
-int EditControl::lineIndex(int line) const
-{
-    if (line < 0)
-        line = lineFromChar(-1);
-    if (line >= document()->blockCount())
-        return -1;
-    return document()->findBlockByNumber(line).position() + line;
-}
-
-int EditControl::lineLength(int index) const
-{
-    const int w = index < 0 ? textCursor().selectionStart() : toWidgetPos(index);
-    return document()->findBlock(w).length() - 1;
-}
-
-int EditControl::lineCount() const
-{
-    return document()->blockCount();
-}
-
-int EditControl::textLength() const
-{
-    const QTextDocument* doc = document();
-    return doc->characterCount() - 1 + doc->blockCount() - 1;
-}
-
-// ------------------------------------------------------------------- text
-
-std::string EditControl::bytes() const
-{
-    return codepage::fromDisplay(document()->toRawText());
-}
-
-void EditControl::setBytes(std::string_view bytes)
-{
-    m_temporary.clear();
-    setPlainText(codepage::toDisplay(bytes));
-    document()->clearUndoRedoStacks();
-    document()->setModified(false);
-}
-
-std::string EditControl::textRange(int start, int end) const
-{
-    if (start > end)
-        std::swap(start, end);
-    QTextCursor c(document());
-    c.setPosition(toWidgetPos(std::max(start, 0)));
-    c.setPosition(toWidgetPos(std::min(end, textLength())), QTextCursor::KeepAnchor);
-    return codepage::fromDisplay(c.selectedText());
-}
-
-std::string EditControl::selectedText() const
-{
-    return codepage::fromDisplay(textCursor().selectedText());
-}
-
-bool EditControl::isModified() const
-{
-    return document()->isModified();
-}
-
-void EditControl::setModified(bool modified)
-{
-    document()->setModified(modified);
-}
-
-// ----------------------------------------------------------------- changes
-
-template <class F> void EditControl::asOneStep(F&& f)
-{
-    const int before = textCursor().selectionStart();
-    EditBlock block(*this);
-    f();
-    const QTextCursor after = textCursor();
-    joinLonePairs(std::min(before, after.selectionStart()), after.selectionEnd());
-}
-
-void EditControl::joinLonePairs(int from, int to)
-{
-    QTextDocument* doc = document();
-    from = std::max(0, from - 1);
-    to = std::min(doc->characterCount() - 1, to + 1);
-    std::vector<int> pairs;
-    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
-        const QString text = b.text();
-        const int base = b.position();
-        for (qsizetype i = std::max(0, from - base);;) {
-            i = text.indexOf(lonePair(), i);
-            if (i < 0 || base + i > to)
-                break;
-            pairs.push_back(base + static_cast<int>(i));
-            i += 2;
-        }
-    }
-    if (pairs.empty())
-        return;
-    // The bytes do not move when a pair becomes a break; the caret keeps its bytes.
-    const QTextCursor caret = textCursor();
-    const int anchor = toBytePos(caret.anchor());
-    const int position = toBytePos(caret.position());
-    for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
-        QTextCursor c(doc);
-        c.setPosition(*it);
-        c.setPosition(*it + 2, QTextCursor::KeepAnchor);
-        c.insertText(QStringLiteral("\n"));
-    }
-    QTextCursor c(doc);
-    c.setPosition(toWidgetPos(anchor));
-    c.setPosition(toWidgetPos(position), QTextCursor::KeepAnchor);
-    setTextCursor(c);
-}
-
-void EditControl::replaceSelWidget(std::string_view text)
-{
-    const int caret = getSel().start + static_cast<int>(text.size());
-    const QString shown = codepage::toDisplay(text);
-    QTextCursor c = textCursor();
-    c.insertText(shown);
-    setTextCursor(c);
-    const int end = c.position();
-    joinLonePairs(end - static_cast<int>(shown.size()), end);
-    QTextCursor placed(document());
-    placed.setPosition(toWidgetPos(caret));
-    setTextCursor(placed);
-}
-
 void EditControl::replaceSel(std::string_view text, bool canUndo)
 {
-    if (canUndo) {
-        asOneStep([&] { replaceSelWidget(text); });
-        return;
-    }
-    if (revertTemporaryChange(text))
-        return;
-    TemporaryChange t;
-    t.wasModified = isModified();
-    t.start = getSel().start;
-    t.removed = selectedText();
-    t.insertedLength = static_cast<int>(text.size());
-    {
-        EditBlock block(*this);
-        replaceSelWidget(text);
-    }
-    t.undoStepsAfter = document()->availableUndoSteps();
-    if (!t.wasModified)
-        setModified(false);
-    m_temporary.push_back(std::move(t));
-}
-
-bool EditControl::revertTemporaryChange(std::string_view text)
-{
-    if (m_temporary.empty())
-        return false;
-    const TemporaryChange& t = m_temporary.back();
-    const Selection sel = getSel();
-    if (sel.start != t.start || sel.end != t.start + t.insertedLength || text != t.removed
-        || document()->availableUndoSteps() != t.undoStepsAfter) {
-        m_temporary.clear();  // the history moved on: the change stays as made
-        return false;
-    }
-    // Undoing the change's own step leaves the history exactly as it was.
-    QTextCursor c = textCursor();
-    document()->undo(&c);
-    document()->clearUndoRedoStacks(QTextDocument::RedoStack);
-    if (!t.wasModified)
-        setModified(false);
-    const int caret = t.start + static_cast<int>(t.removed.size());
-    m_temporary.pop_back();
-    QTextCursor placed(document());
-    placed.setPosition(toWidgetPos(caret));
-    setTextCursor(placed);
-    return true;
+    m_editor->replaceSel(text, canUndo);
+    afterChange();
 }
 
 void EditControl::clearSel()
@@ -366,104 +191,699 @@ void EditControl::clearSel()
     replaceSel({}, true);
 }
 
+int EditControl::lineFromChar(int index) const
+{
+    return m_editor->lineFromChar(index);
+}
+
+int EditControl::lineIndex(int line) const
+{
+    return m_editor->lineIndex(line);
+}
+
+int EditControl::lineLength(int index) const
+{
+    return m_editor->lineLength(index);
+}
+
+int EditControl::lineCount() const
+{
+    return m_editor->lineCount();
+}
+
+int EditControl::textLength() const
+{
+    return m_editor->textLength();
+}
+
+std::string EditControl::selectedText() const
+{
+    return m_editor->selectedText();
+}
+
+bool EditControl::findNext(std::string_view what, bool forward, bool matchCase)
+{
+    const bool found = m_editor->findNext(what, forward, matchCase);
+    if (found) {
+        caretMoved();
+        ensureCursorVisible();
+    }
+    return found;
+}
+
 void EditControl::beginCompoundEdit()
 {
-    if (m_compoundDepth++ == 0) {
-        m_compound = std::make_unique<EditBlock>(*this);
-    }
+    m_editor->beginCompoundEdit();
 }
 
 void EditControl::endCompoundEdit()
 {
-    if (m_compoundDepth > 0 && --m_compoundDepth == 0)
-        m_compound.reset();
+    m_editor->endCompoundEdit();
+    afterChange();
 }
 
-// ------------------------------------------------------------------ search
-
-bool EditControl::findNext(std::string_view what, bool forward, bool matchCase)
+std::string EditControl::bytes() const
 {
-    if (what.empty())
+    return m_editor->bytes();
+}
+
+bool EditControl::setBytes(std::string_view bytes)
+{
+    std::string copy;
+    try {
+        copy.assign(bytes);
+    } catch (const std::bad_alloc&) {
         return false;
-    const Selection sel = getSel();
-    if (what.find("\r\n") != std::string_view::npos) {
-        // Qt searches inside one block; a text across lines is found in the bytes.
-        const std::string all = bytes();
-        const int hit = findInText(all, what, forward ? sel.end : sel.start, forward, matchCase);
-        if (hit < 0)
-            return false;
-        setSel(hit, hit + static_cast<int>(what.size()));
-        ensureCursorVisible();
-        return true;
     }
-    const QString pattern = codepage::toDisplay(what);
-    QTextDocument::FindFlags flags;
-    if (matchCase)
-        flags |= QTextDocument::FindCaseSensitively;
-    if (!forward)
-        flags |= QTextDocument::FindBackward;
-    QTextDocument* doc = document();
-    QTextCursor found = doc->find(pattern, toWidgetPos(forward ? sel.end : sel.start), flags);
-    if (found.isNull())
-        found = doc->find(pattern, forward ? 0 : doc->characterCount() - 1, flags);
-    if (found.isNull())
+    return setBytes(std::move(copy));
+}
+
+bool EditControl::setBytes(std::string&& bytes)
+{
+    // The widest line, counted before the bytes move into the document.
+    int widest = 0;
+    int column = 0;
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    for (; p < end; ++p) {
+        const auto b = static_cast<unsigned char>(*p);
+        if (b == '\r' && p + 1 < end && p[1] == '\n') {
+            widest = std::max(widest, column);
+            column = 0;
+            ++p;
+        } else {
+            column = nextColumn(column, b);
+        }
+    }
+    widest = std::max(widest, column);
+    if (!m_editor->setBytes(std::move(bytes)))
         return false;
-    QTextCursor c(doc);
-    c.setPosition(found.selectionStart());
-    c.setPosition(found.selectionEnd(), QTextCursor::KeepAnchor);
-    setTextCursor(c);
-    ensureCursorVisible();
+    m_marks.clear();
+    m_markLineStart = -1;
+    m_maxColumns = widest;
+    m_goalColumn = -1;
+    m_changed = false;
+    ++m_revision;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    updateScrollBars();
+    viewport()->update();
+    m_wasModified = false;
+    emit modificationChanged(false);
+    emit textChanged();
+    caretMoved();
     return true;
+}
+
+TextSnapshot EditControl::snapshot() const
+{
+    return m_editor->snapshot();
+}
+
+std::string EditControl::textRange(int start, int end) const
+{
+    if (start > end)
+        std::swap(start, end);
+    start = std::clamp(start, 0, textLength());
+    end = std::clamp(end, 0, textLength());
+    return m_editor->textRange(start, end);
+}
+
+bool EditControl::isModified() const
+{
+    return m_editor->isModified();
+}
+
+void EditControl::setModified(bool modified)
+{
+    m_editor->setModified(modified);
+    afterChange();
+}
+
+int EditControl::replaceAll(std::string_view what, std::string_view replacement, bool matchCase)
+{
+    const int count = m_editor->replaceAll(what, replacement, matchCase);
+    afterChange();
+    if (count < 0)
+        reportTooLarge();
+    return count;
 }
 
 // ----------------------------------------------------------- edit commands
 
 void EditControl::undoEdit()
 {
-    undo();
+    m_editor->undo();
+    afterChange();
+    ensureCursorVisible();
 }
 
 void EditControl::redoEdit()
 {
-    redo();
+    m_editor->redo();
+    afterChange();
+    ensureCursorVisible();
 }
 
 void EditControl::cutSel()
 {
-    asOneStep([&] { cut(); });
+    if (!hasSelection())
+        return;
+    copySel();
+    clearSel();
+    ensureCursorVisible();
 }
 
 void EditControl::copySel()
 {
-    copy();
+    if (!hasSelection())
+        return;
+    QApplication::clipboard()->setMimeData(mimeDataForSelection());
+}
+
+QMimeData* EditControl::mimeDataForSelection() const
+{
+    const Selection sel = getSel();
+    return new BytesMimeData(snapshot().slice(sel.start, sel.end));
 }
 
 void EditControl::pasteText()
 {
-    paste();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    insertBytes(bytesFromMimeData(data));
+    if (!data->hasFormat(QString::fromLatin1(kBytesMimeType)))
+        reportReplaced(data->text());
+}
+
+bool EditControl::insertBytes(const std::string& bytes)
+{
+    const bool fitted = m_editor->insertText(bytes);
+    afterChange();
+    if (!fitted) {
+        reportTooLarge();
+        return false;
+    }
+    ensureCursorVisible();
+    return true;
+}
+
+void EditControl::reportTooLarge()
+{
+    prompts().messageBox(QStringLiteral("There is not enough memory for this change. The text is unchanged."),
+                         UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
 }
 
 bool EditControl::canUndo() const
 {
-    return document()->isUndoAvailable();
+    return m_editor->canUndo();
 }
 
 bool EditControl::canRedo() const
 {
-    return document()->isRedoAvailable();
+    return m_editor->canRedo();
 }
 
 bool EditControl::hasSelection() const
 {
-    return textCursor().hasSelection();
+    const Selection sel = getSel();
+    return sel.start != sel.end;
 }
 
 bool EditControl::canPasteText() const
 {
-    return canPaste();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && (data->hasFormat(QString::fromLatin1(kBytesMimeType)) || data->hasText());
 }
 
-// ------------------------------------------------------------ key handling
+// ------------------------------------------------------------------- metrics
+
+void EditControl::setBaseFont(const QFont& font)
+{
+    m_baseFont = font;
+    setZoomSteps(m_zoomSteps);
+}
+
+void EditControl::setZoomSteps(int steps)
+{
+    QFont f = m_baseFont;
+    const qreal base = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0;
+    // Never smaller than 4 points nor larger than 10 times the size.
+    steps = std::clamp(steps, static_cast<int>(4 - base), static_cast<int>(base * 9));
+    m_zoomSteps = steps;
+    f.setPointSizeF(base + steps);
+    setFont(f);
+}
+
+void EditControl::zoomBy(int steps)
+{
+    const int before = m_zoomSteps;
+    setZoomSteps(m_zoomSteps + steps);
+    if (m_zoomSteps != before)
+        emit zoomChanged(m_zoomSteps);
+}
+
+void EditControl::resetZoom()
+{
+    zoomBy(-m_zoomSteps);
+}
+
+void EditControl::updateMetrics()
+{
+    const QFontMetrics fm(font());
+    m_cellWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('x')));
+    m_lineHeight = std::max(1, fm.height());
+    m_ascent = fm.ascent();
+    for (int b = 0; b < 256; ++b) {
+        const QChar c = codepage::displayChar(static_cast<unsigned char>(b));
+        m_gridGlyph[b] = b == '\t' || (fm.inFontUcs4(c.unicode()) && fm.horizontalAdvance(c) == m_cellWidth);
+    }
+    m_pictureFont = QFont(QStringLiteral("FreeMono"));
+    m_pictureFont.setPixelSize(std::max(1, QFontInfo(font()).pixelSize()));
+    updateScrollBars();
+    viewport()->update();
+}
+
+int EditControl::visibleLines() const
+{
+    return std::max(1, (viewport()->height() - kMargin) / m_lineHeight);
+}
+
+void EditControl::updateScrollBars()
+{
+    const int lines = lineCount();
+    const int shown = visibleLines();
+    QScrollBar* v = verticalScrollBar();
+    v->setRange(0, std::max(0, lines - shown));
+    v->setPageStep(shown);
+    v->setSingleStep(1);
+    QScrollBar* h = horizontalScrollBar();
+    // Room for the caret after the widest line.
+    const int width = kMargin + (m_maxColumns + 1) * m_cellWidth;
+    h->setRange(0, std::max(0, width - viewport()->width()));
+    h->setPageStep(std::max(1, viewport()->width()));
+    h->setSingleStep(m_cellWidth);
+}
+
+int EditControl::firstVisibleLine() const
+{
+    return verticalScrollBar()->value();
+}
+
+void EditControl::resizeEvent(QResizeEvent* e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    updateScrollBars();
+}
+
+void EditControl::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+// -------------------------------------------------------------- columns
+
+int EditControl::lineColumns(int line) const
+{
+    const int start = lineIndex(line);
+    return columnOf(start + lineLength(start));
+}
+
+int EditControl::columnOf(int pos) const
+{
+    const DocumentEditor& doc = *m_editor;
+    pos = std::clamp(pos, 0, textLength());
+    const int start = doc.lineIndex(doc.lineFromChar(pos));
+    int from = start;
+    int column = 0;
+    if (pos - start > kMarkStep) {
+        // Marks: the column at start + i * kMarkStep.
+        if (m_markLineStart != start || m_markRevision != m_revision) {
+            if (m_markLineStart != start)
+                m_marks.clear();
+            m_markLineStart = start;
+            m_markRevision = m_revision;
+        }
+        if (m_marks.empty())
+            m_marks.push_back(0);
+        const std::size_t want = static_cast<std::size_t>((pos - start) / kMarkStep);
+        while (m_marks.size() <= want) {
+            const int a = start + static_cast<int>(m_marks.size() - 1) * kMarkStep;
+            int c = m_marks.back();
+            const std::string chunk = doc.textRange(a, a + kMarkStep);
+            for (const char b : chunk)
+                c = nextColumn(c, static_cast<unsigned char>(b));
+            m_marks.push_back(c);
+        }
+        from = start + static_cast<int>(want) * kMarkStep;
+        column = m_marks[want];
+    }
+    const std::string bytes = doc.textRange(from, pos);
+    for (const char b : bytes)
+        column = nextColumn(column, static_cast<unsigned char>(b));
+    return column;
+}
+
+int EditControl::positionAt(const QPoint& viewportPos) const
+{
+    const int line =
+        std::clamp(firstVisibleLine() + (viewportPos.y() - kMargin) / m_lineHeight -
+                       (viewportPos.y() < kMargin ? 1 : 0),
+                   0, lineCount() - 1);
+    const int x = viewportPos.x() - kMargin + horizontalScrollBar()->value();
+    // The nearest boundary between cells.
+    const int column = std::max(0, (x + m_cellWidth / 2) / m_cellWidth);
+    return positionOfColumnBoundary(line, column);
+}
+
+int EditControl::positionOfColumnBoundary(int line, int column) const
+{
+    const int start = lineIndex(line);
+    const int length = lineLength(start);
+    int from = start;
+    int col = 0;
+    if (length > kMarkStep && column > kMarkStep) {
+        columnOf(start + std::min(length, column));
+        std::size_t i = 0;
+        while (i + 1 < m_marks.size() && m_marks[i + 1] <= column)
+            ++i;
+        if (!m_marks.empty()) {
+            from = start + static_cast<int>(i) * kMarkStep;
+            col = m_marks[i];
+        }
+    }
+    const int end = std::min(start + length, from + std::max(0, column - col) + 1);
+    const std::string bytes = m_editor->textRange(from, end);
+    int pos = from;
+    for (const char ch : bytes) {
+        const int next = nextColumn(col, static_cast<unsigned char>(ch));
+        if (next > column) {
+            // Inside a tab: the nearer of its two sides.
+            return column - col <= next - column ? pos : pos + 1;
+        }
+        col = next;
+        ++pos;
+    }
+    return pos;
+}
+
+QRect EditControl::cursorRect(int pos) const
+{
+    const int line = lineFromChar(pos);
+    const int x = kMargin + columnOf(pos) * m_cellWidth - horizontalScrollBar()->value();
+    const int y = kMargin + (line - firstVisibleLine()) * m_lineHeight;
+    return QRect(x, y, 1, m_lineHeight);
+}
+
+QRect EditControl::cursorRect() const
+{
+    return cursorRect(caretPosition());
+}
+
+void EditControl::ensureCursorVisible()
+{
+    const int caret = caretPosition();
+    const int line = lineFromChar(caret);
+    QScrollBar* v = verticalScrollBar();
+    const int shown = visibleLines();
+    if (line < v->value())
+        v->setValue(line);
+    else if (line >= v->value() + shown)
+        v->setValue(line - shown + 1);
+    QScrollBar* h = horizontalScrollBar();
+    const int x = kMargin + columnOf(caret) * m_cellWidth;
+    const int width = viewport()->width();
+    if (x - h->value() < kMargin)
+        h->setValue(std::max(0, x - kMargin - width / 4));
+    else if (x - h->value() > width - m_cellWidth - kMargin)
+        h->setValue(x - width + width / 4);
+}
+
+// --------------------------------------------------------------- painting
+
+void EditControl::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    p.setFont(font());
+    const int first = firstVisibleLine();
+    const int last = std::min(lineCount() - 1, first + visibleLines() + 1);
+    const int h = horizontalScrollBar()->value();
+    const int firstCol = std::max(0, (h - kMargin) / m_cellWidth);
+    const int lastCol = firstCol + viewport()->width() / m_cellWidth + 2;
+    const Selection sel = getSel();
+    for (int line = first; line <= last; ++line)
+        paintLine(p, line, kMargin + (line - first) * m_lineHeight, sel, firstCol, lastCol);
+
+    const bool focused = hasFocus();
+    const int caret = caretPosition();
+    if (!m_preedit.isEmpty() && focused) {
+        const QRect r = cursorRect(caret);
+        p.fillRect(QRect(r.left(), r.top(), static_cast<int>(m_preedit.size()) * m_cellWidth, m_lineHeight),
+                   palette().color(QPalette::Base));
+        p.setPen(palette().color(QPalette::Text));
+        p.drawText(r.left(), r.top() + m_ascent, m_preedit);
+        p.drawLine(r.left(), r.bottom(), r.left() + static_cast<int>(m_preedit.size()) * m_cellWidth, r.bottom());
+    }
+    if (focused && m_caretShown) {
+        const QRect r = cursorRect(caret);
+        p.fillRect(QRect(r.left(), r.top(), 1, m_lineHeight), palette().color(QPalette::Text));
+    }
+    if (m_dropCaret >= 0) {
+        const QRect r = cursorRect(m_dropCaret);
+        p.fillRect(QRect(r.left(), r.top(), 1, m_lineHeight), palette().color(QPalette::Text));
+    }
+}
+
+void EditControl::paintLine(QPainter& p, int line, int y, Selection sel, int firstCol, int lastCol) const
+{
+    const int start = lineIndex(line);
+    const int length = lineLength(start);
+    const int end = start + length;
+    const int xOrigin = kMargin - horizontalScrollBar()->value();
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    const QColor text = palette().color(group, QPalette::Text);
+    const QColor highlight = palette().color(group, QPalette::Highlight);
+    const QColor highlighted = palette().color(group, QPalette::HighlightedText);
+
+    // The first byte that reaches into the visible columns.
+    int pos = start;
+    int col = 0;
+    if (firstCol > 0 && length > 0) {
+        pos = positionOfColumnBoundary(line, firstCol);
+        col = columnOf(pos);
+        while (pos > start && col > firstCol) {
+            --pos;
+            col = columnOf(pos);
+        }
+    }
+    const int readEnd = std::min(end, pos + std::max(0, lastCol - col) + 1);
+    const std::string bytes = m_editor->textRange(pos, readEnd);
+
+    // The selection on this line, and the line break's cell when the
+    // selection goes on past it.
+    if (sel.start < sel.end && sel.start <= end && sel.end >= start) {
+        const int a = sel.start <= start ? 0 : columnOf(sel.start);
+        const bool pastEnd = sel.end > end;
+        const int b = sel.end >= end ? columnOf(end) + (pastEnd ? 1 : 0) : columnOf(sel.end);
+        if (b > a)
+            p.fillRect(QRect(xOrigin + a * m_cellWidth, y, (b - a) * m_cellWidth, m_lineHeight), highlight);
+    }
+
+    QString run;
+    int runCol = col;
+    bool runSelected = false;
+    auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        p.setPen(runSelected ? highlighted : text);
+        p.drawText(xOrigin + runCol * m_cellWidth, y + m_ascent, run);
+        run.clear();
+    };
+    int at = pos;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        const int next = nextColumn(col, b);
+        const bool selected = sel.start <= at && at < sel.end;
+        if (b == '\t' || !m_gridGlyph[b] || selected != runSelected) {
+            flush();
+            runSelected = selected;
+            runCol = next;
+            if (b != '\t') {
+                runCol = col;
+                if (!m_gridGlyph[b]) {
+                    // A glyph of another font, centred in its cell.
+                    const QChar c = codepage::displayChar(b);
+                    p.setPen(selected ? highlighted : text);
+                    p.setFont(m_pictureFont);
+                    const QFontMetrics fm(m_pictureFont);
+                    const int w = fm.horizontalAdvance(c);
+                    p.drawText(xOrigin + col * m_cellWidth + (m_cellWidth - w) / 2, y + m_ascent, QString(c));
+                    p.setFont(font());
+                    runCol = next;
+                } else {
+                    run += codepage::displayChar(b);
+                }
+            }
+        } else {
+            if (run.isEmpty())
+                runCol = col;
+            run += codepage::displayChar(b);
+        }
+        col = next;
+        ++at;
+        if (col > lastCol)
+            break;
+    }
+    flush();
+}
+
+// ------------------------------------------------------------ the caret
+
+void EditControl::caretMoved(bool keepGoalColumn)
+{
+    if (!keepGoalColumn)
+        m_goalColumn = -1;
+    restartBlink();
+    viewport()->update();
+    emit selectionChanged();
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent event(this, caretPosition());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void EditControl::restartBlink()
+{
+    m_caretShown = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (flash > 0 && hasFocus())
+        m_blinkTimer.start(flash / 2, this);
+    else
+        m_blinkTimer.stop();
+}
+
+void EditControl::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() == m_blinkTimer.timerId()) {
+        m_caretShown = !m_caretShown;
+        viewport()->update(cursorRect().adjusted(-1, 0, 1, 0));
+        return;
+    }
+    if (e->timerId() == m_dragScrollTimer.timerId()) {
+        dragScroll();
+        return;
+    }
+    QAbstractScrollArea::timerEvent(e);
+}
+
+void EditControl::focusInEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusInEvent(e);
+    restartBlink();
+    viewport()->update();
+}
+
+void EditControl::focusOutEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusOutEvent(e);
+    m_blinkTimer.stop();
+    viewport()->update();
+}
+
+void EditControl::changeEvent(QEvent* e)
+{
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        updateMetrics();
+    else if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ActivationChange)
+        viewport()->update();
+}
+
+void EditControl::setDropCaret(int pos)
+{
+    if (pos == m_dropCaret)
+        return;
+    m_dropCaret = pos;
+    viewport()->update();
+}
+
+// ------------------------------------------------------------- moving
+
+void EditControl::moveCaret(int pos, bool extend, bool keepGoalColumn)
+{
+    m_editor->select(extend ? anchorPosition() : pos, pos);
+    caretMoved(keepGoalColumn);
+    ensureCursorVisible();
+}
+
+int EditControl::wordStart(int pos) const
+{
+    // Back over spaces, then over a word (or one other character).
+    const int line = lineIndex(lineFromChar(pos));
+    if (pos <= line)
+        return pos > 0 ? lineIndex(lineFromChar(pos - 1)) + lineLength(pos - 1) : 0;
+    const std::string bytes = textRange(line, pos);
+    int i = static_cast<int>(bytes.size());
+    while (i > 0 && isSpaceByte(static_cast<unsigned char>(bytes[i - 1])))
+        --i;
+    if (i > 0 && isWordByte(static_cast<unsigned char>(bytes[i - 1]))) {
+        while (i > 0 && isWordByte(static_cast<unsigned char>(bytes[i - 1])))
+            --i;
+    } else if (i > 0) {
+        --i;
+    }
+    return line + i;
+}
+
+int EditControl::wordEnd(int pos) const
+{
+    // Over a word (or one other character), then over the spaces after it.
+    const int lineEnd = lineIndex(lineFromChar(pos)) + lineLength(pos);
+    if (pos >= lineEnd)
+        return std::min(textLength(), lineEnd + 2);
+    const std::string bytes = textRange(pos, lineEnd);
+    std::size_t i = 0;
+    if (isWordByte(static_cast<unsigned char>(bytes[0]))) {
+        while (i < bytes.size() && isWordByte(static_cast<unsigned char>(bytes[i])))
+            ++i;
+    } else if (!isSpaceByte(static_cast<unsigned char>(bytes[0]))) {
+        ++i;
+    }
+    while (i < bytes.size() && isSpaceByte(static_cast<unsigned char>(bytes[i])))
+        ++i;
+    return pos + static_cast<int>(i);
+}
+
+void EditControl::selectWordAt(int pos)
+{
+    const int line = lineIndex(lineFromChar(pos));
+    const int lineEnd = line + lineLength(pos);
+    int a = pos;
+    int b = pos;
+    auto word = [&](int i) { return i >= line && i < lineEnd && isWordByte(byteAt(i)); };
+    if (word(pos) || word(pos - 1)) {
+        while (word(a - 1))
+            --a;
+        while (word(b))
+            ++b;
+    } else if (pos < lineEnd) {
+        b = pos + 1;
+    }
+    m_wordAnchorStart = a;
+    m_wordAnchorEnd = b;
+    m_editor->select(a, b);
+    caretMoved();
+}
+
+void EditControl::selectLineAt(int pos)
+{
+    const int line = lineIndex(lineFromChar(pos));
+    m_editor->select(line, line + lineLength(pos));
+    caretMoved();
+}
+
+// ------------------------------------------------------------------- keys
 
 int EditControl::commandKeyId(const QKeyEvent* e)
 {
@@ -485,14 +905,79 @@ int EditControl::commandKeyId(const QKeyEvent* e)
     }
 }
 
+namespace {
+
+const QKeySequence::StandardKey kEditKeys[] = {
+    QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
+    QKeySequence::SelectAll, QKeySequence::Delete, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+    QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord,
+    QKeySequence::MoveToPreviousWord, QKeySequence::MoveToNextLine, QKeySequence::MoveToPreviousLine,
+    QKeySequence::MoveToNextPage, QKeySequence::MoveToPreviousPage, QKeySequence::MoveToStartOfLine,
+    QKeySequence::MoveToEndOfLine, QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
+    QKeySequence::SelectNextChar, QKeySequence::SelectPreviousChar, QKeySequence::SelectNextWord,
+    QKeySequence::SelectPreviousWord, QKeySequence::SelectNextLine, QKeySequence::SelectPreviousLine,
+    QKeySequence::SelectNextPage, QKeySequence::SelectPreviousPage, QKeySequence::SelectStartOfLine,
+    QKeySequence::SelectEndOfLine, QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument,
+    QKeySequence::ZoomIn, QKeySequence::ZoomOut,
+};
+
+bool isTyping(const QKeyEvent* e)
+{
+    const QString text = e->text();
+    if (text.isEmpty())
+        return false;
+    // Ctrl with a letter is a command; AltGr (Ctrl+Alt on some systems) types.
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))
+        return false;
+    const QChar c = text.at(0);
+    return c.isPrint() || c.category() == QChar::Other_Format;
+}
+
+bool isZoomReset(const QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    return mods == Qt::ControlModifier && e->key() == Qt::Key_0;
+}
+
+bool isZoomIn(const QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    return e->matches(QKeySequence::ZoomIn) || (mods == Qt::ControlModifier && (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal));
+}
+
+bool isZoomOut(const QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    return e->matches(QKeySequence::ZoomOut) || (mods == Qt::ControlModifier && e->key() == Qt::Key_Minus);
+}
+
+}  // namespace
+
+bool EditControl::isStandardEditKey(QKeyEvent* e)
+{
+    for (const QKeySequence::StandardKey key : kEditKeys)
+        if (e->matches(key))
+            return true;
+    return isZoomIn(e) || isZoomOut(e) || isZoomReset(e) || e->key() == Qt::Key_Backspace
+        || e->key() == Qt::Key_Delete || e->matches(QKeySequence::InsertParagraphSeparator);
+}
+
 bool EditControl::event(QEvent* e)
 {
-    // QPlainTextEdit claims these keys in its shortcut override, so the
-    // window's shortcuts for them would never fire: decline the override, and
-    // keep the key press itself away from the text.
-    if (e->type() == QEvent::ShortcutOverride && commandKeyId(static_cast<QKeyEvent*>(e)) != 0) {
-        e->ignore();
-        return true;
+    // The window's shortcuts for these keys must fire: decline the
+    // override, and keep the key press itself away from the text.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (commandKeyId(k) != 0) {
+            e->ignore();
+            return true;
+        }
+        // The keys of the text itself go to the text before any shortcut.
+        if (isTyping(k) || isStandardEditKey(k)) {
+            e->accept();
+            return true;
+        }
     }
     if (e->type() == QEvent::KeyPress) {
         if (const int id = commandKeyId(static_cast<QKeyEvent*>(e))) {
@@ -501,68 +986,385 @@ bool EditControl::event(QEvent* e)
             return true;
         }
     }
-    return QPlainTextEdit::event(e);
+    return QAbstractScrollArea::event(e);
 }
 
 void EditControl::commandKeyPressed(int /*commandId*/) {}
 
+bool EditControl::handleStandardKey(QKeyEvent* e)
+{
+    const int caret = caretPosition();
+    const Selection sel = getSel();
+    auto lineStart = [&](int pos) { return lineIndex(lineFromChar(pos)); };
+    auto lineEnd = [&](int pos) { return lineStart(pos) + lineLength(pos); };
+    auto nextChar = [&](int pos) {
+        if (pos >= textLength())
+            return pos;
+        return pos == lineEnd(pos) ? std::min(textLength(), pos + 2) : pos + 1;
+    };
+    auto previousChar = [&](int pos) {
+        if (pos <= 0)
+            return 0;
+        return pos == lineStart(pos) ? std::max(0, pos - 2) : pos - 1;
+    };
+    auto verticalMove = [&](int lines) {
+        const int line = lineFromChar(caret);
+        if (m_goalColumn < 0)
+            m_goalColumn = columnOf(caret);
+        const int target = std::clamp(line + lines, 0, lineCount() - 1);
+        if (target == line && lines != 0) {
+            // No line further: Qt's text views stop at the line's end.
+            return lines > 0 ? lineEnd(caret) : lineStart(caret);
+        }
+        return positionOfColumnBoundary(target, m_goalColumn);
+    };
+    const int page = visibleLines();
+
+    struct Move {
+        QKeySequence::StandardKey move;
+        QKeySequence::StandardKey select;
+    };
+    if (e->matches(QKeySequence::Undo)) {
+        undoEdit();
+    } else if (e->matches(QKeySequence::Redo)) {
+        redoEdit();
+    } else if (e->matches(QKeySequence::Cut)) {
+        cutSel();
+    } else if (e->matches(QKeySequence::Copy)) {
+        copySel();
+    } else if (e->matches(QKeySequence::Paste)) {
+        pasteText();
+    } else if (e->matches(QKeySequence::SelectAll)) {
+        setCaret(0, textLength());
+    } else if (isZoomReset(e)) {
+        resetZoom();
+    } else if (isZoomIn(e)) {
+        zoomBy(1);
+    } else if (isZoomOut(e)) {
+        zoomBy(-1);
+    } else if (e->matches(QKeySequence::DeleteStartOfWord)) {
+        deleteBackward(true);
+    } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
+        deleteForward(true);
+    } else if (e->key() == Qt::Key_Backspace && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        deleteBackward(false);
+    } else if (e->matches(QKeySequence::Delete) || (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier)) {
+        deleteForward(false);
+    } else if (e->matches(QKeySequence::MoveToNextChar)) {
+        moveCaret(sel.start != sel.end ? sel.end : nextChar(caret), false);
+    } else if (e->matches(QKeySequence::MoveToPreviousChar)) {
+        moveCaret(sel.start != sel.end ? sel.start : previousChar(caret), false);
+    } else if (e->matches(QKeySequence::SelectNextChar)) {
+        moveCaret(nextChar(caret), true);
+    } else if (e->matches(QKeySequence::SelectPreviousChar)) {
+        moveCaret(previousChar(caret), true);
+    } else if (e->matches(QKeySequence::MoveToNextWord)) {
+        moveCaret(wordEnd(caret), false);
+    } else if (e->matches(QKeySequence::MoveToPreviousWord)) {
+        moveCaret(wordStart(caret), false);
+    } else if (e->matches(QKeySequence::SelectNextWord)) {
+        moveCaret(wordEnd(caret), true);
+    } else if (e->matches(QKeySequence::SelectPreviousWord)) {
+        moveCaret(wordStart(caret), true);
+    } else if (e->matches(QKeySequence::MoveToNextLine)) {
+        moveCaret(verticalMove(1), false, true);
+    } else if (e->matches(QKeySequence::MoveToPreviousLine)) {
+        moveCaret(verticalMove(-1), false, true);
+    } else if (e->matches(QKeySequence::SelectNextLine)) {
+        moveCaret(verticalMove(1), true, true);
+    } else if (e->matches(QKeySequence::SelectPreviousLine)) {
+        moveCaret(verticalMove(-1), true, true);
+    } else if (e->matches(QKeySequence::MoveToNextPage) || e->matches(QKeySequence::SelectNextPage)) {
+        const int to = verticalMove(page);
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + page);
+        moveCaret(to, e->matches(QKeySequence::SelectNextPage), true);
+    } else if (e->matches(QKeySequence::MoveToPreviousPage) || e->matches(QKeySequence::SelectPreviousPage)) {
+        const int to = verticalMove(-page);
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - page);
+        moveCaret(to, e->matches(QKeySequence::SelectPreviousPage), true);
+    } else if (e->matches(QKeySequence::MoveToStartOfLine)) {
+        moveCaret(lineStart(caret), false);
+    } else if (e->matches(QKeySequence::MoveToEndOfLine)) {
+        moveCaret(lineEnd(caret), false);
+    } else if (e->matches(QKeySequence::SelectStartOfLine)) {
+        moveCaret(lineStart(caret), true);
+    } else if (e->matches(QKeySequence::SelectEndOfLine)) {
+        moveCaret(lineEnd(caret), true);
+    } else if (e->matches(QKeySequence::MoveToStartOfDocument)) {
+        moveCaret(0, false);
+    } else if (e->matches(QKeySequence::MoveToEndOfDocument)) {
+        moveCaret(textLength(), false);
+    } else if (e->matches(QKeySequence::SelectStartOfDocument)) {
+        moveCaret(0, true);
+    } else if (e->matches(QKeySequence::SelectEndOfDocument)) {
+        moveCaret(textLength(), true);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void EditControl::deleteBackward(bool word)
+{
+    const Selection sel = getSel();
+    if (sel.start == sel.end) {
+        const int p = sel.start;
+        if (p == 0)
+            return;
+        int from = word ? wordStart(p) : p - 1;
+        if (!word && p == lineIndex(lineFromChar(p)))
+            from = p - 2;  // the whole line break
+        m_editor->select(std::max(0, from), p);
+    }
+    if (!m_editor->insertText({}))
+        reportTooLarge();
+    afterChange();
+    ensureCursorVisible();
+}
+
+void EditControl::deleteForward(bool word)
+{
+    const Selection sel = getSel();
+    if (sel.start == sel.end) {
+        const int p = sel.start;
+        if (p >= textLength())
+            return;
+        int to = word ? wordEnd(p) : p + 1;
+        if (!word && p == lineIndex(lineFromChar(p)) + lineLength(p))
+            to = p + 2;
+        m_editor->select(p, std::min(textLength(), to));
+    }
+    if (!m_editor->insertText({}))
+        reportTooLarge();
+    afterChange();
+    ensureCursorVisible();
+}
+
+void EditControl::typeText(const QString& text)
+{
+    const std::string bytes = codepage::fromUnicode(text);
+    reportReplaced(text);
+    if (!m_editor->typeText(bytes))
+        reportTooLarge();
+    afterChange();
+    ensureCursorVisible();
+}
+
 void EditControl::keyPressEvent(QKeyEvent* e)
 {
-    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) {
-        QPlainTextEdit::keyPressEvent(e);
+    if (handleStandardKey(e)) {
+        e->accept();
         return;
     }
-    const QString text = e->text();
-    // Qt's typing also takes format characters (zero-width space, byte-order
-    // mark, soft hyphen, ...), which it draws as nothing: they are held as
-    // the code page holds them like every other typed character.
-    const bool printable =
-        !text.isEmpty() && (text.at(0).isPrint() || text.at(0).category() == QChar::Other_Format);
-    if (printable) {
-        const QString held = codepage::canonical(text);
-        if (held != text) {
-            QKeyEvent translated(e->type(), e->key(), e->modifiers(), held, e->isAutoRepeat(), e->count());
-            keyPressEvent(&translated);
-            e->setAccepted(translated.isAccepted());
-            return;
-        }
-    }
-    // Plain typing merges into Qt's typing step and cannot bring a lone CR
-    // next to a lone LF; everything else may (deleting, typing over a selection).
-    if (printable && !textCursor().hasSelection() && text.indexOf(QChar(0x240D)) < 0
-        && text.indexOf(QChar(0x240A)) < 0) {
-        if (m_typingStartsAStep) {
-            {
-                EditBlock block(*this);
-                QPlainTextEdit::keyPressEvent(e);
-            }
-            m_typingStartsAStep = false;
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(e);
+    if (isTyping(e)) {
+        typeText(e->text());
+        e->accept();
         return;
     }
-    asOneStep([&] { QPlainTextEdit::keyPressEvent(e); });
-    // Typing over a selection: the typing after it joins this step.
-    if (printable)
-        m_typingStartsAStep = false;
+    e->ignore();
 }
 
 void EditControl::inputMethodEvent(QInputMethodEvent* e)
 {
-    if (e->commitString().isEmpty()) {
-        QPlainTextEdit::inputMethodEvent(e);
-        return;
+    m_preedit = e->preeditString();
+    if (!e->commitString().isEmpty() || e->replacementLength() > 0) {
+        if (e->replacementLength() > 0 || e->replacementStart() != 0) {
+            const int caret = caretPosition();
+            const int a = std::clamp(caret + e->replacementStart(), 0, textLength());
+            const int b = std::clamp(a + e->replacementLength(), 0, textLength());
+            m_editor->select(a, b);
+        }
+        typeText(e->commitString());
     }
-    QInputMethodEvent held(e->preeditString(), e->attributes());
-    held.setCommitString(codepage::canonical(e->commitString()), e->replacementStart(), e->replacementLength());
-    asOneStep([&] { QPlainTextEdit::inputMethodEvent(&held); });
-    e->setAccepted(held.isAccepted());
+    viewport()->update();
+    e->accept();
 }
 
-void EditControl::dropEvent(QDropEvent* e)
+QVariant EditControl::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    asOneStep([&] { QPlainTextEdit::dropEvent(e); });
+    const int caret = caretPosition();
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return cursorRect(caret);
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return caret - lineIndex(lineFromChar(caret));
+    case Qt::ImAnchorPosition:
+        return std::clamp(anchorPosition() - lineIndex(lineFromChar(caret)), 0, lineLength(caret));
+    case Qt::ImSurroundingText: {
+        const int start = lineIndex(lineFromChar(caret));
+        return codepage::toUnicode(textRange(start, start + std::min(lineLength(caret), 4096)));
+    }
+    case Qt::ImCurrentSelection:
+        return codepage::toUnicode(textRange(getSel().start, std::min(getSel().end, getSel().start + 4096)));
+    case Qt::ImHints:
+        return static_cast<int>(Qt::ImhMultiLine);
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+void EditControl::reportReplaced(QStringView text)
+{
+    const Replaced r = replacedCharacters(text);
+    if (r.count > 0)
+        emit charactersReplaced(r.first, r.count);
+}
+
+EditControl::Replaced EditControl::replacedCharacters(QStringView text)
+{
+    Replaced r;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            continue;
+        if (codepage::byteFor(c) < 0) {
+            if (r.count == 0)
+                r.first = c;
+            ++r.count;
+            // A pair of surrogates is one character and one "?".
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+        }
+    }
+    return r;
+}
+
+// ------------------------------------------------------------------ mouse
+
+bool EditControl::viewportEvent(QEvent* e)
+{
+    return QAbstractScrollArea::viewportEvent(e);
+}
+
+void EditControl::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+        const int pos = positionAt(e->position().toPoint());
+        setSel(pos, pos);
+        if (const QMimeData* data = QApplication::clipboard()->mimeData(QClipboard::Selection))
+            insertBytes(bytesFromMimeData(data));
+        return;
+    }
+    if (e->button() != Qt::LeftButton)
+        return;
+    const int pos = positionAt(e->position().toPoint());
+    m_lastMousePos = e->position().toPoint();
+    if (m_sinceDoubleClick.isValid() && m_sinceDoubleClick.elapsed() < QApplication::doubleClickInterval()
+        && (e->position().toPoint() - m_doubleClickPos).manhattanLength() < QApplication::startDragDistance()) {
+        // A third click selects the line.
+        m_sinceDoubleClick.invalidate();
+        selectLineAt(pos);
+        m_selecting = false;
+        return;
+    }
+    m_byWords = false;
+    m_selecting = true;
+    if (e->modifiers() & Qt::ShiftModifier)
+        moveCaret(pos, true);
+    else
+        moveCaret(pos, false);
+}
+
+void EditControl::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!m_selecting || !(e->buttons() & Qt::LeftButton))
+        return;
+    m_lastMousePos = e->position().toPoint();
+    const QRect area = viewport()->rect();
+    if (!area.contains(m_lastMousePos)) {
+        if (!m_dragScrollTimer.isActive())
+            m_dragScrollTimer.start(kDragScrollMs, this);
+    } else {
+        m_dragScrollTimer.stop();
+    }
+    extendMouseSelection(positionAt(m_lastMousePos));
+}
+
+void EditControl::extendMouseSelection(int pos)
+{
+    if (m_byWords) {
+        if (pos < m_wordAnchorStart)
+            m_editor->select(m_wordAnchorEnd, wordStartAt(pos));
+        else
+            m_editor->select(m_wordAnchorStart, std::max(m_wordAnchorEnd, wordEndAt(pos)));
+        caretMoved();
+        ensureCursorVisible();
+        return;
+    }
+    moveCaret(pos, true);
+}
+
+int EditControl::wordStartAt(int pos) const
+{
+    const int line = lineIndex(lineFromChar(pos));
+    while (pos > line && isWordByte(byteAt(pos - 1)) && isWordByte(byteAt(std::min(pos, textLength() - 1))))
+        --pos;
+    return pos;
+}
+
+int EditControl::wordEndAt(int pos) const
+{
+    const int end = lineIndex(lineFromChar(pos)) + lineLength(pos);
+    while (pos < end && pos > 0 && isWordByte(byteAt(pos)) && isWordByte(byteAt(pos - 1)))
+        ++pos;
+    return pos;
+}
+
+void EditControl::dragScroll()
+{
+    if (!m_selecting || !(QApplication::mouseButtons() & Qt::LeftButton)) {
+        m_dragScrollTimer.stop();
+        return;
+    }
+    const QRect area = viewport()->rect();
+    QScrollBar* v = verticalScrollBar();
+    QScrollBar* h = horizontalScrollBar();
+    if (m_lastMousePos.y() < area.top())
+        v->setValue(v->value() - 1);
+    else if (m_lastMousePos.y() > area.bottom())
+        v->setValue(v->value() + 1);
+    if (m_lastMousePos.x() < area.left())
+        h->setValue(h->value() - m_cellWidth);
+    else if (m_lastMousePos.x() > area.right())
+        h->setValue(h->value() + m_cellWidth);
+    extendMouseSelection(positionAt(m_lastMousePos));
+}
+
+void EditControl::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    m_dragScrollTimer.stop();
+    if (m_selecting && hasSelection() && QApplication::clipboard()->supportsSelection())
+        QApplication::clipboard()->setMimeData(mimeDataForSelection(), QClipboard::Selection);
+    m_selecting = false;
+}
+
+void EditControl::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    selectWordAt(positionAt(e->position().toPoint()));
+    m_byWords = true;
+    m_selecting = true;
+    m_sinceDoubleClick.start();
+    m_doubleClickPos = e->position().toPoint();
+}
+
+void EditControl::wheelEvent(QWheelEvent* e)
+{
+    if (e->modifiers() & Qt::ControlModifier) {
+        const int steps = e->angleDelta().y() / 120;
+        if (steps != 0)
+            zoomBy(steps);
+        e->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(e);
 }
 
 // -------------------------------------------------------------- clipboard
@@ -585,23 +1387,6 @@ std::string EditControl::bytesFromMimeData(const QMimeData* source)
         return std::string(raw.constData(), static_cast<std::size_t>(raw.size()));
     }
     return codepage::fromUnicode(source->text());
-}
-
-QMimeData* EditControl::createMimeDataFromSelection() const
-{
-    return mimeDataForBytes(selectedText());
-}
-
-bool EditControl::canInsertFromMimeData(const QMimeData* source) const
-{
-    return source->hasFormat(QString::fromLatin1(kBytesMimeType)) || source->hasText();
-}
-
-void EditControl::insertFromMimeData(const QMimeData* source)
-{
-    const std::string text = bytesFromMimeData(source);
-    asOneStep([&] { replaceSelWidget(text); });
-    ensureCursorVisible();
 }
 
 }  // namespace kez

@@ -1,9 +1,15 @@
 #pragma once
-// The script's edit control: a QPlainTextEdit behind the edit operations, so
-// that everything else (the view's commands, templates, find and replace, the
-// checker) works in the script's own positions: bytes, with CR LF counting
-// as two. The control holds the text in the one-to-one picture of
-// code_page.h; positions convert in logarithmic time through Qt's block tree.
+// The script's edit control: a widget of its own on QAbstractScrollArea over
+// the text core's document, behind the edit operations, so that everything
+// else (the view's commands, templates, find and replace, the checker) works
+// in the script's own positions: bytes, with CR LF counting as two.
+//
+// Drawing: one byte is one cell of a monospace grid, tabs stop every eight
+// cells, and each byte is turned into its glyph (the code page picture of
+// code_page.h) only while the lines on screen are painted. Nothing is laid
+// out ahead: a line's cells are counted from its start when it is painted,
+// so a long line costs its bytes up to the right edge of the window, and
+// positions far into a long line go through a cache of column marks.
 //
 // Text from outside (typing, input methods, paste, drop) is brought into the
 // code page as it arrives: a character the code page cannot hold becomes
@@ -11,16 +17,18 @@
 // bytes (kBytesMimeType) beside plain Unicode text, so text moved inside the
 // program keeps every byte.
 //
-// Undo is Qt's multi-level history. Every change the user makes is undoable;
-// beginCompoundEdit/endCompoundEdit make several changes one step. A change
-// made with canUndo false is temporary (the checker's extra line break): it
-// never shows in the history or the modified flag once it is reverted with
-// the inverse canUndo-false replacement.
+// Undo is the text core's history: a run of typing is one step,
+// beginCompoundEdit/endCompoundEdit make several changes one step, and a
+// change made with canUndo false (the checker's temporary line break) never
+// enters the history or the modified flag.
 
-#include "block_index.h"
+#include "document_editor.h"
 #include "edit_operations.h"
+#include "text_document.h"
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QElapsedTimer>
 
 #include <memory>
 #include <string>
@@ -31,12 +39,17 @@ class QMimeData;
 
 namespace kez {
 
-class EditControl : public QPlainTextEdit, public EditOperations {
+class DocumentEditor;
+class TextSnapshot;
+
+class EditControl : public QAbstractScrollArea, public EditOperations {
     Q_OBJECT
 
 public:
     // The mime type of copied and dragged script bytes.
     static constexpr const char* kBytesMimeType = "application/x-kez-script-bytes";
+    // Tab stops, in cells.
+    static constexpr int kTabWidth = 8;
 
     explicit EditControl(QWidget* parent = nullptr);
     ~EditControl() override;
@@ -60,24 +73,35 @@ public:
 
     // --- The whole text as bytes (the file's contents).
     std::string bytes() const;
-    // Loads bytes as the whole text: caret at the start, history cleared, not modified.
-    void setBytes(std::string_view bytes);
+    // Loads bytes as the whole text: caret at the start, history cleared, not
+    // modified. false, leaving the text as it was, when the memory for it
+    // cannot be had or it is too large.
+    bool setBytes(std::string_view bytes);
+    bool setBytes(std::string&& bytes);
+    bool setBytes(const char* bytes) { return setBytes(std::string_view(bytes)); }
     // Empties the text (history cleared, not modified).
-    void clearText() { setBytes({}); }
+    void clearText() { setBytes(std::string()); }
     // The bytes from start to end (clamped).
     std::string textRange(int start, int end) const;
+    // The current text, cheap to take and safe to read on another thread.
+    TextSnapshot snapshot() const;
+    // The editor behind the control (document and selection).
+    DocumentEditor& editor() { return *m_editor; }
+    const DocumentEditor& editor() const { return *m_editor; }
 
     bool isModified() const;
     void setModified(bool modified);
 
-    // --- Position conversions between the script's byte positions and the
-    // widget's character positions. A byte position inside a CR LF pair maps
-    // to the block break (the end of its line).
-    int toBytePos(int widgetPos) const;
-    int toWidgetPos(int bytePos) const;
-    // Whether toWidgetPos takes the logarithmic path now (false only inside an
-    // edit block that changed the text); tests and benchmarks ask.
-    bool blockIndexCurrent() const;
+    // The caret (the end of the selection that moves) and the anchor.
+    int caretPosition() const;
+    int anchorPosition() const;
+    // Selects from anchor to caret, the caret where it says.
+    void setCaret(int anchor, int caret);
+
+    // Replace All on the document: one step, the caret after the last
+    // replacement; the count, or -1 (nothing changed, the user told) when
+    // the result would not fit.
+    int replaceAll(std::string_view what, std::string_view replacement, bool matchCase);
 
     // --- The edit commands, as the Edit menu runs them.
     void undoEdit();
@@ -90,6 +114,29 @@ public:
     bool hasSelection() const;
     bool canPasteText() const;
 
+    // --- Geometry, in viewport coordinates.
+    // The byte position nearest a point.
+    int positionAt(const QPoint& viewportPos) const;
+    // The caret's rectangle at a byte position, or at the caret.
+    QRect cursorRect(int pos) const;
+    QRect cursorRect() const;
+    // Scrolls so that the caret is in view.
+    void ensureCursorVisible();
+    // The width of one cell and the height of one line, in pixels.
+    int cellWidth() const { return m_cellWidth; }
+    int lineHeight() const { return m_lineHeight; }
+    // The first line at the top of the viewport.
+    int firstVisibleLine() const;
+
+    // --- Zoom: steps of one point from the font's own size.
+    void zoomBy(int steps);
+    void resetZoom();
+    int zoomSteps() const { return m_zoomSteps; }
+    void setZoomSteps(int steps);
+    // The script font before zoom; the view sets it from the preferences.
+    void setBaseFont(const QFont& font);
+    const QFont& baseFont() const { return m_baseFont; }
+
     // Tab, Shift+Tab and Shift+Enter belong to the window's accelerators
     // (Increase Indent, Decrease Indent, Reset); the command id of a key event
     // that is one of them, else 0.
@@ -97,59 +144,133 @@ public:
 
     // Mime data carrying bytes the way copy does; for drag and drop.
     QMimeData* mimeDataForBytes(std::string_view bytes) const;
+    // The same for the selection, made without copying it.
+    QMimeData* mimeDataForSelection() const;
     // The bytes that dropped or pasted mime data stands for (see above).
     static std::string bytesFromMimeData(const QMimeData* source);
+    // The characters of text from outside that the code page cannot hold
+    // (each becomes "?"): the first of them and how many.
+    struct Replaced {
+        QChar first;
+        int count = 0;
+    };
+    static Replaced replacedCharacters(QStringView text);
+
+    // Shown where a drop would put the text (-1: none); the mouse handling sets it.
+    void setDropCaret(int pos);
+
+signals:
+    void modificationChanged(bool modified);
+    // The selection or the caret moved.
+    void selectionChanged();
+    // The text changed.
+    void textChanged();
+    // Zoom moved by the keys or the wheel; the view keeps it in the profile.
+    void zoomChanged(int steps);
+    // Text from outside had characters the code page cannot hold.
+    void charactersReplaced(QChar first, int count);
 
 protected:
     bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
-    QMimeData* createMimeDataFromSelection() const override;
-    bool canInsertFromMimeData(const QMimeData* source) const override;
-    void insertFromMimeData(const QMimeData* source) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
 
     // A command key (commandKeyId) reached the control, so no window shortcut
     // took it. The default swallows it; the script view runs the command.
     virtual void commandKeyPressed(int commandId);
+    // Pastes bytes as one step in place of the selection; false (nothing
+    // changed, the user told) when the text would not fit.
+    bool insertBytes(const std::string& bytes);
+    // Tells the user that a change would not fit.
+    void reportTooLarge();
 
 private:
-    struct TemporaryChange {
-        int start = 0;             // byte position
-        std::string removed;       // bytes the change replaced
-        int insertedLength = 0;    // bytes it inserted
-        int undoStepsAfter = 0;    // history size right after it
-        bool wasModified = false;
-    };
+    friend class EditControlAccessible;
 
-    void replaceSelWidget(std::string_view text);
-    bool revertTemporaryChange(std::string_view text);
-    // Makes a lone CR picture followed by a lone LF picture inside the widget
-    // range from..to the CR LF line break their bytes now form.
-    void joinLonePairs(int from, int to);
-    // Runs f as one history step, together with the joins it calls for.
-    template <class F> void asOneStep(F&& f);
+    // The column of byte position pos on its line (tabs expanded), and the
+    // byte position nearest a column on a line.
+    int columnOf(int pos) const;
+    int positionOfColumnBoundary(int line, int column) const;
+    int visibleLines() const;
+    void documentChanged(const TextDocument::Change& c);
+    void extendMouseSelection(int pos);
+    int wordStartAt(int pos) const;
+    int wordEndAt(int pos) const;
+    // Cells of a line's bytes (tabs expanded).
+    int lineColumns(int line) const;
+    void updateMetrics();
+    void updateScrollBars();
+    void afterChange();
+    void caretMoved(bool keepGoalColumn = false);
+    void restartBlink();
+    void moveCaret(int pos, bool extend, bool keepGoalColumn = false);
+    int wordStart(int pos) const;
+    int wordEnd(int pos) const;
+    void selectWordAt(int pos);
+    void selectLineAt(int pos);
+    void typeText(const QString& text);
+    void deleteBackward(bool word);
+    void deleteForward(bool word);
+    bool handleStandardKey(QKeyEvent* e);
+    static bool isStandardEditKey(QKeyEvent* e);
+    void dragScroll();
+    void reportReplaced(QStringView text);
+    void paintLine(QPainter& p, int line, int y, Selection sel, int firstCol, int lastCol) const;
+    unsigned char byteAt(int pos) const;
 
-    // The byte index of the blocks follows Qt's change signal, which an open
-    // edit block holds back; until it arrives a slower search stands in.
-    void onContentsChange(int from, int charsRemoved, int charsAdded);
-    void rebuildBlockIndex();
-    int toWidgetPosSearch(int bytePos) const;
-    // Opens an edit block that notes whether the block index stays current.
-    class EditBlock;
+    std::unique_ptr<DocumentEditor> m_editor;
 
-    BlockIndex m_blockIndex;
-    int m_blockIndexRevision = -1;
-    int m_blockIndexChars = 0;
-    int m_changeSignals = 0;
+    QFont m_baseFont;
+    int m_zoomSteps = 0;
+    int m_cellWidth = 8;
+    int m_lineHeight = 16;
+    int m_ascent = 12;
+    // Bytes whose glyph the main font draws exactly one cell wide; the rest
+    // (control pictures from a fallback font) are drawn one by one, centred.
+    bool m_gridGlyph[256] = {};
+    QFont m_pictureFont;
+    bool m_changed = false;
+    bool m_wasModified = false;
+    // The widest line in cells; it only grows until the next load.
+    int m_maxColumns = 0;
+    // The column the caret keeps over Up, Down, Page Up and Page Down.
+    int m_goalColumn = -1;
 
-    std::vector<TemporaryChange> m_temporary;
-    // Set when one of this control's edit blocks ends. Qt joins typing onto
-    // the last insertion of a block, so the next typed character opens a step
-    // of its own, and the typing after it joins that one.
-    bool m_typingStartsAStep = false;
-    int m_compoundDepth = 0;
-    std::unique_ptr<EditBlock> m_compound;
+    bool m_caretShown = true;
+    QBasicTimer m_blinkTimer;
+    QBasicTimer m_dragScrollTimer;
+    bool m_selecting = false;   // the left button selects
+    bool m_byWords = false;     // a double click's drag selects whole words
+    int m_wordAnchorStart = 0;  // the word a double click selected
+    int m_wordAnchorEnd = 0;
+    QPoint m_lastMousePos;
+    QElapsedTimer m_sinceDoubleClick;
+    QPoint m_doubleClickPos;
+    int m_dropCaret = -1;
+    QString m_preedit;
+
+    // Column marks of the last long line asked about: the column at every
+    // kMarkStep-th byte from its start, so that a position far into a long
+    // line is found without counting the whole line each time.
+    static constexpr int kMarkStep = 4096;
+    mutable int m_markLineStart = -1;
+    mutable std::vector<int> m_marks;
+    mutable quint64 m_markRevision = 0;
+    quint64 m_revision = 0;
 };
 
 }  // namespace kez

@@ -1,6 +1,5 @@
 #include "find_replace.h"
 
-#include "code_page.h"
 #include "command_ids.h"
 #include "dialog_runner.h"
 #include "find_dialog.h"
@@ -11,8 +10,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <mutex>
 #include <vector>
@@ -99,52 +96,6 @@ void storeSearchState(CKEZEditorView& view, const SearchState& state)
     view.setMatchCase(state.matchCase);
 }
 
-// Replace All straight on the control's document, one edit block, the
-// widget's cursor untouched until the end: moving the widget's cursor per
-// occurrence costs a layout each time. Declines (returning false) when an
-// occurrence starts or ends inside a CR LF pair or a replacement could form
-// a new one with its neighbours; the edit operations handle those.
-bool replaceInControl(EditControl& control, std::string_view text, const std::vector<int>& hits, int length,
-                      std::string_view replacement)
-{
-    if (!replacement.empty() && (replacement.front() == '\n' || replacement.back() == '\r'))
-        return false;
-    const auto size = static_cast<int>(text.size());
-    for (const int hit : hits)
-        if ((hit > 0 && text[hit - 1] == '\r') || (hit + length < size && text[hit + length] == '\n'))
-            return false;
-
-    // A byte position is the widget position plus the CR LF pairs before it.
-    std::vector<int> starts;
-    std::vector<int> lengths;
-    starts.reserve(hits.size());
-    lengths.reserve(hits.size());
-    int pairs = 0;
-    auto next = text.find("\r\n");
-    for (const int hit : hits) {
-        for (; next != std::string_view::npos && next < static_cast<std::size_t>(hit); next = text.find("\r\n", next + 2))
-            ++pairs;
-        int inside = 0;
-        for (; next != std::string_view::npos && next < static_cast<std::size_t>(hit + length);
-             next = text.find("\r\n", next + 2))
-            ++inside;
-        starts.push_back(hit - pairs);
-        lengths.push_back(length - inside);
-        pairs += inside;
-    }
-    const QString shown = codepage::toDisplay(replacement);
-    // The control's own step, so that undo brings the caret back and typing
-    // afterwards is a step of its own.
-    CompoundEdit step(control);
-    QTextCursor cursor(control.document());
-    for (std::size_t i = hits.size(); i-- > 0;) {
-        cursor.setPosition(starts[i]);
-        cursor.setPosition(starts[i] + lengths[i], QTextCursor::KeepAnchor);
-        cursor.insertText(shown);
-    }
-    return true;
-}
-
 }  // namespace
 
 SearchDialogs& searchDialogs()
@@ -188,22 +139,26 @@ int replaceAll(EditOperations& ops, std::string_view what, std::string_view repl
         prompts().beep();
         return 0;
     }
-    auto* control = dynamic_cast<EditControl*>(&ops);
-    std::string text;
-    if (control) {
-        text = control->bytes();
-    } else {
-        const Selection before = ops.getSel();
-        ops.setSel(0, -1);
-        text = ops.selectedText();
-        ops.setSel(before.start, before.end);
+    if (auto* control = dynamic_cast<EditControl*>(&ops)) {
+        // On the document in one pass and one step.
+        const int count = control->replaceAll(what, replacement, matchCase);
+        if (count == 0)
+            prompts().beep();
+        if (count <= 0)
+            return 0;
+        ops.scrollCaret();
+        return count;
     }
+    const Selection before = ops.getSel();
+    ops.setSel(0, -1);
+    const std::string text = ops.selectedText();
+    ops.setSel(before.start, before.end);
     const std::vector<int> hits = occurrencesInOnePass(text, what, matchCase);
     if (hits.empty()) {
         prompts().beep();
         return 0;
     }
-    if (!control || !replaceInControl(*control, text, hits, static_cast<int>(what.size()), replacement)) {
+    {
         // From the last occurrence back, so that the positions found in the
         // text as it was stay valid.
         CompoundEdit edit(ops);

@@ -6,7 +6,6 @@
 #include "template_table.h"
 #include "view_mouse.h"
 
-#include <QFontDatabase>
 #include <QKeyEvent>
 
 #include <map>
@@ -38,49 +37,27 @@ const Registered* registered(int id)
     return nullptr;
 }
 
-QFont scriptFont()
+}  // namespace
+
+QFont CKEZEditorView::defaultScriptFont()
 {
-    // FreeMono has a glyph for every character the code page shows, the
-    // control pictures included, all of one width. It runs small beside the
-    // desktop's fixed font, hence the larger size.
-    //
-    // One family only: a second one would make Qt ask the font configuration
-    // for its fallback list at once, a good part of the start-up. With one,
-    // a missing FreeMono falls back to the configuration's monospace font,
-    // and characters without a glyph still find one in the fallbacks, which
-    // are then looked up the first time they are needed.
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setFamily(QStringLiteral("FreeMono"));
+    // DejaVu Sans Mono is well hinted at screen sizes and has every
+    // character of the code page; the control pictures it lacks come from
+    // FreeMono, cell by cell (see EditControl).
+    QFont font(QString::fromLatin1(kDefaultFontFamily));
     font.setStyleHint(QFont::TypeWriter);
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 1.2);
+    font.setPointSize(kDefaultFontSize);
     return font;
 }
-
-}  // namespace
 
 CKEZEditorView::CKEZEditorView(QWidget* parent)
     : kez::EditControl(parent)
 {
-    setFont(scriptFont());
-    updateTabStops();
+    setBaseFont(defaultScriptFont());
     viewport()->setAcceptDrops(true);
     // Mouse, drag and drop and the context menu; Find, Find Next and Replace.
     kez::ViewMouse::attach(*this);
     kez::registerFindReplaceCommands();
-}
-
-void CKEZEditorView::updateTabStops()
-{
-    // Tab stops every eight characters, as in the platform edit control.
-    setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
-}
-
-void CKEZEditorView::changeEvent(QEvent* e)
-{
-    kez::EditControl::changeEvent(e);
-    if (e->type() == QEvent::FontChange)
-        updateTabStops();
 }
 
 CKEZEditorView::~CKEZEditorView() = default;

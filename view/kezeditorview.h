@@ -42,6 +42,11 @@ public:
     explicit CKEZEditorView(QWidget* parent = nullptr);
     ~CKEZEditorView() override;
 
+    // The script font unless the preferences name another.
+    static constexpr const char* kDefaultFontFamily = "DejaVu Sans Mono";
+    static constexpr int kDefaultFontSize = 10;
+    static QFont defaultScriptFont();
+
     // --- Command routing (kez::CommandTarget).
     bool onCommand(int id) override;
     bool onUpdateCommand(int id, kez::CommandState& state) override;
@@ -114,7 +119,6 @@ signals:
     void indentStateChanged();
 
 protected:
-    void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void commandKeyPressed(int commandId) override;
 
@@ -124,7 +128,6 @@ private:
     // Reads the selected lines as both indent commands do, writes them back
     // through transform and reselects them.
     template <class Transform> void reindentSelectedLines(Transform transform);
-    void updateTabStops();
 
     // Fields in the order of the view's field table. The context menu and the
     // drag source are Qt objects made when needed; the drop target is the

@@ -83,7 +83,7 @@ void ViewMouse::setMenuPopup(MenuPopup popup)
 
 int ViewMouse::charFromPos(const QPoint& viewportPos) const
 {
-    return m_view.toBytePos(m_view.cursorForPosition(viewportPos).position());
+    return m_view.positionAt(viewportPos);
 }
 
 bool ViewMouse::eventFilter(QObject* watched, QEvent* event)
@@ -129,9 +129,11 @@ bool ViewMouse::eventFilter(QObject* watched, QEvent* event)
         return dragOver(static_cast<QDragMoveEvent*>(event));
     case QEvent::DragLeave:
         m_edgeTimer.stop();
+        m_view.setDropCaret(-1);
         return true;
     case QEvent::Drop:
         m_edgeTimer.stop();
+        m_view.setDropCaret(-1);
         return drop(static_cast<QDropEvent*>(event));
     default:
         return false;
@@ -231,6 +233,7 @@ bool ViewMouse::dragOver(QDragMoveEvent* e)
     } else {
         m_edgeTimer.stop();
     }
+    m_view.setDropCaret(charFromPos(pos));
     e->setDropAction(action);
     e->accept();
     return true;

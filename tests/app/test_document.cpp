@@ -288,15 +288,14 @@ TEST_F(DocumentFixture, UnreadableFileIsReportedAndNotOpened)
     }
 }
 
-TEST_F(DocumentFixture, AHugeLineIsReportedAndKept)
+TEST_F(DocumentFixture, AHugeLineOpensAsItIs)
 {
+    // The view paints only what is on screen: a long line needs no warning.
     const QString path = file(QStringLiteral("long.kez"));
     const std::string bytes = "short\r\n" + std::string(200000, 'x') + "\r\nend";
     writeFile(path, bytes);
     ASSERT_TRUE(doc->onOpenDocument(path));
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("Line 2 of "))) << prompts.messages[0].toStdString();
-    EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("200000")));
+    EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(view->bytes(), bytes);
     EXPECT_FALSE(doc->IsModified());
 }

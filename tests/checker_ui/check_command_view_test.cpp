@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
@@ -43,9 +42,7 @@ protected:
     // The line holding the selection start lies inside the visible text area.
     bool selectionInSight() const
     {
-        QTextCursor start = view->textCursor();
-        start.setPosition(start.selectionStart());
-        return view->viewport()->rect().contains(view->cursorRect(start));
+        return view->viewport()->rect().contains(view->cursorRect(view->getSel().start));
     }
 
     QWidget window;
@@ -89,31 +86,27 @@ TEST_P(TextAfterARun, BytesModifiedFlagAndHistoryUnchanged)
         }
         const std::string bytes = view->bytes();
         const bool modified = view->isModified();
-        const int undoSteps = view->document()->availableUndoSteps();
-        const int redoSteps = view->document()->availableRedoSteps();
-        QSignalSpy added(view->document(), &QTextDocument::undoCommandAdded);
+        const int undoSteps = view->editor().document().undoSteps();
 
         runCheck(*view, GetParam().debug, Answer::No, GetParam().presses);
 
         EXPECT_EQ(view->bytes(), bytes);
         EXPECT_EQ(view->isModified(), modified);
-        EXPECT_EQ(view->document()->availableUndoSteps(), undoSteps);
-        EXPECT_EQ(view->document()->availableRedoSteps(), redoSteps);
-        EXPECT_EQ(added.count(), 0) << "no undo step added";
-        while (twin.document()->isUndoAvailable()) {
-            ASSERT_TRUE(view->document()->isUndoAvailable());
+        EXPECT_EQ(view->editor().document().undoSteps(), undoSteps) << "no undo step added";
+        while (twin.canUndo()) {
+            ASSERT_TRUE(view->canUndo());
             twin.undoEdit();
             view->undoEdit();
             EXPECT_EQ(view->bytes(), twin.bytes());
         }
-        EXPECT_FALSE(view->document()->isUndoAvailable()) << "no step lost or added";
-        while (twin.document()->isRedoAvailable()) {
-            ASSERT_TRUE(view->document()->isRedoAvailable());
+        EXPECT_FALSE(view->canUndo()) << "no step lost or added";
+        while (twin.canRedo()) {
+            ASSERT_TRUE(view->canRedo());
             twin.redoEdit();
             view->redoEdit();
             EXPECT_EQ(view->bytes(), twin.bytes());
         }
-        EXPECT_FALSE(view->document()->isRedoAvailable());
+        EXPECT_FALSE(view->canRedo());
     }
 }
 

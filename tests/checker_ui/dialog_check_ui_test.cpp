@@ -2,12 +2,12 @@
 // dialogs, with their parent window and the ordinary cursor while they wait.
 
 #include "dialog_check_ui.h"
+#include "kezeditorview.h"
 #include "scripted_answers.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -112,22 +112,19 @@ TEST(DialogCheckUi, DebugDialogLeavesTheLineInSight)
 {
     QWidget window;
     window.resize(800, 600);
-    auto* view = new QPlainTextEdit(&window);
+    auto* view = new CKEZEditorView(&window);
     view->setGeometry(window.rect());
-    QString text;
+    std::string text;
     for (int i = 1; i <= 200; ++i)
-        text += QStringLiteral("(int n%1)\n").arg(i);
-    view->setPlainText(text);
+        text += "(int n" + std::to_string(i) + ")\r\n";
+    view->setBytes(text);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     for (int line : {0, 40, 199}) {
-        QTextCursor c(view->document()->findBlockByNumber(line));
-        c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
-        view->setTextCursor(c);
-        view->centerCursor();
-        QTextCursor start = c;
-        start.setPosition(c.selectionStart());
+        const int start = view->lineIndex(line);
+        view->setSel(start, view->lineIndex(line + 1));
+        view->verticalScrollBar()->setValue(line - 10);
         const QRect caret = view->cursorRect(start);
         const QRect lineRect(view->viewport()->mapToGlobal(QPoint(0, caret.top())),
                              QSize(view->viewport()->width(), caret.height()));

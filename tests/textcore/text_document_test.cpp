@@ -422,3 +422,37 @@ TEST(TextDocumentLoadDeathTest, NoMemoryForTheFileIsReportedAndChangesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextDocumentReplaceAll, LongTextsInManyPiecesMatchTheOnePassReplacement)
+{
+    // Occurrences straddle pieces and search windows; breaks form and part.
+    std::mt19937 rng(17);
+    std::string text;
+    while (text.size() < 300'000)
+        text += randomPiece(rng, 30);
+    const struct {
+        const char* what;
+        const char* with;
+        bool matchCase;
+    } cases[] = {{"ab", "X", true}, {"\r\n", "", true}, {"A(", "((", false}, {"\n\r", "\r\n\r", true},
+                 {"b\xA0", "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextDocument doc;
+        // Held in many pieces: built from edits.
+        for (std::size_t at = 0; at < text.size(); at += 1000)
+            ASSERT_TRUE(doc.replace(static_cast<int>(at), 0, std::string_view(text).substr(at, 1000)));
+        ASSERT_EQ(doc.bytes(), text);
+        int expectedCount = 0;
+        const std::string expected = replacedInOnePass(text, c.what, c.with, c.matchCase, expectedCount);
+        EXPECT_EQ(doc.replaceAll(c.what, c.with, c.matchCase), expectedCount);
+        EXPECT_EQ(doc.bytes(), expected);
+        EXPECT_EQ(doc.lineCount(), kez::TextBuffer(expected).lineCount());
+        doc.undo();
+        EXPECT_EQ(doc.bytes(), text);
+    }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "text_buffer.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
@@ -51,7 +52,8 @@ void expectSameModel(const EditControl& control, const TextBuffer& reference, in
             continue;
         ASSERT_EQ(control.lineFromChar(pos), reference.lineFromChar(pos)) << "step " << step << " pos " << pos;
         ASSERT_EQ(control.lineLength(pos), reference.lineLength(pos)) << "step " << step << " pos " << pos;
-        ASSERT_EQ(control.toBytePos(control.toWidgetPos(pos)), pos) << "step " << step << " pos " << pos;
+        // The caret's place on screen leads back to its position.
+        ASSERT_EQ(control.positionAt(control.cursorRect(pos).topLeft()), pos) << "step " << step << " pos " << pos;
     }
 }
 
@@ -84,7 +86,6 @@ TEST(EditControlModel, RandomEditsMatchTheReferenceModel)
             control.replaceSel(piece, true);
             reference.replaceSel(piece, true);
         }
-        ASSERT_TRUE(control.blockIndexCurrent()) << "step " << step;
         const Selection caret = reference.getSel();
         if (outsidePairs(reference.text(), caret.start) == caret.start) {
             ASSERT_EQ(control.getSel(), caret) << "step " << step;
@@ -94,10 +95,8 @@ TEST(EditControlModel, RandomEditsMatchTheReferenceModel)
     // The whole history undoes back to the start, and redoes again.
     const std::string end = control.bytes();
     TextBuffer atStart(start);
-    for (int step = 0; control.canUndo(); ++step) {
+    while (control.canUndo())
         control.undoEdit();
-        ASSERT_TRUE(control.blockIndexCurrent());
-    }
     expectSameModel(control, atStart, -1);
     while (control.canRedo())
         control.redoEdit();
@@ -257,7 +256,7 @@ TEST(EditControlUndo, TemporaryChangeLeavesHistoryAndModifiedFlag)
         if (modifiedBefore)
             control.replaceSel("c", true);
         const std::string before = control.bytes();
-        const int steps = control.document()->availableUndoSteps();
+        const int steps = control.editor().document().undoSteps();
 
         // The checker's temporary line break at the end of the text.
         const int end = control.textLength();
@@ -271,7 +270,7 @@ TEST(EditControlUndo, TemporaryChangeLeavesHistoryAndModifiedFlag)
 
         EXPECT_EQ(control.bytes(), before);
         EXPECT_EQ(control.isModified(), modifiedBefore);
-        EXPECT_EQ(control.document()->availableUndoSteps(), steps);
+        EXPECT_EQ(control.editor().document().undoSteps(), steps);
         EXPECT_FALSE(control.canRedo());
         if (modifiedBefore) {
             control.undoEdit();
@@ -283,10 +282,25 @@ TEST(EditControlUndo, TemporaryChangeLeavesHistoryAndModifiedFlag)
     }
 }
 
-// Sends mime data the way paste and drop hand it to the control.
+// Pastes mime data and copies through the clipboard, as the Edit menu does.
 struct PasteProbe : EditControl {
-    void insert(const QMimeData* data) { insertFromMimeData(data); }
-    QMimeData* copied() const { return createMimeDataFromSelection(); }
+    void insert(const QMimeData* data)
+    {
+        auto* copy = new QMimeData;
+        for (const QString& format : data->formats())
+            copy->setData(format, data->data(format));
+        QApplication::clipboard()->setMimeData(copy);
+        pasteText();
+    }
+    QMimeData* copied()
+    {
+        copySel();
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        auto* copy = new QMimeData;
+        for (const QString& format : data->formats())
+            copy->setData(format, data->data(format));
+        return copy;
+    }
 };
 
 TEST(EditControlInput, PastedTextArrivesInTheCodePageWithCrLf)
@@ -332,7 +346,6 @@ TEST(EditControlInput, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
         QApplication::sendEvent(&control, &press);
     }
     EXPECT_EQ(control.bytes(), "a\x80?\xA0??\xAD");
-    EXPECT_EQ(control.toPlainText(), codepage::toDisplay(control.bytes()));
 }
 
 TEST(EditControlInput, CommandKeysNeverReachTheText)

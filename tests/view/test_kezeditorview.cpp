@@ -292,13 +292,21 @@ TEST_F(ViewFixture, FreshViewState)
     EXPECT_FALSE(view.dragFromHere());
 }
 
-TEST_F(ViewFixture, ScriptFontIsFreeMonoWithTabStopsEveryEightCharacters)
+TEST_F(ViewFixture, ScriptFontIsDejaVuSansMonoWithTabStopsEveryEightCharacters)
 {
-    // The build's set-up installs FreeMono; it is the one family asked for.
+    // The build's set-up installs DejaVu Sans Mono; it is the family asked for.
     const QFontInfo info(view.font());
-    EXPECT_EQ(info.family(), "FreeMono");
+    EXPECT_EQ(info.family(), "DejaVu Sans Mono");
     EXPECT_TRUE(info.fixedPitch());
-    EXPECT_EQ(view.tabStopDistance(), QFontMetrics(view.font()).horizontalAdvance(QLatin1Char(' ')) * 8);
+    const int cell = QFontMetrics(view.font()).horizontalAdvance(QLatin1Char(' '));
+    EXPECT_EQ(view.cellWidth(), cell);
+    // A tab goes on to the next multiple of eight cells; every other byte,
+    // a control picture too, takes one cell.
+    view.setBytes("\tx\r\nab\tx\r\n\x01\x7f\x81\xA0");
+    const int left = view.cursorRect(0).left();
+    EXPECT_EQ(view.cursorRect(1).left(), left + 8 * cell);
+    EXPECT_EQ(view.cursorRect(4 + 3).left(), left + 8 * cell);
+    EXPECT_EQ(view.cursorRect(10 + 4).left(), left + 4 * cell);
 }
 
 TEST_F(ViewFixture, RegisteredCommandsReachEveryView)

@@ -7,7 +7,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTextCursor>
 
 #include <memory>
 #include <string>
@@ -28,9 +27,7 @@ inline std::unique_ptr<CKEZEditorView> shownView(const std::string& bytes, QSize
 // position of this point is bytePos.
 inline QPoint pointAt(CKEZEditorView& view, int bytePos)
 {
-    QTextCursor c(view.document());
-    c.setPosition(view.toWidgetPos(bytePos));
-    return view.cursorRect(c).center();
+    return view.cursorRect(bytePos).center();
 }
 
 inline void sendMouse(CKEZEditorView& view, QEvent::Type type, QPoint at, Qt::MouseButton button,
