@@ -27,6 +27,58 @@ CKEZEditorApp* g_theApp = nullptr;
 
 const char* const kNotAScript = "Cannot load %1.\n\nThis file is not a KEZ script.";
 
+// Holds back the plain messages (Ok only) of opening several files and shows
+// them as one at the end, so that a hand-over of many files that cannot be
+// opened gives one message naming them all, not a box for each. Questions
+// go to the user as they come.
+class CollectedMessages final : public UserPrompts {
+public:
+    CollectedMessages()
+        : m_real(prompts())
+    {
+        setPrompts(this);
+    }
+    ~CollectedMessages() override
+    {
+        setPrompts(&m_real);
+        if (m_texts.isEmpty())
+            return;
+        // The first ones in full; a list of hundreds would not fit a screen.
+        constexpr qsizetype kShown = 8;
+        QStringList shown = m_texts.mid(0, kShown);
+        if (m_texts.size() > kShown)
+            shown << QStringLiteral("And %1 more.").arg(m_texts.size() - kShown);
+        m_real.messageBox(shown.join(QStringLiteral("\n\n")), Buttons::Ok, m_icon);
+    }
+    CollectedMessages(const CollectedMessages&) = delete;
+    CollectedMessages& operator=(const CollectedMessages&) = delete;
+
+    Answer messageBox(const QString& text, Buttons buttons, Icon icon) override
+    {
+        if (buttons != Buttons::Ok)
+            return m_real.messageBox(text, buttons, icon);
+        m_texts << text;
+        if (m_icon != Icon::Error)
+            m_icon = icon;
+        return Answer::Ok;
+    }
+    QString saveFileName(const FileDialog& dialog) override { return m_real.saveFileName(dialog); }
+    QStringList openFileNames(const FileDialog& dialog, bool multiple) override
+    {
+        return m_real.openFileNames(dialog, multiple);
+    }
+    QString existingFolder(const QString& title, const QString& start) override
+    {
+        return m_real.existingFolder(title, start);
+    }
+    void beep() override { m_real.beep(); }
+
+private:
+    UserPrompts& m_real;
+    QStringList m_texts;
+    Icon m_icon = Icon::None;
+};
+
 }  // namespace
 
 CKEZEditorApp* theApp()
@@ -62,9 +114,10 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
         if (m_pSingleInstance->start(files) == SingleInstance::Role::HandedOver)
             return StartResult::HandedOver;
         connect(m_pSingleInstance.get(), &SingleInstance::openRequested, this, [this](const QStringList& paths) {
+            bringToFront();
+            CollectedMessages oneMessage;
             for (const QString& path : paths)
                 OpenDocumentFile(path);
-            bringToFront();
         });
     }
 

@@ -11,6 +11,7 @@
 #include "pictures.h"
 #include "recent_file_list.h"
 #include "script_document.h"
+#include "single_instance.h"
 #include "template_table.h"
 #include "window_placement.h"
 
@@ -665,7 +666,13 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     // Qt, but it is not maximized at this moment.
     wp.flags = isMaximized() && !isMinimized() ? WindowPlacement::kRestoreToMaximized : 0;
     WriteWindowPlacement(&wp);
+    // A hand-over taken now would open into a window about to close.
+    SingleInstance* channel = m_app.singleInstance();
+    if (channel)
+        channel->stopListening();
     if (!m_app.SaveAllModified()) {
+        if (channel)
+            channel->resumeListening();
         e->ignore();
         return;
     }

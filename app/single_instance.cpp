@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -25,6 +26,9 @@ namespace {
 
 constexpr char kAnswer = 'k';
 constexpr qsizetype kMaxRequest = 1 << 20;
+// More clients at once than any number of starts a person makes; beyond it
+// a connection is closed at once (that start then opens its files itself).
+constexpr std::size_t kMaxClients = 16;
 
 // Ours alone: a real folder (not a link) owned by this user, with no access
 // for group or others.
@@ -119,6 +123,22 @@ HandOver handOver(const QString& path, const QStringList& files, int timeoutMs)
     return taken ? HandOver::Taken : HandOver::NoAnswer;
 }
 
+// Whether an editor listens at path; the connection is closed unused (the
+// listener drops it as a request that never came).
+bool somebodyListens(const QString& path)
+{
+    sockaddr_un addr;
+    if (!socketAddress(path, addr))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    const bool listens = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 || errno == EAGAIN
+                         || errno == EINPROGRESS;
+    ::close(fd);
+    return listens;
+}
+
 }  // namespace
 
 struct SingleInstance::Client {
@@ -196,23 +216,65 @@ SingleInstance::Role SingleInstance::start(const QStringList& files)
         break;
     }
 
+    return listen(path) ? Role::Primary : Role::Alone;
+}
+
+bool SingleInstance::listen(const QString& path)
+{
+    sockaddr_un addr;
+    if (!socketAddress(path, addr))
+        return false;
     // A socket there is left from a run that ended without removing it.
     ::unlink(addr.sun_path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return Role::Alone;
+        return false;
     const mode_t oldMask = ::umask(077);
     const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     ::umask(oldMask);
     if (!bound || ::listen(fd, 8) != 0) {
         ::close(fd);
-        return Role::Alone;
+        return false;
     }
     m_listenFd = fd;
     m_socketPath = path;
     m_listenNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     connect(m_listenNotifier.get(), &QSocketNotifier::activated, this, &SingleInstance::acceptClients);
-    return Role::Primary;
+    return true;
+}
+
+void SingleInstance::stopListening()
+{
+    if (m_listenFd < 0)
+        return;
+    std::vector<int> clients;
+    for (const auto& [fd, client] : m_clients)
+        clients.push_back(fd);
+    for (int fd : clients)
+        dropClient(fd);
+    m_listenNotifier->setEnabled(false);
+    m_listenNotifier.release()->deleteLater();
+    ::close(m_listenFd);
+    m_listenFd = -1;
+    ::unlink(QFile::encodeName(m_socketPath).constData());
+    m_wasListening = true;
+}
+
+void SingleInstance::resumeListening()
+{
+    if (m_listenFd >= 0 || !m_wasListening)
+        return;
+    m_wasListening = false;
+    const int lockFd = ::open(QFile::encodeName(m_socketPath + QStringLiteral(".lock")).constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd < 0)
+        return;
+    while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    // A start made meanwhile may listen now: then this editor stays on its own.
+    if (!somebodyListens(m_socketPath))
+        listen(m_socketPath);
+    ::close(lockFd);
 }
 
 void SingleInstance::acceptClients()
@@ -221,6 +283,10 @@ void SingleInstance::acceptClients()
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0)
             return;
+        if (m_clients.size() >= kMaxClients) {
+            ::close(fd);
+            continue;
+        }
         auto client = std::make_unique<Client>();
         client->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         connect(client->notifier.get(), &QSocketNotifier::activated, this, [this, fd] { readClient(fd); });
@@ -240,6 +306,7 @@ void SingleInstance::readClient(int fd)
         return;
     QByteArray& request = it->second->request;
     char buf[4096];
+    bool ended = false;  // the client closed (or half-closed) its side
     for (;;) {
         const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
         if (n > 0) {
@@ -250,14 +317,21 @@ void SingleInstance::readClient(int fd)
             }
             continue;
         }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
-        dropClient(fd);  // closed before the request was complete
-        return;
+        ended = true;
+        break;
     }
     // Complete once it ends with the empty path: "\0" alone, or "...\0\0".
-    if (!(request == QByteArray(1, '\0') || request.endsWith(QByteArray(2, '\0'))))
+    // A client that sends its whole request and then shuts its side is
+    // served all the same.
+    if (!(request == QByteArray(1, '\0') || request.endsWith(QByteArray(2, '\0')))) {
+        if (ended)
+            dropClient(fd);  // closed before the request was complete
         return;
+    }
     QStringList files;
     for (const QByteArray& part : request.split('\0'))
         if (!part.isEmpty())

@@ -41,6 +41,13 @@ public:
     // editor.
     Role start(const QStringList& files);
 
+    // While the editor is closing it takes no hand-over: the channel goes, so
+    // that a start meanwhile opens its files itself, and comes back (unless
+    // another editor listens by then) when the closing is cancelled.
+    void stopListening();
+    void resumeListening();
+    bool isListening() const { return m_listenFd >= 0; }
+
     // How long a hand-over waits for the running editor, and the running
     // editor for a request to arrive whole (5 seconds unless set).
     void setTimeout(int ms) { m_timeoutMs = ms; }
@@ -53,12 +60,14 @@ signals:
 private:
     struct Client;
 
+    bool listen(const QString& path);
     void acceptClients();
     void readClient(int fd);
     void dropClient(int fd);
 
     int m_timeoutMs = 5000;
     int m_listenFd = -1;
+    bool m_wasListening = false;
     QString m_socketPath;
     std::unique_ptr<QSocketNotifier> m_listenNotifier;
     std::map<int, std::unique_ptr<Client>> m_clients;

@@ -4,8 +4,10 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -46,6 +48,51 @@ bool readNumber(const char*& p, bool isUnsigned, long long& out)
 }
 
 }  // namespace
+
+bool WindowPlacement::hasUsableRect() const
+{
+    auto inRange = [](int v) { return v >= -kCoordinateLimit && v <= kCoordinateLimit; };
+    return inRange(left) && inRange(top) && inRange(right) && inRange(bottom) && right > left && bottom > top;
+}
+
+QRect WindowPlacement::normalRect() const
+{
+    if (!hasUsableRect())
+        return {};
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+std::optional<QRect> fitToScreens(const WindowPlacement& wp, const QList<QRect>& screens, int titleBarHeight)
+{
+    if (!wp.hasUsableRect())
+        return std::nullopt;
+    QRect r = wp.normalRect();
+    if (screens.isEmpty())
+        return r;
+    // The screen with the largest part of the window (the frame's title
+    // bar counted), else the primary.
+    QRect screen = screens.front();
+    qint64 best = 0;
+    const QRect framed = r.adjusted(0, -titleBarHeight, 0, 0);
+    for (const QRect& s : screens) {
+        const QRect common = s.intersected(framed);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (!common.isEmpty() && area > best) {
+            best = area;
+            screen = s;
+        }
+    }
+    const int title = std::clamp(titleBarHeight, 0, screen.height() / 2);
+    r.setWidth(std::min(r.width(), screen.width()));
+    r.setHeight(std::min(r.height(), screen.height() - title));
+    // The title bar within the screen from top to bottom, and at least this
+    // much of it across.
+    const int visible = std::min(r.width(), 100);
+    const int x = std::clamp(r.left(), screen.left() - r.width() + visible, screen.right() + 1 - visible);
+    const int y = std::clamp(r.top(), screen.top() + title, screen.bottom() + 1);
+    r.moveTo(x, y);
+    return r;
+}
 
 QString formatWindowPlacement(const WindowPlacement& wp)
 {
@@ -117,19 +164,19 @@ WindowPlacement currentPlacement(const QWidget& window)
 
 void applyPlacement(QWidget& window, const WindowPlacement& wp)
 {
-    QRect r = wp.normalRect();
-    if (r.width() <= 0 || r.height() <= 0)
-        return;
-    // As the platform does when it applies a placement: a window whose
-    // rectangle lies on no screen (a screen was removed) is moved onto the
-    // primary one.
-    bool onScreen = false;
+    // As the platform does when it applies a placement, and more: a window
+    // whose rectangle lies on no screen (a screen was removed) is moved onto
+    // the primary one, and none is larger than its screen or has its title
+    // bar out of reach.
+    QList<QRect> screens;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        screens << primary->availableGeometry();
     for (const QScreen* screen : QGuiApplication::screens())
-        onScreen = onScreen || screen->availableGeometry().intersects(r);
-    if (!onScreen)
-        if (const QScreen* primary = QGuiApplication::primaryScreen())
-            r.moveTopLeft(primary->availableGeometry().topLeft());
-    window.setGeometry(r);
+        if (screen != QGuiApplication::primaryScreen())
+            screens << screen->availableGeometry();
+    const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    if (const auto r = fitToScreens(wp, screens, title))
+        window.setGeometry(*r);
 }
 
 }  // namespace kez

@@ -4,6 +4,7 @@
 // maximized position x,y, normal rectangle left,top,right,bottom (right and
 // bottom exclusive, screen coordinates).
 
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -25,7 +26,12 @@ struct WindowPlacement {
     int maxX = -1, maxY = -1;
     int left = 0, top = 0, right = 0, bottom = 0;
 
-    QRect normalRect() const { return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)); }
+    // Coordinates beyond this are no placement of any screen arrangement; the
+    // rectangle's numbers are checked against it before any arithmetic.
+    static constexpr int kCoordinateLimit = 1 << 24;
+    bool hasUsableRect() const;
+    // The normal rectangle; an empty one when !hasUsableRect().
+    QRect normalRect() const;
     bool operator==(const WindowPlacement&) const = default;
 };
 
@@ -38,6 +44,13 @@ std::optional<WindowPlacement> parseWindowPlacement(const QString& text);
 // The profile entry; false (wp untouched) when there is no usable placement.
 bool ReadWindowPlacement(WindowPlacement* wp);
 void WriteWindowPlacement(const WindowPlacement* wp);
+
+// The rectangle a stored normal rectangle is shown at: at most the size of
+// the available area of the screen it is mostly on (the first of screens,
+// the primary, when it is on none), and moved so that its title bar, the
+// titleBarHeight above its top, lies on that screen with at least a part of
+// its width. nullopt when the placement has no usable rectangle.
+std::optional<QRect> fitToScreens(const WindowPlacement& wp, const QList<QRect>& screens, int titleBarHeight);
 
 // The window's placement as it stands, and applying one before the first
 // showing (the show mode is the caller's to carry out).

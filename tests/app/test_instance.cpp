@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <functional>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -99,6 +101,43 @@ protected:
         app = std::make_unique<CKEZEditorApp>(options);
         ASSERT_EQ(app->InitInstance({}), CKEZEditorApp::StartResult::Started);
         flush();
+    }
+
+    // A client of the channel written by hand: connects and sends request,
+    // then shuts its sending side when asked. -1 when it cannot connect.
+    static int sendRequest(const QByteArray& request, bool halfClose)
+    {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(SingleInstance::socketPath());
+        std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
+            || ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != request.size()) {
+            if (fd >= 0)
+                ::close(fd);
+            return -1;
+        }
+        if (halfClose)
+            ::shutdown(fd, SHUT_WR);
+        return fd;
+    }
+    // What the running editor (this process) answers on fd: its one byte,
+    // 0 when it closed the connection without one, -1 when it said nothing.
+    int answerOn(int fd, int ms = 2000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            char c = 0;
+            const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT);
+            if (n == 1)
+                return c;
+            if (n == 0)
+                return 0;
+        }
+        return -1;
     }
 
     QTemporaryDir m_runtime;
@@ -220,6 +259,135 @@ TEST_F(InstanceTest, StartsWhileTheRunningEditorTakesNoConnectionsNeverWaitForGo
         EXPECT_EQ(start.start({}), SingleInstance::Role::Alone) << i;
     }
     ::close(stuck);
+}
+
+TEST_F(InstanceTest, OneRequestGivesAtMostOneMessageNamingEveryFileNotOpened)
+{
+    startListening();
+    const QString song = script("song.kez");
+    QByteArray request;
+    QStringList missing;
+    for (int i = 0; i < 82; ++i) {
+        missing << dirPath(QStringLiteral("missing-%1.kez").arg(i));
+        request += missing.back().toUtf8() + '\0';
+    }
+    request += song.toUtf8() + '\0' + '\0';
+    const int fd = sendRequest(request, false);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(answerOn(fd), 'k');
+    ::close(fd);
+    flush();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const QString& text = prompts.messages[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot open %1.").arg(missing[0]))) << text.toStdString();
+    EXPECT_TRUE(text.contains(missing[7])) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("And 74 more."))) << text.toStdString();
+    EXPECT_EQ(titles(), (QStringList{"KEZ1", "song"}));
+
+    // One file that cannot be opened: its own message, as ever.
+    prompts.messages.clear();
+    const int again = sendRequest(missing[0].toUtf8() + '\0' + '\0', false);
+    EXPECT_EQ(answerOn(again), 'k');
+    ::close(again);
+    flush();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text.section(u'\n', 0, 0), QStringLiteral("Cannot open %1.").arg(missing[0]));
+}
+
+TEST_F(InstanceTest, ACompleteRequestFollowedByAHalfCloseIsServed)
+{
+    startListening();
+    const QString song = script("song.kez");
+    struct Case {
+        QByteArray request;
+        bool halfClose;
+        int answer;
+    };
+    const Case cases[] = {
+        {song.toUtf8() + '\0' + '\0', true, 'k'},
+        {QByteArray(1, '\0'), true, 'k'},
+        {song.toUtf8() + '\0', true, 0},  // not complete: dropped at the close
+        {song.toUtf8(), true, 0},
+    };
+    for (const Case& c : cases) {
+        const int fd = sendRequest(c.request, c.halfClose);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(answerOn(fd), c.answer) << c.request.toStdString();
+        ::close(fd);
+    }
+    flush();
+    EXPECT_EQ(titles(), (QStringList{"KEZ1", "song"}));
+}
+
+TEST_F(InstanceTest, WhileClosingNoHandOverIsTaken)
+{
+    startListening();
+    modify(docs()[0]);
+    const QString song = script("song.kez");
+    // Inside the exit question a second start comes: it finds nobody
+    // listening and becomes the running editor itself.
+    struct DuringTheQuestion final : ScriptedPrompts {
+        std::function<void()> whileAsked;
+        Answer messageBox(const QString& text, Buttons buttons, Icon icon) override
+        {
+            if (whileAsked)
+                whileAsked();
+            return ScriptedPrompts::messageBox(text, buttons, icon);
+        }
+    } asking;
+    std::unique_ptr<SingleInstance> second;
+    bool listenedWhileAsked = true;
+    auto closeAndCancel = [&] {
+        asking.answers = {UserPrompts::Answer::Cancel};
+        setPrompts(&asking);
+        EXPECT_FALSE(frame().close());
+        setPrompts(&prompts);
+    };
+
+    // Cancelled with nobody else there, the channel comes back.
+    asking.whileAsked = [&] { listenedWhileAsked = app->singleInstance()->isListening(); };
+    closeAndCancel();
+    EXPECT_FALSE(listenedWhileAsked);
+    EXPECT_TRUE(app->singleInstance()->isListening());
+
+    asking.whileAsked = [&] {
+        listenedWhileAsked = app->singleInstance()->isListening();
+        second = std::make_unique<SingleInstance>();
+        second->setTimeout(300);
+        EXPECT_EQ(second->start({song}), SingleInstance::Role::Primary);
+    };
+    closeAndCancel();
+    EXPECT_FALSE(listenedWhileAsked);
+    EXPECT_EQ(titles(), QStringList{"KEZ1"});
+    // The second start listens now: this editor, its close cancelled, stays
+    // on its own.
+    EXPECT_FALSE(app->singleInstance()->isListening());
+    EXPECT_TRUE(second->isListening());
+}
+
+TEST_F(InstanceTest, SimultaneousClientsAreLimited)
+{
+    startListening();
+    // Connections that never send their request.
+    std::vector<int> idle;
+    for (int i = 0; i < 20; ++i) {
+        const int fd = sendRequest(QByteArray(), false);
+        ASSERT_GE(fd, 0);
+        idle.push_back(fd);
+        QCoreApplication::processEvents();  // accepted before the queue fills
+    }
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    int closedAtOnce = 0;
+    for (int fd : idle) {
+        char c;
+        if (::recv(fd, &c, 1, MSG_DONTWAIT) == 0)
+            ++closedAtOnce;
+        ::close(fd);
+    }
+    EXPECT_EQ(closedAtOnce, 4);
 }
 
 }  // namespace

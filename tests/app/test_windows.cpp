@@ -6,7 +6,9 @@
 #include "command_ids.h"
 #include "window_placement.h"
 
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +73,38 @@ TEST(WindowPosText, WritesTenNumbersSeparatedByCommas)
     EXPECT_EQ(formatWindowPlacement({2, 3, -1, -1, -8, -8, 10, 20, 410, 320}), "2,3,-1,-1,-8,-8,10,20,410,320");
     const WindowPlacement wp{0, 2, 5, 6, 7, 8, -100, -50, 300, 200};
     EXPECT_EQ(parseWindowPlacement(formatWindowPlacement(wp)), wp);
+}
+
+TEST(WindowPosText, HostileRectanglesAreCheckedBeforeAnyArithmetic)
+{
+    // Two screens side by side, the primary first; a title bar of 20.
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    struct Case {
+        const char* text;
+        std::optional<QRect> shown;
+    };
+    const Case cases[] = {
+        {"0,1,-1,-1,-1,-1,40,30,540,430", QRect(40, 30, 500, 400)},
+        {"0,1,-1,-1,-1,-1,2000,100,2600,600", QRect(2000, 100, 600, 500)},         // on the second screen
+        {"0,1,-1,-1,-1,-1,0,0,1000000,1000000", QRect(0, 20, 1920, 1060)},         // at most the screen
+        {"0,1,-1,-1,-1,-1,100,-500,600,0", QRect(100, 20, 500, 500)},              // title bar above the top
+        {"0,1,-1,-1,-1,-1,100,5000,600,5400", QRect(100, 1080, 500, 400)},         // below every screen
+        {"0,1,-1,-1,-1,-1,-9000,100,-8500,500", QRect(-400, 100, 500, 400)},       // far left: a part stays
+        {"0,1,-1,-1,-1,-1,9000,100,9500,500", QRect(1820, 100, 500, 400)},         // far right, on the primary
+        {"0,1,-1,-1,-1,-1,-2147483648,-2147483648,2147483647,2147483647", std::nullopt},
+        {"0,1,-1,-1,-1,-1,2147483647,2147483647,-2147483648,-2147483648", std::nullopt},
+        {"0,1,-1,-1,-1,-1,0,0,-2147483648,100", std::nullopt},
+        {"0,1,2147483647,2147483647,2147483647,2147483647,0,0,2147483647,100", std::nullopt},
+        {"0,1,-1,-1,-1,-1,500,500,500,900", std::nullopt},                         // empty
+        {"0,1,-1,-1,-1,-1,500,500,100,900", std::nullopt},                         // inside out
+    };
+    for (const Case& c : cases) {
+        const auto wp = parseWindowPlacement(QString::fromLatin1(c.text));
+        ASSERT_TRUE(wp.has_value()) << c.text;
+        const std::optional<QRect> shown = fitToScreens(*wp, screens, 20);
+        EXPECT_EQ(shown, c.shown) << c.text;
+        (void)wp->normalRect();
+    }
 }
 
 class WindowsTest : public AppFixture {
@@ -166,6 +200,20 @@ TEST_F(WindowsTest, NineNumbersAreIgnoredElevenUsed)
     store().write(ProfileEntry::WindowPos, QStringLiteral("0,1,-1,-1,-1,-1,40,30,540,430,7"));
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     EXPECT_EQ(frame().geometry(), QRect(40, 30, 500, 400));
+}
+
+TEST_F(WindowsTest, AHugeStoredWindowOpensAtMostAsLargeAsTheScreenAndIsWrittenBackSo)
+{
+    store().write(ProfileEntry::WindowPos, QStringLiteral("0,1,-1,-1,-1,-1,0,0,1000000,1000000"));
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(frame().width(), screen.width());
+    EXPECT_LE(frame().height(), screen.height());
+    EXPECT_TRUE(screen.contains(frame().geometry().topLeft()));
+    frame().close();
+    const QRect written = storedPlacement().normalRect();
+    EXPECT_LE(written.width(), screen.width());
+    EXPECT_LE(written.height(), screen.height());
 }
 
 TEST_F(WindowsTest, AStoredShowModeThatWouldHideTheWindowShowsItNormally)
