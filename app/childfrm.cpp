@@ -14,6 +14,18 @@
 using namespace kez;
 
 int CChildFrame::s_nWindowState = CChildFrame::kShowMaximized;
+bool CChildFrame::s_bModifiedMarker = true;
+
+void CChildFrame::updateTitle()
+{
+    if (!m_pDocument)
+        return;
+    QString title = m_pDocument->GetTitle();
+    if (s_bModifiedMarker && m_pDocument->IsModified())
+        title += u'*';
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
 
 CChildFrame::CChildFrame(QWidget* parent)
     : QMdiSubWindow(parent)

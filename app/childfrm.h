@@ -35,6 +35,13 @@ public:
 
     static int s_nWindowState;
 
+    // The window's title: the script's title, followed by "*" while the
+    // script has changes not saved and s_bModifiedMarker is on. The Window
+    // list shows the same.
+    void updateTitle();
+    // The Preferences' "Modified Marker" ("Settings" / "Modified Marker").
+    static bool s_bModifiedMarker;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;

@@ -46,7 +46,8 @@ CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool
     if (m_pMdiArea)
         m_pMdiArea->addSubWindow(frame);
 
-    connect(doc, &CKEZEditorDoc::titleChanged, frame, &QWidget::setWindowTitle);
+    connect(doc, &CKEZEditorDoc::titleChanged, frame, &CChildFrame::updateTitle);
+    connect(doc, &CKEZEditorDoc::modifiedChanged, frame, &CChildFrame::updateTitle);
     connect(doc, &CKEZEditorDoc::recentFileUsed, this, &CKEZEditorDocTemplate::recentFileUsed);
     // The frame owns the view; when it goes, its document goes with it.
     connect(frame, &QObject::destroyed, this, [this, doc] { destroyDocument(doc); });
@@ -66,7 +67,7 @@ CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool
         delete frame;
         return nullptr;
     }
-    frame->setWindowTitle(doc->GetTitle());
+    frame->updateTitle();
     if (!path.isEmpty())
         emit recentFileUsed(doc->GetPathName());
     if (makeVisible)

@@ -6,6 +6,7 @@
 #include "command_ids.h"
 #include "dialog_runner.h"
 #include "doc_template.h"
+#include "go_to_line.h"
 #include "mainfrm.h"
 #include "pictures.h"
 #include "popup_menus.h"
@@ -129,9 +130,11 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     m_nStartupOption = store.readInt(ProfileEntry::StartupOption);
     m_strScriptFolder = store.readString(ProfileEntry::ScriptFolder);
     m_strExeLocation = store.readString(ProfileEntry::ExeLocation);
+    CChildFrame::s_bModifiedMarker = store.readInt(ProfileEntry::ModifiedMarker) != 0;
 
     // The script views' commands that live outside the view itself.
     registerCheckCommands();
+    registerGoToLineCommand();
 
     m_pDocTemplate = std::make_unique<CKEZEditorDocTemplate>();
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::recentFileUsed, this,
@@ -248,11 +251,18 @@ void CKEZEditorApp::OnAppAbout()
 
 void CKEZEditorApp::OnPreferences()
 {
-    PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption};
+    PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, CChildFrame::s_bModifiedMarker};
     RunPreferencesCommand(fields, m_pMainWnd.get());
     m_strScriptFolder = fields.m_strScriptFolder;
     m_strExeLocation = fields.m_strExeLocation;
     m_nStartupOption = fields.m_nStartupOption;
+    if (fields.m_bModifiedMarker != CChildFrame::s_bModifiedMarker) {
+        CChildFrame::s_bModifiedMarker = fields.m_bModifiedMarker;
+        if (m_pDocTemplate)
+            for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
+                if (CChildFrame* frame = m_pDocTemplate->frameOf(doc))
+                    frame->updateTitle();
+    }
 }
 
 void CKEZEditorApp::OnOpenRecentFile(int index)

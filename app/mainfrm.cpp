@@ -458,9 +458,12 @@ void CMainFrame::updateTitle()
     CChildFrame* frame = activeChild();
     CKEZEditorDoc* doc = frame ? frame->document() : nullptr;
     QString title = appTitle;
+    // The script window's title: the document's, with the modified marker
+    // when the Preferences show it (the maximized form must match what the
+    // MDI area puts there for the window).
     if (doc)
-        title = frame->isMaximized() ? QStringLiteral("%1 - [%2]").arg(appTitle, doc->GetTitle())
-                                     : QStringLiteral("%1 - %2").arg(appTitle, doc->GetTitle());
+        title = frame->isMaximized() ? QStringLiteral("%1 - [%2]").arg(appTitle, frame->windowTitle())
+                                     : QStringLiteral("%1 - %2").arg(appTitle, frame->windowTitle());
     if (windowTitle() != title)
         setWindowTitle(title);
 }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -36,9 +37,10 @@ constexpr kez::DialogControl kLayout[] = {
      277, 35},
     {id::None, Kind::GroupBox, "KEZ Editor default Open/Save folder", 7, 3, 277, 35},
     {id::None, Kind::GroupBox, "KEZ Editor Startup Options", 7, 83, 217, 56},
+    {id::ModifiedMarker, Kind::CheckBox, "Show * after the name of a modified script", 7, 145, 217, 10},
 };
 
-constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 146, kLayout, true};
+constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 160, kLayout, true};
 
 // The radio group: buttons by start-up option value.
 constexpr int kStartupButtons[] = {id::StartNew, id::StartLastFile, id::StartOpenDialog};
@@ -106,10 +108,12 @@ void CPreferencesDlg::DoDataExchange(bool saveAndValidate)
         m_strScriptFolder = edit(id::ScriptFolder)->text();
         m_strExeLocation = edit(id::ExeLocation)->text();
         m_nStartupOption = m_startupGroup->checkedId();  // -1 when none is selected
+        m_bModifiedMarker = static_cast<QCheckBox*>(control(id::ModifiedMarker))->isChecked();
         return;
     }
     showText(edit(id::ScriptFolder), m_strScriptFolder);
     showText(edit(id::ExeLocation), m_strExeLocation);
+    static_cast<QCheckBox*>(control(id::ModifiedMarker))->setChecked(m_bModifiedMarker);
     // An exclusive group cannot be emptied button by button; a stored value
     // outside the buttons' range selects none.
     m_startupGroup->setExclusive(false);
@@ -194,6 +198,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     dlg.m_strExeLocation = appFields.m_strExeLocation;
     dlg.m_strScriptFolder = appFields.m_strScriptFolder;
     dlg.m_nStartupOption = appFields.m_nStartupOption;
+    dlg.m_bModifiedMarker = appFields.m_bModifiedMarker;
     // Cancel leaves everything as it was, whatever the Browse buttons did.
     if (dlg.DoModal() != QDialog::Accepted)
         return;
@@ -201,12 +206,14 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     appFields.m_strScriptFolder = dlg.m_strScriptFolder;
     appFields.m_strExeLocation = dlg.m_strExeLocation;
     appFields.m_nStartupOption = dlg.m_nStartupOption;
+    appFields.m_bModifiedMarker = dlg.m_bModifiedMarker;
 
     // All three on every OK, whatever changed.
     ProfileStore& store = profile();
     store.write(ProfileEntry::ScriptFolder, appFields.m_strScriptFolder);
     store.write(ProfileEntry::ExeLocation, appFields.m_strExeLocation);
     store.write(ProfileEntry::StartupOption, appFields.m_nStartupOption);
+    store.write(ProfileEntry::ModifiedMarker, appFields.m_bModifiedMarker ? 1 : 0);
     store.syncOrReport();
 
     // Writing the sequencer's entry usually needs administrator rights; a

@@ -31,6 +31,7 @@ inline constexpr int BrowseExe = 1013;
 inline constexpr int StartNew = 1038;         // start-up option 0
 inline constexpr int StartLastFile = 1039;    // start-up option 1
 inline constexpr int StartOpenDialog = 1040;  // start-up option 2
+inline constexpr int ModifiedMarker = 1042;   // check box
 inline constexpr int None = DialogControl::NoId;  // group boxes
 }  // namespace preferences_control
 
@@ -44,6 +45,7 @@ struct PreferencesFields {
     QString m_strScriptFolder;
     QString m_strExeLocation;
     int m_nStartupOption = 0;
+    bool m_bModifiedMarker = true;
 };
 
 // The Preferences command. On OK copies the dialog's fields into appFields,
@@ -67,6 +69,8 @@ public:
     QString m_strScriptFolder;
     QString m_strExeLocation;
     int m_nStartupOption = 0;
+    // Check box 1042: "*" after the name of a modified script in its window's title.
+    bool m_bModifiedMarker = true;
 
     // Fields to controls (false) or controls to fields (true).
     void UpdateData(bool saveAndValidate);

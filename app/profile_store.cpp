@@ -25,6 +25,7 @@ const EntryInfo& info(ProfileEntry e)
         {ProfileEntry::ExeLocation, "Settings", "Exe Location", QMetaType::QString, QString()},
         {ProfileEntry::WindowPos, "Settings", "WindowPos", QMetaType::QString, QString()},
         {ProfileEntry::WindowState, "Settings", "Window State", QMetaType::Int, 3},
+        {ProfileEntry::ModifiedMarker, "Settings", "Modified Marker", QMetaType::Int, 1},
     };
     for (const EntryInfo& i : table)
         if (i.entry == e)

@@ -20,6 +20,7 @@ enum class ProfileEntry {
     ExeLocation,    // "Settings" / "Exe Location", string, default empty
     WindowPos,      // "Settings" / "WindowPos", string, default empty
     WindowState,    // "Settings" / "Window State", integer 1 or 3, default: the caller's current state
+    ModifiedMarker, // "Settings" / "Modified Marker", integer 0 or 1, default 1: "*" after a modified script's name
 };
 
 class ProfileStore {

@@ -37,4 +37,10 @@ void appendLineEnding(std::string& out, bool lineFault, long long parenthesisCou
 // The script report's ending text.
 void appendScriptEnding(std::string& out, bool scriptFault, long long parenthesisCount);
 
+// The one-based script line that line lineIndex (zero-based) of a script
+// report names, or 0 for none. A fault's entry names its line on every one
+// of its lines, the "!!! WARNING !!!" header included; the unclosed
+// parenthesis warning names none. Lines end with LF or CR LF.
+long long scriptLineNamedAt(std::string_view scriptReport, std::size_t lineIndex);
+
 }  // namespace kez::report

@@ -7,6 +7,7 @@
 #include "dialog_check_ui.h"
 #include "edit_control.h"
 #include "edit_operations.h"
+#include "go_to_line.h"
 #include "kezeditorview.h"
 #include "text_snapshot.h"
 
@@ -73,6 +74,10 @@ void RunSyntaxCheckCommand(EditOperations& view, bool debug)
     BusyCursor busy;
     CheckSyntax(text, ui, debug);
     text.flush();
+    // A double click on a fault's line in the report: the run has put the
+    // caret at the start; the chosen line is selected instead.
+    if (const long long line = dialogs.chosenLine(); line > 0 && line <= view.lineCount())
+        selectLine(view, static_cast<int>(line - 1));
 }
 
 void OnSyntaxCheck(CKEZEditorView& view)

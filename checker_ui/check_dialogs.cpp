@@ -1,7 +1,11 @@
 #include "check_dialogs.h"
 
-#include "report_edit.h"
 #include "code_page.h"
+#include "report_edit.h"
+#include "report_texts.h"
+
+#include <QMouseEvent>
+#include <QResizeEvent>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void initCheckPictures()
@@ -107,6 +111,48 @@ CDebugDialog::CDebugDialog(QWidget* parent)
 CCheckReportDialog::CCheckReportDialog(QWidget* parent)
     : CheckTextDialog(checkReportDialogTemplate(), dlg::ReportText, parent)
 {
+    m_templateSize = size();
+    for (const DialogControl& c : checkReportDialogTemplate().controls)
+        if (QWidget* w = control(c.id))
+            m_templateGeometry.insert(w, w->geometry());
+    setMinimumSize(m_templateSize);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    textBox()->viewport()->installEventFilter(this);
+}
+
+bool CCheckReportDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == textBox()->viewport() && event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        ReportEdit* box = textBox();
+        const int position = box->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint()).position();
+        // The box's lines as shown (line separators and block ends alike), and
+        // the one clicked.
+        QString text = box->toPlainText();
+        text.replace(QChar::LineSeparator, u'\n');
+        const auto clicked = static_cast<std::size_t>(QStringView(text).left(position).count(u'\n'));
+        const long long line = report::scriptLineNamedAt(codepage::fromDisplay(text), clicked);
+        if (line > 0) {
+            m_chosenLine = line;
+            accept();
+            return true;
+        }
+    }
+    return CheckTextDialog::eventFilter(watched, event);
+}
+
+void CCheckReportDialog::resizeEvent(QResizeEvent* event)
+{
+    const QSize grown = size() - m_templateSize;
+    for (auto it = m_templateGeometry.cbegin(); it != m_templateGeometry.cend(); ++it) {
+        QRect r = it.value();
+        if (it.key() == textBox())
+            r.setSize(r.size() + grown);
+        else
+            r.translate(grown.width(), 0);
+        it.key()->setGeometry(r);
+    }
+    CheckTextDialog::resizeEvent(event);
 }
 
 }  // namespace kez

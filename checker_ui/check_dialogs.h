@@ -57,11 +57,27 @@ public:
     explicit CDebugDialog(QWidget* parent = nullptr);
 };
 
-// "Syntax Check Report": "Close" or Esc; the result is not used.
+// "Syntax Check Report": "Close" or Esc; the result is not used. A double
+// click on a line of the report that names a script line closes it as well,
+// with that line chosen. It may be made larger than its template, which is
+// its smallest size: the report box grows, the button and picture keep to
+// the right edge.
 class CCheckReportDialog final : public CheckTextDialog {
     Q_OBJECT
 public:
     explicit CCheckReportDialog(QWidget* parent = nullptr);
+
+    // The one-based script line a double click chose, 0 for none.
+    long long chosenLine() const { return m_chosenLine; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    long long m_chosenLine = 0;
+    QSize m_templateSize;
+    QHash<QWidget*, QRect> m_templateGeometry;
 };
 
 }  // namespace kez

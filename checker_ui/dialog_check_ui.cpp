@@ -97,6 +97,7 @@ void DialogCheckUi::showScriptReport(const std::string& scriptReport)
     CCheckReportDialog dialog(parentWindow());
     dialog.m_strText = scriptReport;
     dialogRunner().run(dialog);
+    m_chosenLine = dialog.chosenLine();
 }
 
 }  // namespace kez

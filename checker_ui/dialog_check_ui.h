@@ -19,10 +19,15 @@ public:
     LineAnswer showLineReport(const std::string& lineReport) override;
     void showScriptReport(const std::string& scriptReport) override;
 
+    // The one-based script line that a double click in the last Check
+    // Report dialog chose; 0 for none.
+    long long chosenLine() const { return m_chosenLine; }
+
 private:
     QWidget* parentWindow() const;
 
     QPointer<QWidget> m_parent;
+    long long m_chosenLine = 0;
 };
 
 // The question that fixes where Syntax Debug starts.

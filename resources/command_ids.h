@@ -29,6 +29,7 @@ inline constexpr int FindNext = 151;
 inline constexpr int Replace = 57641;
 inline constexpr int SyntaxCheck = 32960;
 inline constexpr int SyntaxDebug = 32988;
+inline constexpr int GoToLine = 33120;
 
 // View
 inline constexpr int ViewToolbar = 59392;

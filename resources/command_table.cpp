@@ -41,6 +41,7 @@ constexpr std::array kCommands{
     CommandInfo{Find, "&Find\tCtrl+F", "Find the specified text\nFind", "Ctrl+F"},
     CommandInfo{FindNext, "Find &Next\tF3", "Finds the next occurence of the specified text\nFind Next", "F3"},
     CommandInfo{Replace, "R&eplace\tCtrl+H", "Replace specific text with different text\nReplace", "Ctrl+H"},
+    CommandInfo{GoToLine, "&Go To Line...\tCtrl+G", "Move to a line of the script by its number\nGo To Line", "Ctrl+G"},
     CommandInfo{SyntaxCheck, "Synta&x Check\tF5", "Check KEZ script for syntax errors\nSyntax Check", "F5"},
     CommandInfo{SyntaxDebug, "Syntax De&bug\tF7", "Step through line by line to debug script syntax\nSyntax Debug", "F7"},
     // View

@@ -54,7 +54,7 @@ MenuItemDef documentBar()
                         item(SaveAll), sep(), special(K::RecentFiles), sep(), item(Exit)}),
         // Redo follows Undo: the editor keeps a multi-level undo history.
         popup("&Edit", {item(Undo), item(Redo), sep(), item(Cut), item(Copy), item(Paste), item(Delete),
-                        item(SelectAll), sep(), item(Find), grayed(FindNext), item(Replace), sep(),
+                        item(SelectAll), sep(), item(Find), grayed(FindNext), item(Replace), item(GoToLine), sep(),
                         item(SyntaxCheck), item(SyntaxDebug)}),
         viewPopup(),
         popup("F&ormat", {item(DecreaseIndent), item(IncreaseIndent), sep(), item(AutoIndent), item(ResetIndent)}),

@@ -103,7 +103,8 @@ TEST_F(MenusTest, DocumentMenuBarWhileAScriptIsActive)
         line.remove(" (gray)");
     EXPECT_EQ(edit, (QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
                                  "&Paste\tCtrl+V", "&Delete\tDel", "Select A&ll\tCtrl+A", "-", "&Find\tCtrl+F",
-                                 "Find &Next\tF3", "R&eplace\tCtrl+H", "-", "Synta&x Check\tF5",
+                                 "Find &Next\tF3", "R&eplace\tCtrl+H", "&Go To Line...\tCtrl+G", "-",
+                                 "Synta&x Check\tF5",
                                  "Syntax De&bug\tF7"}));
     EXPECT_EQ(describe(popup("F&ormat")),
               (QStringList{"&Decrease Indent\tShift+Tab", "&Increase Indent\tTab", "-", "Auto Indent [x]",

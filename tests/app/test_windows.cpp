@@ -4,8 +4,10 @@
 #include "app_fixture.h"
 
 #include "command_ids.h"
+#include "preferences_dlg.h"
 #include "window_placement.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -458,3 +460,104 @@ TEST_F(ChildStateTest, ActivateFrameWithMinusOneUsesTheSharedState)
 }
 
 }  // namespace
+
+namespace kez::test {
+namespace {
+
+// The Window list's entries as the menu shows them when it opens.
+QStringList windowListEntries(CMainFrame& frame)
+{
+    QStringList entries;
+    for (QMenu* m : frame.menuBarPopups()) {
+        if (m->title() != "&Window")
+            continue;
+        emit m->aboutToShow();
+        for (QAction* a : m->actions())
+            if (a->text().startsWith(u'&') && a->text().at(1).isDigit())
+                entries << a->text();
+    }
+    return entries;
+}
+
+TEST_F(ChildStateTest, AModifiedScriptHasAStarAfterItsNameUnlessThePreferencesTurnItOff)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    app->onCommand(cmd::New);
+    flush();
+    ASSERT_EQ(active()->windowTitle(), "KEZ2");
+    const QString mainTitle = frame().windowTitle();
+
+    QTest::keyClicks(frame().activeView(), "(do");
+    flush();
+    EXPECT_EQ(active()->windowTitle(), "KEZ2*");
+    EXPECT_EQ(windowListEntries(frame()), (QStringList{"&1 KEZ1", "&2 KEZ2*"}));
+    // The main window's title shows the maximized window's title as before,
+    // marker included.
+    EXPECT_EQ(mainTitle, "KEZ Editor - [KEZ2]");
+    EXPECT_EQ(frame().windowTitle(), "KEZ Editor - [KEZ2*]");
+    EXPECT_EQ(docs().last()->GetTitle(), "KEZ2");
+
+    // At normal size the main window's title has no brackets.
+    active()->showNormal();
+    flush();
+    EXPECT_EQ(frame().windowTitle(), "KEZ Editor - KEZ2*");
+    docs().last()->SetModifiedFlag(false);  // as a save leaves it
+    flush();
+    EXPECT_EQ(active()->windowTitle(), "KEZ2");
+    EXPECT_EQ(frame().windowTitle(), "KEZ Editor - KEZ2");
+    active()->showMaximized();
+
+    // Preferences: the check box off, OK. Open windows lose the star at once,
+    // and the profile keeps the choice for the next start.
+    modify(docs().last());
+    flush();
+    ASSERT_EQ(active()->windowTitle(), "KEZ2*");
+    dialogs.answer = [](QDialog& d) {
+        auto& preferences = static_cast<CPreferencesDlg&>(d);
+        auto* box = qobject_cast<QCheckBox*>(preferences.control(preferences_control::ModifiedMarker));
+        if (!box || !box->isChecked())
+            return int(QDialog::Rejected);
+        box->setChecked(false);
+        preferences.accept();
+        return int(QDialog::Accepted);
+    };
+    app->onCommand(cmd::Preferences);
+    flush();
+    EXPECT_EQ(active()->windowTitle(), "KEZ2");
+    EXPECT_EQ(frame().windowTitle(), "KEZ Editor - [KEZ2]");
+    EXPECT_EQ(windowListEntries(frame()), (QStringList{"&1 KEZ1", "&2 KEZ2"}));
+    EXPECT_EQ(store().readInt(ProfileEntry::ModifiedMarker), 0);
+
+    docs().last()->SetModifiedFlag(false);
+    app.reset();
+    flush();
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    modify(docs().last());
+    flush();
+    EXPECT_EQ(active()->windowTitle(), "KEZ1");
+}
+
+TEST_F(ChildStateTest, CtrlGAndTheEditMenuOpenGoToLine)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    frame().activateWindow();
+    QApplication::setActiveWindow(&frame());
+    QTest::keyClick(frame().activeView(), Qt::Key_G, Qt::ControlModifier);
+    flush();
+    EXPECT_EQ(dialogsRun, QStringList{"Go To Line"});
+    for (QMenu* m : frame().menuBarPopups()) {
+        if (m->title() != "&Edit")
+            continue;
+        emit m->aboutToShow();
+        for (QAction* a : m->actions())
+            if (a->text() == "&Go To Line...\tCtrl+G") {
+                EXPECT_TRUE(a->isEnabled());
+                a->trigger();
+            }
+    }
+    flush();
+    EXPECT_EQ(dialogsRun, (QStringList{"Go To Line", "Go To Line"}));
+}
+
+}  // namespace
+}  // namespace kez::test

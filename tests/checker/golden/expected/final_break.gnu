@@ -1,0 +1,1 @@
+final_break.kez:2: Undefined variable m in (=) function
