@@ -24,25 +24,12 @@ files=("$work"/script*.kez)
 echo "${#files[@]} scripts, $(cat "${files[@]}" | wc -l) lines, $(cat "${files[@]}" | wc -c) bytes"
 cores=$(nproc)
 
-ms() {  # ms COMMAND...: one run's wall time in ms (three decimals)
-  local start end
-  start=$(date +%s%N)
-  "$@" > /dev/null || true
-  end=$(date +%s%N)
-  echo "$(( (end - start) / 1000 ))" | awk '{ printf "%.3f\n", $1 / 1000 }'
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
+. "$(dirname "$0")/side_by_side.sh"
 "$check" -j 1 "${files[@]}" > /dev/null || true  # warm the page cache
-one=() all=()
-for _ in $(seq "$runs"); do
-  one+=("$(ms "$check" -j 1 "${files[@]}")")
-  all+=("$(ms "$check" "${files[@]}")")
-done
-m1=$(printf '%s\n' "${one[@]}" | median)
-mn=$(printf '%s\n' "${all[@]}" | median)
-echo "kez-check -j 1:             $m1 ms (median of $runs)"
-echo "kez-check (-j $cores):            $mn ms"
-awk -v a="$m1" -v b="$mn" -v c="$cores" \
+alternate "$runs" "kez-check -j 1" "$check -j 1 $work/script*.kez" "kez-check (-j $cores)" "$check $work/script*.kez"
+awk -v a="$MEDIAN_A" -v b="$MEDIAN_B" -v c="$cores" \
   'BEGIN { printf "speed-up %.2f on %d processors: %.2f times the core count (goal 0.7)\n", a / b, c, a / b / c }'
+echo "processor time (user + system) of one run of each:"
+for j in 1 "$cores"; do
+  /usr/bin/time -f "  -j $j: %U s + %S s, %e s wall" "$check" -j "$j" "${files[@]}" > /dev/null || true
+done

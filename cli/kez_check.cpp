@@ -242,17 +242,21 @@ public:
     void write(std::string_view text) override
     {
         m_block.append(text);
-        if (m_block.size() >= kBlock)
-            flush();
+        if (m_block.size() >= kBlock) {
+            m_output.write(m_file, m_block);
+            m_block.clear();
+        }
     }
     void error(const std::string& message) override
     {
-        flush();
+        m_output.write(m_file, m_block);
+        m_block.clear();
         m_output.error(m_file, message);
     }
-    void flush()
+    // Hands over the rest; the file is done.
+    void finish()
     {
-        m_output.write(m_file, m_block);
+        m_output.finish(m_file, m_block);
         m_block.clear();
     }
 
@@ -482,8 +486,9 @@ int checkInParallel(const Options& options, unsigned jobs, bool headers, std::FI
         inputFailure = readFile("-", in, *input);
     }
 
-    constexpr std::size_t kPendingLimit = std::size_t(1) << 20;
-    OrderedOutput ordered(files.size(), std::size_t(jobs) * 2, kPendingLimit, out, err);
+    // What the files after the first may hold of their reports, together.
+    constexpr std::size_t kPendingBudget = std::size_t(1) << 26;
+    OrderedOutput ordered(files.size(), kPendingBudget, out, err);
     std::vector<int> statuses(files.size(), kExitClean);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
@@ -491,7 +496,6 @@ int checkInParallel(const Options& options, unsigned jobs, bool headers, std::FI
             const std::size_t i = next.fetch_add(1);
             if (i >= files.size())
                 return;
-            ordered.waitToStart(i);
             OrderedFileOutput fileOut(ordered, i);
             try {
                 if (files.begin() + static_cast<std::ptrdiff_t>(i) == firstInput && inputFailure) {
@@ -504,13 +508,13 @@ int checkInParallel(const Options& options, unsigned jobs, bool headers, std::FI
                         text = files.begin() + static_cast<std::ptrdiff_t>(i) == firstInput ? &*input : &empty;
                     statuses[i] = checkFile(files[i], in, options, headers, fileOut, text);
                 }
-                fileOut.flush();
+                fileOut.finish();
             } catch (const std::exception& e) {
                 // Out of memory for the output that waits its turn.
                 ordered.error(i, "kez-check: " + shownInMessages(files[i]) + ": cannot check: " + e.what() + "\n");
+                ordered.finish(i);
                 statuses[i] = kExitTrouble;
             }
-            ordered.finish(i);
         }
     };
 

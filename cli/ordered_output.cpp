@@ -2,33 +2,35 @@
 
 namespace kez::cli {
 
-OrderedOutput::OrderedOutput(std::size_t fileCount, std::size_t window, std::size_t pendingLimit, std::FILE* out,
-                             std::FILE* err)
-    : m_slots(fileCount), m_window(window < 1 ? 1 : window), m_pendingLimit(pendingLimit), m_out(out), m_err(err)
+OrderedOutput::OrderedOutput(std::size_t fileCount, std::size_t pendingBudget, std::FILE* out, std::FILE* err)
+    : m_slots(fileCount), m_pendingBudget(pendingBudget), m_out(out), m_err(err)
 {
     if (!m_slots.empty())
         m_slots.front().live = true;
 }
 
-void OrderedOutput::waitToStart(std::size_t file)
+void OrderedOutput::put(std::unique_lock<std::mutex>& lock, std::size_t file, std::string_view text)
 {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return file < m_first + m_window; });
+    Slot& slot = m_slots[file];
+    if (!slot.live && m_pending + text.size() > m_pendingBudget && m_pending > 0) {
+        ++m_waiting;
+        m_turn.wait(lock, [&] { return slot.live || m_pending + text.size() <= m_pendingBudget; });
+        --m_waiting;
+    }
+    if (slot.live) {
+        // Only the live file writes to the output until it finishes, and
+        // live never ends before that.
+        std::fwrite(text.data(), 1, text.size(), m_out);
+        return;
+    }
+    slot.pending.append(text);
+    m_pending += text.size();
 }
 
 void OrderedOutput::write(std::size_t file, std::string_view text)
 {
     std::unique_lock lock(m_mutex);
-    Slot& slot = m_slots[file];
-    m_changed.wait(lock, [&] { return slot.live || slot.pending.size() < m_pendingLimit; });
-    if (slot.live) {
-        // Only the live file writes to the output until it finishes, and
-        // live never ends before that: no lock needed for the write.
-        lock.unlock();
-        std::fwrite(text.data(), 1, text.size(), m_out);
-        return;
-    }
-    slot.pending.append(text);
+    put(lock, file, text);
 }
 
 void OrderedOutput::error(std::size_t file, std::string message)
@@ -37,9 +39,11 @@ void OrderedOutput::error(std::size_t file, std::string message)
     m_slots[file].error += message;
 }
 
-void OrderedOutput::finish(std::size_t file)
+void OrderedOutput::finish(std::size_t file, std::string_view text)
 {
-    const std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    if (!text.empty())
+        put(lock, file, text);
     m_slots[file].done = true;
     advance();
 }
@@ -59,11 +63,12 @@ void OrderedOutput::advance()
             break;
         Slot& next = m_slots[m_first];
         std::fwrite(next.pending.data(), 1, next.pending.size(), m_out);
+        m_pending -= next.pending.size();
         std::string().swap(next.pending);
         next.live = true;
     }
-    if (moved)
-        m_changed.notify_all();
+    if (moved && m_waiting > 0)
+        m_turn.notify_all();
 }
 
 }  // namespace kez::cli

@@ -1,10 +1,9 @@
 #pragma once
 // The reports of files checked side by side, written in the order of the
 // command line. The file first in that order writes straight through; the
-// ones after it keep what they write until their turn, each at most a
-// limit: a file that reaches it waits until it is first. Files may start
-// only a window ahead of the first unfinished one, so the memory held is
-// bounded whatever the reports' length.
+// ones after it keep what they write until their turn, all of them together
+// at most a budget of bytes: a file that would go beyond it waits until it
+// is first. So the memory held is bounded whatever the reports' length.
 
 #include <condition_variable>
 #include <cstddef>
@@ -18,19 +17,16 @@ namespace kez::cli {
 
 class OrderedOutput {
 public:
-    OrderedOutput(std::size_t fileCount, std::size_t window, std::size_t pendingLimit, std::FILE* out,
-                  std::FILE* err);
+    OrderedOutput(std::size_t fileCount, std::size_t pendingBudget, std::FILE* out, std::FILE* err);
     OrderedOutput(const OrderedOutput&) = delete;
     OrderedOutput& operator=(const OrderedOutput&) = delete;
 
-    // Blocks until file may start.
-    void waitToStart(std::size_t file);
     // Writes text to the output, now or in file's turn.
     void write(std::size_t file, std::string_view text);
     // A message for standard error, written after file's output.
     void error(std::size_t file, std::string message);
-    // file has written everything.
-    void finish(std::size_t file);
+    // file has written everything, last of all text.
+    void finish(std::size_t file, std::string_view text = {});
 
 private:
     struct Slot {
@@ -40,14 +36,18 @@ private:
         bool done = false;
     };
 
+    // Keeps text for file, or writes it when file is live; with m_mutex held
+    // by lock, which a wait for the budget lets go of.
+    void put(std::unique_lock<std::mutex>& lock, std::size_t file, std::string_view text);
     void advance();  // with m_mutex held
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_turn;  // a file became live
+    std::size_t m_waiting = 0;       // threads waiting on m_turn
     std::vector<Slot> m_slots;
     std::size_t m_first = 0;  // the first unfinished file
-    std::size_t m_window;
-    std::size_t m_pendingLimit;
+    std::size_t m_pending = 0;
+    std::size_t m_pendingBudget;
     std::FILE* m_out;
     std::FILE* m_err;
 };
