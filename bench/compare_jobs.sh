@@ -11,9 +11,8 @@ build=${1:-build}
 runs=${2:-21}
 check="$build/cli/kez-check"
 make_script="$build/bench/make_script"
-for tool in "$check" "$make_script"; do
-  [ -x "$tool" ] || { echo "compare_jobs.sh: $tool not built (cmake --build $build)" >&2; exit 2; }
-done
+. "$(dirname "$0")/side_by_side.sh"
+need_built "$build" "$check" "$make_script"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,7 +23,6 @@ files=("$work"/script*.kez)
 echo "${#files[@]} scripts, $(cat "${files[@]}" | wc -l) lines, $(cat "${files[@]}" | wc -c) bytes"
 cores=$(nproc)
 
-. "$(dirname "$0")/side_by_side.sh"
 "$check" -j 1 "${files[@]}" > /dev/null || true  # warm the page cache
 alternate "$runs" "kez-check -j 1" "$check -j 1 $work/script*.kez" "kez-check (-j $cores)" "$check $work/script*.kez"
 awk -v a="$MEDIAN_A" -v b="$MEDIAN_B" -v c="$cores" \

@@ -14,9 +14,8 @@ build=${1:-build}
 runs=${2:-21}
 check="$build/cli/kez-check"
 make_script="$build/bench/make_script"
-for tool in "$check" "$make_script"; do
-  [ -x "$tool" ] || { echo "compare_wc.sh: $tool not built (cmake --build $build)" >&2; exit 2; }
-done
+. "$(dirname "$0")/side_by_side.sh"
+need_built "$build" "$check" "$make_script"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -30,7 +29,6 @@ echo "(the 100000 declarations make names100000.kez longer: compare time per byt
 
 export LC_ALL=C
 
-. "$(dirname "$0")/side_by_side.sh"
 alternate "$runs" "kez-check" "$check $work/script.kez" "wc -w" "wc -w $work/script.kez"
 alternate "$runs" "kez-check, 10 names" "$check $work/names10.kez" \
   "kez-check, 100000 names" "$check $work/names100000.kez"

@@ -1,5 +1,8 @@
 # Shell helpers of the side-by-side benchmarks; sourced, not run.
 #
+# need_built BUILD_DIR TOOL...: stops the script unless every TOOL (a path)
+# is built.
+#
 # alternate RUNS LABEL_A "COMMAND A" LABEL_B "COMMAND B": runs the two
 # commands in turn RUNS times (after one warm-up run each), their output
 # thrown away, and prints each one's median wall time and the ratio A / B.
@@ -28,4 +31,12 @@ alternate() {
   printf '%-32s %10s ms (median of %d alternated runs)\n' "$label_a" "$MEDIAN_A" "$runs"
   printf '%-32s %10s ms\n' "$label_b" "$MEDIAN_B"
   awk -v a="$MEDIAN_A" -v b="$MEDIAN_B" -v l="$label_a / $label_b" 'BEGIN { printf "%-32s %10.2f\n", l, a / b }'
+}
+
+need_built() {
+  local build=$1 tool
+  shift
+  for tool in "$@"; do
+    [ -x "$tool" ] || { echo "$(basename "$0"): $tool not built (cmake --build $build)" >&2; exit 2; }
+  done
 }

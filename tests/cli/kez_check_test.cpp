@@ -2,6 +2,7 @@
 
 #include "checker.h"
 #include "kez_check.h"
+#include "read_back.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -36,18 +37,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-std::string readBack(std::FILE* f)
-{
-    std::string text;
-    std::rewind(f);
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, got);
-    std::fclose(f);
-    return text;
-}
 
 Outcome run(const std::vector<std::string>& args, const std::string& input = {})
 {

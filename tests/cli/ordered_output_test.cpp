@@ -3,6 +3,7 @@
 // waits for its turn.
 
 #include "ordered_output.h"
+#include "read_back.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string readBack(std::FILE* f)
-{
-    std::string text;
-    std::rewind(f);
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, got);
-    std::fclose(f);
-    return text;
-}
 
 // File i writes i + 1 pieces "<i>.<k>;" (the last one with finish) and,
 // for every third file, an error line.
