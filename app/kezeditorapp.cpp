@@ -4,9 +4,11 @@
 #include "check_command.h"
 #include "childfrm.h"
 #include "command_ids.h"
+#include "crash_recovery.h"
 #include "dialog_runner.h"
 #include "doc_template.h"
 #include "go_to_line.h"
+#include "kezeditorview.h"
 #include "mainfrm.h"
 #include "pictures.h"
 #include "popup_menus.h"
@@ -17,6 +19,9 @@
 #include "user_prompts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 #include <QDialog>
 #include <QMenu>
 
@@ -103,6 +108,7 @@ CKEZEditorApp::~CKEZEditorApp()
         m_pDocTemplate->CloseAllDocuments();
     m_pMainWnd.reset();
     m_pDocTemplate.reset();
+    m_pRecovery.reset();
     if (g_theApp == this)
         g_theApp = nullptr;
 }
@@ -139,6 +145,11 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     m_pDocTemplate = std::make_unique<CKEZEditorDocTemplate>();
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::recentFileUsed, this,
             [this](const QString& path) { m_recentFiles.Add(path); });
+    if (m_options.crashRecovery) {
+        m_pRecovery = std::make_unique<CrashRecovery>();
+        connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::documentOpened, m_pRecovery.get(),
+                &CrashRecovery::watch);
+    }
 
     m_pMainWnd = std::make_unique<CMainFrame>(*this);
     if (!m_pMainWnd->Create())
@@ -170,8 +181,47 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
         m_pMainWnd->InitialShowWindow(nCmdShow);
         break;
     }
+    OfferRecovery();
     m_pMainWnd->OnIdle();
     return StartResult::Started;
+}
+
+void CKEZEditorApp::OfferRecovery()
+{
+    if (!m_pRecovery)
+        return;
+    for (const CrashRecovery::Entry& entry : m_pRecovery->claimOrphans()) {
+        const QString script =
+            entry.path.isEmpty() ? QStringLiteral("an untitled script") : QDir::toNativeSeparators(entry.path);
+        const QString when = QLocale().toString(entry.time.toLocalTime(), QLocale::ShortFormat);
+        const auto answer =
+            prompts().messageBox(QStringLiteral("Recover unsaved changes to %1 from %2?").arg(script, when),
+                                 UserPrompts::Buttons::YesNoCancel, UserPrompts::Icon::Question);
+        if (answer == UserPrompts::Answer::Cancel)
+            continue;
+        if (answer == UserPrompts::Answer::Yes) {
+            // The file as it is on disk, then the recovered text over it as
+            // one undo step; a file that is gone is a new document of that path.
+            CKEZEditorDoc* doc = nullptr;
+            if (!entry.path.isEmpty() && QFileInfo(entry.path).isFile())
+                doc = OpenDocumentFile(entry.path);
+            if (!doc) {
+                doc = m_pDocTemplate->OpenDocumentFile(QString(), true);
+                if (doc && !entry.path.isEmpty()) {
+                    doc->SetPathName(entry.path, false);
+                    doc->setNewFile(false);
+                }
+            }
+            if (!doc || !doc->view())
+                continue;  // kept for the next start
+            CKEZEditorView* view = doc->view();
+            view->setSel(0, -1);
+            view->replaceSel(entry.bytes, true);
+            view->setSel(0, 0);
+            doc->SetModifiedFlag(true);
+        }
+        m_pRecovery->discard(entry);
+    }
 }
 
 bool CKEZEditorApp::ProcessShellCommand(const QStringList& files)

@@ -23,6 +23,7 @@ class CKEZEditorDocTemplate;
 class CMainFrame;
 
 namespace kez {
+class CrashRecovery;
 class SingleInstance;
 }
 
@@ -34,6 +35,7 @@ public:
         bool singleInstance = true;   // hand files to a running editor
         bool quitAfterFirstShow = false;  // start-up measurements
         bool quitWhenClosed = true;   // end the event loop when the main frame closes
+        bool crashRecovery = true;    // keep unsaved text, offer it after a crash
     };
 
     enum class StartResult {
@@ -82,6 +84,12 @@ public:
     CKEZEditorDocTemplate* docTemplate() const { return m_pDocTemplate.get(); }
     kez::RecentFileList& recentFiles() { return m_recentFiles; }
     kez::SingleInstance* singleInstance() const { return m_pSingleInstance.get(); }
+    kez::CrashRecovery* crashRecovery() const { return m_pRecovery.get(); }
+
+    // The unsaved text of editors that ended without saving it, offered
+    // back one by one: Yes recovers it into a modified document, No
+    // discards it, Cancel keeps it for the next start.
+    void OfferRecovery();
 
     // Fields read at start-up (the last three are the Preferences').
     QString m_strLastFile;
@@ -96,6 +104,7 @@ private:
     Options m_options;
     std::unique_ptr<kez::SingleInstance> m_pSingleInstance;
     std::unique_ptr<CKEZEditorDocTemplate> m_pDocTemplate;
+    std::unique_ptr<kez::CrashRecovery> m_pRecovery;
     std::unique_ptr<CMainFrame> m_pMainWnd;
     kez::RecentFileList m_recentFiles;
     bool m_bExited = false;

@@ -69,6 +69,7 @@ public:
     bool IsModified() const;
     void SetModifiedFlag(bool modified = true);
     bool isNewFile() const { return m_bNewFile; }
+    void setNewFile(bool isNew) { m_bNewFile = isNew; }
 
     // The initial name of the script Save dialog: "Script Folder" read afresh
     // plus "*.kez".

@@ -5,6 +5,7 @@
 // analysis.h.
 
 #include "analysis.h"
+#include "text_snapshot.h"
 
 #include <functional>
 #include <string>
@@ -21,6 +22,10 @@ using FaultHandler = std::function<void(const Fault& fault)>;
 // from the zero-based firstReportedLine on hands over its completed report
 // after it has been examined, as Syntax Debug shows them.
 CheckResult checkText(std::string_view text, const LineReportHandler& onLineReport = {},
+                      long long firstReportedLine = 0);
+
+// The same on a snapshot, read piece by piece where it lies.
+CheckResult checkText(const TextSnapshot& text, const LineReportHandler& onLineReport = {},
                       long long firstReportedLine = 0);
 
 // The same on a text held in a string, without copying its last line: the

@@ -69,7 +69,9 @@ CheckRunText::RangeReader rangeReader(EditOperations& view)
 void RunSyntaxCheckCommand(EditOperations& view, bool debug)
 {
     DialogCheckUi dialogs(dynamic_cast<QWidget*>(&view));
-    CheckRunText text(view, rangeReader(view));
+    auto* control = dynamic_cast<EditControl*>(&view);
+    CheckRunText text(view, rangeReader(view),
+                      control ? std::optional<TextSnapshot>(control->snapshot()) : std::nullopt);
     ShowingRunUi ui(dialogs, text);
     BusyCursor busy;
     CheckSyntax(text, ui, debug);

@@ -10,9 +10,16 @@ constexpr std::string_view kBreak = "\r\n";
 
 }  // namespace
 
-CheckRunText::CheckRunText(EditOperations& view, RangeReader readRange)
-    : m_view(view), m_readRange(std::move(readRange)), m_sel(view.getSel())
+CheckRunText::CheckRunText(EditOperations& view, RangeReader readRange, std::optional<TextSnapshot> whole)
+    : m_view(view), m_readRange(std::move(readRange)), m_whole(std::move(whole)), m_sel(view.getSel())
 {
+}
+
+std::optional<TextSnapshot> CheckRunText::wholeText() const
+{
+    if (m_added)
+        return std::nullopt;
+    return m_whole ? m_whole : m_view.wholeText();
 }
 
 Selection CheckRunText::onView(Selection sel) const

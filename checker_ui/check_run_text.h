@@ -21,6 +21,7 @@
 #include "edit_operations.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kez {
@@ -30,8 +31,10 @@ public:
     // Reads the view's bytes from start to end without selecting them.
     using RangeReader = std::function<std::string(int start, int end)>;
 
-    // readRange may be empty: the text is then read by selecting it.
-    explicit CheckRunText(EditOperations& view, RangeReader readRange = {});
+    // readRange may be empty: the text is then read by selecting it. whole,
+    // when given, is the view's text, which wholeText() hands out.
+    explicit CheckRunText(EditOperations& view, RangeReader readRange = {},
+                          std::optional<TextSnapshot> whole = std::nullopt);
     ~CheckRunText() override { flush(); }
     CheckRunText(const CheckRunText&) = delete;
     CheckRunText& operator=(const CheckRunText&) = delete;
@@ -58,6 +61,8 @@ public:
     int textLength() const override;
     std::string selectedText() const override;
     bool findNext(std::string_view what, bool forward, bool matchCase) override;
+    // The view's text while no break is added.
+    std::optional<TextSnapshot> wholeText() const override;
     void beginCompoundEdit() override { m_view.beginCompoundEdit(); }
     void endCompoundEdit() override { m_view.endCompoundEdit(); }
 
@@ -67,6 +72,7 @@ private:
 
     EditOperations& m_view;
     RangeReader m_readRange;
+    std::optional<TextSnapshot> m_whole;
     bool m_added = false;
     int m_end = 0;       // the view's own text length while the break is added
     Selection m_sel;     // over the text with the break

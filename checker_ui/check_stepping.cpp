@@ -64,8 +64,8 @@ void CheckSyntax(EditOperations& text, CheckUi& ui, bool debug)
     // of the text, and while the report is up the last line is selected, as
     // when every line has been selected in turn.
     text.setSel(0, -1);
-    const std::string all = text.selectedText();
-    const CheckResult result = checkText(all);
+    const std::optional<TextSnapshot> whole = text.wholeText();
+    const CheckResult result = whole ? checkText(*whole) : checkText(text.selectedText());
     text.setSel(0, 0);
     text.scrollCaret();
     const int lastLineStart = text.lineIndex(text.lineCount() - 1);

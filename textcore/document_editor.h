@@ -47,6 +47,7 @@ public:
     int textLength() const override { return m_doc.size(); }
     std::string selectedText() const override;
     bool findNext(std::string_view what, bool forward, bool matchCase) override;
+    std::optional<TextSnapshot> wholeText() const override { return m_doc.snapshot(); }
     void beginCompoundEdit() override { m_doc.beginCompound(); }
     void endCompoundEdit() override { m_doc.endCompound(); }
 

@@ -8,7 +8,10 @@
 // n-th CR LF-separated line. A lone CR, a lone LF and every other byte is an
 // ordinary character of its line. An empty text has one line.
 
+#include "text_snapshot.h"
+
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,6 +78,11 @@ public:
     // and false is returned (the view beeps). Matching without case folds the
     // letters of the 8-bit code page.
     virtual bool findNext(std::string_view what, bool forward, bool matchCase) = 0;
+
+    // The whole text as an immutable snapshot, when this implementation
+    // holds one (no copy is made), else nullopt. Readers of the whole text
+    // (Syntax Check) take it in place of selecting everything.
+    virtual std::optional<TextSnapshot> wholeText() const { return std::nullopt; }
 
     // Several changes between these two calls are one undo step.
     virtual void beginCompoundEdit() {}
