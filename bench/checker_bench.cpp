@@ -1,6 +1,7 @@
 // The checker engine on generated scripts: throughput, the cost of many
 // declared names, and growth with the text.
 
+#include "analysis.h"
 #include "checker.h"
 #include "script_generator.h"
 
@@ -64,6 +65,60 @@ void BM_AllFaults(benchmark::State& state)
     checkScript(state, text);
 }
 BENCHMARK(BM_AllFaults)->Unit(benchmark::kMillisecond);
+
+// analyse(): the same run, keeping the declared names for the tokens of
+// any range of lines.
+void BM_Analyse(benchmark::State& state)
+{
+    const std::string text = kez::bench::makeScript(1000000, state.range(0));
+    for (auto _ : state) {
+        kez::Analysis analysis = kez::analyse(text);
+        benchmark::DoNotOptimize(analysis);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.counters["names"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_Analyse)->Arg(10)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The tokens of one screen page (60 lines) near the end of the 1,000,000-line
+// script, as a view asks for them: where the page starts is known (At), or
+// found by a pass over the text.
+void BM_TokensOfAPage(benchmark::State& state)
+{
+    const std::string text = kez::bench::makeScript(1000000, state.range(0));
+    const kez::Analysis analysis = kez::analyse(text);
+    const long long first = 999000;
+    const bool known = state.range(1) != 0;
+    const std::size_t start = kez::lineStartOffset(text, first);
+    for (auto _ : state) {
+        std::vector<kez::Token> tokens = known
+            ? kez::tokensOfLinesAt(std::string_view(text).substr(start), analysis, first, 60)
+            : kez::tokensOfLines(text, analysis, first, first + 60);
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.counters["names"] = static_cast<double>(state.range(0));
+}
+// The same page read again and again through one reader, as repaints do.
+void BM_TokensOfAPageAgain(benchmark::State& state)
+{
+    const std::string text = kez::bench::makeScript(1000000, state.range(0));
+    const kez::Analysis analysis = kez::analyse(text);
+    const long long first = 999000;
+    const std::string_view page = std::string_view(text).substr(kez::lineStartOffset(text, first));
+    kez::TokenReader reader(analysis);
+    for (auto _ : state) {
+        std::vector<kez::Token> tokens = reader.tokensAt(page, first, 60);
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.counters["names"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_TokensOfAPageAgain)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_TokensOfAPage)
+    ->Args({10, 1})
+    ->Args({100000, 1})
+    ->Args({10, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

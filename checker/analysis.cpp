@@ -4,6 +4,7 @@
 #include "checker.h"
 #include "report_texts.h"
 #include "script_lines.h"
+#include "vocabulary.h"
 
 namespace kez {
 
@@ -16,17 +17,27 @@ std::string Analysis::parenthesisWarning() const
 
 Analysis analyse(std::string_view text)
 {
-    return checkText(text);
+    CheckRun run(false, true);
+    return checkTextWith(run, text);
 }
 
-std::vector<Token> tokensOfLinesAt(std::string_view fromLineStart, const Analysis& analysis, long long firstLine,
-                                   long long lineCount)
+TokenReader::TokenReader(const Analysis& analysis) : m_analysis(analysis) {}
+
+TokenReader::~TokenReader() = default;
+
+std::vector<Token> TokenReader::tokensAt(std::string_view fromLineStart, long long firstLine, long long lineCount)
 {
     std::vector<Token> tokens;
     if (lineCount <= 0 || firstLine < 0)
         return tokens;
+    if (!m_names || firstLine < m_namesLine) {
+        m_names = std::make_unique<Vocabulary>();
+        m_nextChange = 0;
+    }
+    m_nextChange = replayNameChanges(*m_names, m_analysis, m_nextChange, firstLine);
+    m_namesLine = firstLine;
     CheckRun run(false);
-    run.resumeAt(firstLine, analysis);
+    run.startWith(*m_names, firstLine);
     run.collectTokens(&tokens);
     long long left = lineCount;
     const std::size_t rest = forEachCompleteLine(fromLineStart, [&](std::string_view line) {
@@ -36,6 +47,12 @@ std::vector<Token> tokensOfLinesAt(std::string_view fromLineStart, const Analysi
     if (left > 0)
         run.checkLine(fromLineStart.substr(rest));
     return tokens;
+}
+
+std::vector<Token> tokensOfLinesAt(std::string_view fromLineStart, const Analysis& analysis, long long firstLine,
+                                   long long lineCount)
+{
+    return TokenReader(analysis).tokensAt(fromLineStart, firstLine, lineCount);
 }
 
 std::vector<Token> tokensOfLines(std::string_view text, const Analysis& analysis, long long firstLine,

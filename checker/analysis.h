@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +113,33 @@ std::vector<Token> tokensOfLines(std::string_view text, const Analysis& analysis
 // the end of the last line wanted (the text's end is a line end).
 std::vector<Token> tokensOfLinesAt(std::string_view fromLineStart, const Analysis& analysis, long long firstLine,
                                    long long lineCount);
+
+class Vocabulary;
+
+// Reads the tokens of one analysed text page by page, as a view does for the
+// lines on screen: it keeps the declared names at the start of the last page
+// read, so that the same page again or one further down costs its own lines,
+// the names in between and a copy of the word lists; a page above starts
+// again from the top. analysis
+// must stay as it is while the reader lives.
+class TokenReader {
+public:
+    explicit TokenReader(const Analysis& analysis);
+    ~TokenReader();
+    TokenReader(const TokenReader&) = delete;
+    TokenReader& operator=(const TokenReader&) = delete;
+
+    // As tokensOfLinesAt.
+    std::vector<Token> tokensAt(std::string_view fromLineStart, long long firstLine, long long lineCount);
+
+private:
+    const Analysis& m_analysis;
+    // The word lists at the start of the zero-based line m_namesLine, with
+    // the name changes before m_nextChange made.
+    std::unique_ptr<Vocabulary> m_names;
+    long long m_namesLine = 0;
+    std::size_t m_nextChange = 0;
+};
 
 // The zero-based line that the text's byte at offset belongs to, and where
 // a zero-based line begins (text.size() past the last one); for a caller

@@ -20,10 +20,10 @@ bool endsLikeNumber(char c)
 
 }  // namespace
 
-CheckRun::CheckRun(bool keepLineReports) : m_keepLineReports(keepLineReports) {}
+CheckRun::CheckRun(bool keepLineReports, bool keepNames) : m_keepLineReports(keepLineReports), m_keepNames(keepNames) {}
 
 CheckRun::CheckRun(bool keepLineReports, std::function<void(const Fault&)> onFault)
-    : m_keepLineReports(keepLineReports), m_onFault(std::move(onFault))
+    : m_keepLineReports(keepLineReports), m_keepNames(false), m_onFault(std::move(onFault))
 {
 }
 
@@ -74,16 +74,20 @@ void CheckRun::declareName(std::size_t begin, std::size_t end)
 {
     const std::string_view name = m_line.substr(begin, end - begin);
     m_vocabulary.declare(name);
+    if (m_tokens)
+        addToken(begin, end, TokenClass::Declared);
+    if (!m_keepNames)
+        return;
     const auto index = static_cast<long long>(m_result.declarations.size());
     m_result.declarations.push_back({std::string(name), m_lineIndex + 1, begin, 0});
     m_result.nameChanges.push_back({m_lineIndex + 1, index, false, false});
-    if (m_tokens)
-        addToken(begin, end, TokenClass::Declared);
 }
 
 void CheckRun::undeclareName(std::size_t begin, const Vocabulary::KnownWord& word)
 {
     m_vocabulary.undeclare(word, m_line.substr(begin, word.length));
+    if (!m_keepNames)
+        return;
     // Every declaration keeps the pair of indexes it was given, in order.
     const long long offset = word.index - kFixedReservedCount;
     const long long index = offset / 2;
@@ -93,21 +97,30 @@ void CheckRun::undeclareName(std::size_t begin, const Vocabulary::KnownWord& wor
     }
 }
 
-void CheckRun::resumeAt(long long firstLine, const Analysis& analysis)
+void CheckRun::startWith(const Vocabulary& vocabulary, long long lineIndex)
 {
-    for (const NameChange& change : analysis.nameChanges) {
+    m_vocabulary = vocabulary;
+    m_lineIndex = lineIndex;
+}
+
+std::size_t replayNameChanges(Vocabulary& vocabulary, const Analysis& analysis, std::size_t fromChange,
+                              long long firstLine)
+{
+    std::size_t next = fromChange;
+    for (; next < analysis.nameChanges.size(); ++next) {
+        const NameChange& change = analysis.nameChanges[next];
         if (change.line > firstLine)
             break;
         const Declaration& declaration = analysis.declarations[static_cast<std::size_t>(change.declaration)];
         if (!change.removed) {
-            m_vocabulary.declare(declaration.name);
+            vocabulary.declare(declaration.name);
             continue;
         }
         const std::string text = change.minusForm ? "-" + declaration.name : declaration.name;
         const long long index = kFixedReservedCount + 2 * change.declaration + (change.minusForm ? 1 : 0);
-        m_vocabulary.undeclare({index, text.size()}, text);
+        vocabulary.undeclare({index, text.size()}, text);
     }
-    m_lineIndex = firstLine;
+    return next;
 }
 
 std::size_t CheckRun::wordEnd(std::size_t from) const

@@ -5,6 +5,7 @@
 
 #include "call_context.h"
 #include "analysis.h"
+#include "checker.h"
 #include "vocabulary.h"
 
 #include <cstddef>
@@ -15,10 +16,26 @@
 
 namespace kez {
 
+class CheckRun;
+
+// checkText with a run of the caller's (one with the declared names kept).
+CheckResult checkTextWith(CheckRun& run, std::string_view text, const LineReportHandler& onLineReport = {},
+                          long long firstReportedLine = 0);
+
+// Makes the name changes of analysis (the result of a run over a text) again
+// on vocabulary, from change index fromChange on, up to those of the lines
+// above the zero-based line firstLine; returns the index of the first change
+// not made. A vocabulary that has had the changes before fromChange then
+// stands as a run's does at the start of firstLine.
+std::size_t replayNameChanges(Vocabulary& vocabulary, const Analysis& analysis, std::size_t fromChange,
+                              long long firstLine);
+
 class CheckRun final : private FaultReporter {
 public:
     // keepLineReports: build every line's report (Syntax Debug, --lines).
-    explicit CheckRun(bool keepLineReports);
+    // keepNames: hand over the declared names and their changes (the reports
+    // need neither, and a script with many names would pay for them).
+    explicit CheckRun(bool keepLineReports, bool keepNames = false);
     // Faults go to onFault as they are found, not into the result.
     CheckRun(bool keepLineReports, std::function<void(const Fault&)> onFault);
 
@@ -38,10 +55,9 @@ public:
 
     // From here on every line examined adds its tokens to tokens (nullptr: none).
     void collectTokens(std::vector<Token>* tokens) { m_tokens = tokens; }
-    // Goes on from the zero-based line firstLine of the text that analysis is
-    // the result of, as if the lines above had been examined: their declared
-    // names are declared (and removed) again. Only on a new run.
-    void resumeAt(long long firstLine, const Analysis& analysis);
+    // A new run goes on from the zero-based line lineIndex with the word
+    // lists of vocabulary, as if it had examined the lines above.
+    void startWith(const Vocabulary& vocabulary, long long lineIndex);
 
 private:
     void reportFault(std::string message, std::size_t wordBegin, std::size_t wordEnd) override;
@@ -59,6 +75,7 @@ private:
 
     Vocabulary m_vocabulary;
     bool m_keepLineReports;
+    bool m_keepNames;
     std::function<void(const Fault&)> m_onFault;
     long long m_lineIndex = 0;
     long long m_parenthesisCount = 0;

@@ -26,6 +26,12 @@ std::size_t checkCompleteLines(CheckRun& run, std::string_view text, const LineD
 CheckResult checkText(std::string_view text, const LineReportHandler& onLineReport, long long firstReportedLine)
 {
     CheckRun run(static_cast<bool>(onLineReport));
+    return checkTextWith(run, text, onLineReport, firstReportedLine);
+}
+
+CheckResult checkTextWith(CheckRun& run, std::string_view text, const LineReportHandler& onLineReport,
+                          long long firstReportedLine)
+{
     const auto lineDone = [&] {
         const long long shown = run.lineIndex() - 1;
         if (onLineReport && shown >= firstReportedLine)

@@ -18,7 +18,8 @@ using LineReportHandler = std::function<void(long long line, const std::string& 
 // Called with every fault as the run finds it.
 using FaultHandler = std::function<void(const Fault& fault)>;
 
-// Checks text (bytes; lines end with CR LF). With onLineReport, every line
+// Checks text (bytes; lines end with CR LF) for its reports: the result has
+// no declared names (analyse() gives them). With onLineReport, every line
 // from the zero-based firstReportedLine on hands over its completed report
 // after it has been examined, as Syntax Debug shows them.
 CheckResult checkText(std::string_view text, const LineReportHandler& onLineReport = {},

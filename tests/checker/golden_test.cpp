@@ -195,6 +195,19 @@ TEST(Golden, TokensOfARangeAreThoseOfTheWholeText)
                     << "lines from " << first << ", " << count;
             }
         }
+        // One reader over pages in any order: down, the same again, up.
+        kez::TokenReader reader(analysis);
+        const long long n = analysis.lineCount;
+        for (const long long first : {0LL, 2LL, 2LL, 5LL, n - 1, 1LL, 3LL, 3LL, n / 2, 0LL}) {
+            if (first < 0 || first >= n)
+                continue;
+            std::vector<kez::Token> expected;
+            std::copy_if(all.begin(), all.end(), std::back_inserter(expected),
+                         [&](const kez::Token& t) { return t.line > first && t.line <= first + 4; });
+            EXPECT_EQ(reader.tokensAt(std::string_view(text).substr(kez::lineStartOffset(text, first)), first, 4),
+                      expected)
+                << "reader at line " << first;
+        }
     }
 }
 
