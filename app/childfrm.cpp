@@ -1,10 +1,14 @@
 #include "childfrm.h"
 
 #include "command_ids.h"
+#include "notice_bar.h"
 #include "profile_store.h"
 #include "script_document.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
+#include <QDir>
+#include <QPointer>
 #include <QMdiArea>
 #include <QMenu>
 #include <QStyle>
@@ -25,6 +29,79 @@ void CChildFrame::updateTitle()
         title += u'*';
     if (windowTitle() != title)
         setWindowTitle(title);
+}
+
+void CChildFrame::setDocument(CKEZEditorDoc* doc)
+{
+    if (m_pDocument)
+        disconnect(m_pDocument, nullptr, this, nullptr);
+    m_pDocument = doc;
+    if (!doc)
+        return;
+    connect(doc, &CKEZEditorDoc::diskFileChanged, this, &CChildFrame::onDiskFileChanged);
+    connect(doc, &CKEZEditorDoc::bareLineFeedsFound, this, &CChildFrame::onBareLineFeeds);
+}
+
+void CChildFrame::showNotice(NoticeBar* bar)
+{
+    auto* box = qobject_cast<QBoxLayout*>(layout());
+    if (!box) {
+        delete bar;
+        return;
+    }
+    if (NoticeBar* old = notice(bar->objectName())) {
+        old->hide();
+        old->deleteLater();
+        old->setObjectName(QString());
+    }
+    // The sub-window's own layout holds the view; the bars go above it, so
+    // the view stays the window's widget.
+    bar->setParent(this);
+    box->insertWidget(0, bar);
+    bar->show();
+}
+
+NoticeBar* CChildFrame::notice(const QString& name) const
+{
+    for (NoticeBar* bar : findChildren<NoticeBar*>(name, Qt::FindDirectChildrenOnly))
+        if (!bar->isHidden())
+            return bar;
+    return nullptr;
+}
+
+void CChildFrame::onDiskFileChanged(bool exists)
+{
+    if (!m_pDocument)
+        return;
+    QPointer<CKEZEditorDoc> doc = m_pDocument;
+    const QString name = QDir::toNativeSeparators(m_pDocument->GetPathName());
+    auto* bar = new NoticeBar(exists ? QStringLiteral("%1 has been changed by another program.").arg(name)
+                                     : QStringLiteral("%1 has been deleted or moved by another program.").arg(name));
+    bar->setObjectName(QStringLiteral("diskNotice"));
+    if (exists)
+        bar->addChoice(QStringLiteral("Reload"), [doc] {
+            if (doc)
+                doc->reloadFromDisk();
+        });
+    bar->addChoice(QStringLiteral("Keep my text"), [doc] {
+        if (doc)
+            doc->keepOwnText();
+    });
+    showNotice(bar);
+}
+
+void CChildFrame::onBareLineFeeds()
+{
+    QPointer<CKEZEditorDoc> doc = m_pDocument;
+    auto* bar = new NoticeBar(
+        QStringLiteral("This script has line ends of LF alone. KEZ scripts use CR LF: the lines show joined."));
+    bar->setObjectName(QStringLiteral("lineEndNotice"));
+    bar->addChoice(QStringLiteral("Convert to CR LF"), [doc] {
+        if (doc)
+            doc->convertLineEnds();
+    });
+    bar->addChoice(QStringLiteral("Keep as it is"), {});
+    showNotice(bar);
 }
 
 CChildFrame::CChildFrame(QWidget* parent)

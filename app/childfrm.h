@@ -12,6 +12,10 @@
 
 class CKEZEditorDoc;
 
+namespace kez {
+class NoticeBar;
+}
+
 class CChildFrame : public QMdiSubWindow, public kez::CommandTarget {
     Q_OBJECT
 
@@ -26,7 +30,9 @@ public:
     // Shows and activates the frame; -1 stands for s_nWindowState.
     void ActivateFrame(int nCmdShow = -1);
 
-    void setDocument(CKEZEditorDoc* doc) { m_pDocument = doc; }
+    // The frame's document; its notices (file changed on disk, line ends of
+    // LF alone) show as bars above the view.
+    void setDocument(CKEZEditorDoc* doc);
     CKEZEditorDoc* document() const { return m_pDocument; }
 
     // Close (57602): the save-changes question, then the window closes.
@@ -34,6 +40,11 @@ public:
     bool onUpdateCommand(int id, kez::CommandState& state) override;
 
     static int s_nWindowState;
+
+    // Shows bar above the view, in place of a bar of the same object name.
+    void showNotice(kez::NoticeBar* bar);
+    // The bar of that object name while it is shown ("diskNotice", "lineEndNotice").
+    kez::NoticeBar* notice(const QString& name) const;
 
     // The window's title: the script's title, followed by "*" while the
     // script has changes not saved and s_bModifiedMarker is on. The Window
@@ -49,6 +60,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void onDiskFileChanged(bool exists);
+    void onBareLineFeeds();
+
     // The first time the window is seen at normal size it takes three
     // quarters of the client area, as document windows of desktop programs
     // do, rather than the few lines of the view's own size hint.

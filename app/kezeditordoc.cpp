@@ -68,6 +68,10 @@ QString fileTitle(const QString& path)
 CKEZEditorDoc::CKEZEditorDoc(QObject* parent)
     : QObject(parent)
 {
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CKEZEditorDoc::checkDisk);
+    // A file replaced or removed drops out of the watch; its folder tells
+    // when it comes back.
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CKEZEditorDoc::checkDisk);
 }
 
 CKEZEditorDoc::~CKEZEditorDoc()
@@ -175,11 +179,15 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
             return false;
         }
     }
+    const bool bareLineFeeds = hasBareLineFeeds(bytes);
     if (!m_pView->setBytes(std::move(bytes))) {
         reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QString::fromLatin1(kTooLargeToOpen));
         return false;
     }
     SetPathName(path, true);
+    watchFile();
+    if (bareLineFeeds)
+        emit bareLineFeedsFound();
     return true;
 }
 
@@ -197,6 +205,7 @@ bool CKEZEditorDoc::onSaveDocument(const QString& path)
         return false;
     }
     noteDiskState(path);
+    watchFile();
     m_pView->setModified(false);
     return true;
 }
@@ -206,7 +215,99 @@ void CKEZEditorDoc::noteDiskState(const QString& path)
     const QFileInfo info(path);
     m_diskPath = info.absoluteFilePath();
     m_diskTime = info.lastModified();
-    m_diskSize = info.size();
+    m_diskSize = info.exists() ? info.size() : -1;
+    m_toldSize = -2;
+}
+
+void CKEZEditorDoc::watchFile()
+{
+    const QStringList watched = m_watcher.files() + m_watcher.directories();
+    if (!watched.isEmpty())
+        m_watcher.removePaths(watched);
+    if (m_diskPath.isEmpty() || kez::profile().readInt(kez::ProfileEntry::WatchFiles) == 0)
+        return;
+    if (QFileInfo::exists(m_diskPath))
+        m_watcher.addPath(m_diskPath);
+    m_watcher.addPath(QFileInfo(m_diskPath).absolutePath());
+}
+
+void CKEZEditorDoc::checkDisk()
+{
+    if (m_diskPath.isEmpty() || m_diskPath != QFileInfo(m_strPathName).absoluteFilePath())
+        return;
+    const QFileInfo now(m_diskPath);
+    const bool exists = now.exists();
+    if (exists && !m_watcher.files().contains(m_diskPath))
+        m_watcher.addPath(m_diskPath);
+    const QDateTime time = exists ? now.lastModified() : QDateTime();
+    const qint64 size = exists ? now.size() : -1;
+    // As it was read or saved here (our own save), or as last told.
+    if ((time == m_diskTime && size == m_diskSize) || (time == m_toldTime && size == m_toldSize))
+        return;
+    m_toldTime = time;
+    m_toldSize = size;
+    emit diskFileChanged(exists);
+}
+
+bool CKEZEditorDoc::reloadFromDisk()
+{
+    if (!m_pView || m_strPathName.isEmpty())
+        return false;
+    QFile file(m_strPathName);
+    noteDiskState(m_strPathName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName, file.errorString());
+        return false;
+    }
+    if (file.size() > std::numeric_limits<int>::max() / 2) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName,
+                        QStringLiteral("The file is too large for the editor."));
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName, file.errorString());
+        return false;
+    }
+    m_pView->setSel(0, -1);
+    m_pView->replaceSel(std::string_view(data.constData(), static_cast<std::size_t>(data.size())), true);
+    m_pView->setSel(0, 0);
+    m_pView->setModified(false);
+    watchFile();
+    return true;
+}
+
+void CKEZEditorDoc::keepOwnText()
+{
+    if (!m_diskPath.isEmpty() && !QFileInfo::exists(m_diskPath))
+        SetModifiedFlag(true);
+}
+
+bool CKEZEditorDoc::hasBareLineFeeds(std::string_view bytes)
+{
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1))
+        if (at == 0 || bytes[at - 1] != '\r')
+            return true;
+    return false;
+}
+
+void CKEZEditorDoc::convertLineEnds()
+{
+    if (!m_pView)
+        return;
+    const std::string bytes = m_pView->bytes();
+    if (!hasBareLineFeeds(bytes))
+        return;
+    std::string converted;
+    converted.reserve(bytes.size() + bytes.size() / 16);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            converted += '\r';
+        converted += bytes[i];
+    }
+    m_pView->setSel(0, -1);
+    m_pView->replaceSel(converted, true);
+    m_pView->setSel(0, 0);
 }
 
 bool CKEZEditorDoc::mayReplaceOnDisk(const QString& path) const

@@ -20,9 +20,12 @@
 #include "kezeditorview.h"
 
 #include <QDateTime>
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <string_view>
 
 
 class CKEZEditorDoc : public QObject, public kez::CommandTarget {
@@ -71,6 +74,21 @@ public:
     bool isNewFile() const { return m_bNewFile; }
     void setNewFile(bool isNew) { m_bNewFile = isNew; }
 
+    // --- The file on disk while the script is open. Its changes by another
+    // program are watched (unless the profile's "Watch Files" is 0); our own
+    // saves are no change.
+    // Reload: the file's bytes in place of the text, as one undo step; the
+    // script is then unmodified. False (and a message) when it cannot be read.
+    bool reloadFromDisk();
+    // Keep my text: the change on disk is not shown again; a file that is
+    // gone makes the script modified, so closing asks to save it.
+    void keepOwnText();
+    // Line ends of LF alone become CR LF, as one undo step (the file changes
+    // only when saved).
+    void convertLineEnds();
+    // Whether bytes hold an LF that does not follow a CR.
+    static bool hasBareLineFeeds(std::string_view bytes);
+
     // The initial name of the script Save dialog: "Script Folder" read afresh
     // plus "*.kez".
     static QString scriptDialogInitialName();
@@ -81,6 +99,10 @@ signals:
     void modifiedChanged(bool modified);
     // A path to put at the top of the recent-file list.
     void recentFileUsed(const QString& path);
+    // Another program changed the file (exists) or removed it.
+    void diskFileChanged(bool exists);
+    // The opened file has line ends of LF alone.
+    void bareLineFeedsFound();
 
 private:
     // The script Save dialog; empty on cancel.
@@ -91,6 +113,8 @@ private:
     // replaced when the user says so.
     void noteDiskState(const QString& path);
     bool mayReplaceOnDisk(const QString& path) const;
+    void watchFile();
+    void checkDisk();
 
     QPointer<CKEZEditorView> m_pView;
     QString m_strPathName;
@@ -99,4 +123,8 @@ private:
     QString m_diskPath;
     QDateTime m_diskTime;
     qint64 m_diskSize = -1;
+    QFileSystemWatcher m_watcher;
+    // The state on disk last told to the user, so that one change is told once.
+    QDateTime m_toldTime;
+    qint64 m_toldSize = -2;
 };

@@ -26,6 +26,7 @@ const EntryInfo& info(ProfileEntry e)
         {ProfileEntry::WindowPos, "Settings", "WindowPos", QMetaType::QString, QString()},
         {ProfileEntry::WindowState, "Settings", "Window State", QMetaType::Int, 3},
         {ProfileEntry::ModifiedMarker, "Settings", "Modified Marker", QMetaType::Int, 1},
+        {ProfileEntry::WatchFiles, "Settings", "Watch Files", QMetaType::Int, 1},
     };
     for (const EntryInfo& i : table)
         if (i.entry == e)

@@ -21,6 +21,7 @@ enum class ProfileEntry {
     WindowPos,      // "Settings" / "WindowPos", string, default empty
     WindowState,    // "Settings" / "Window State", integer 1 or 3, default: the caller's current state
     ModifiedMarker, // "Settings" / "Modified Marker", integer 0 or 1, default 1: "*" after a modified script's name
+    WatchFiles,     // "Settings" / "Watch Files", integer 0 or 1, default 1: tell when an open script's file changes
 };
 
 class ProfileStore {

@@ -39,7 +39,9 @@ constexpr std::string_view kUsage =
     "                   before the script report\n"
     "  --start N        line reports begin at line N (one-based); implies --lines\n"
     "  --format=gnu     one line per fault, FILE:LINE: MESSAGE, and\n"
-    "                   FILE: warning: Unclosed parenthesis Count N\n"
+    "                   FILE: warning: Unclosed parenthesis Count N;\n"
+    "                   first FILE: warning: LF line ends (KEZ scripts use CR LF)\n"
+    "                   when a line ends in LF alone\n"
     "  --format=json    one JSON object per line for every fault and warning,\n"
     "                   with file, line, column, byte span and message (UTF-8)\n"
     "  --format=report  the script report as the Check Report shows it (default)\n"
@@ -194,6 +196,16 @@ std::optional<std::string> readFile(const std::string& name, std::FILE* in, std:
     }
 }
 
+
+// Whether an LF ends a line without a CR before it: the script is then not
+// what the checker reads as lines, and its faults say little.
+bool hasLfLineEnds(std::string_view text)
+{
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+        if (at == 0 || text[at - 1] != '\r')
+            return true;
+    return false;
+}
 
 std::string shownInMessages(const std::string& name)
 {
@@ -362,6 +374,8 @@ int checkFile(const std::string& name, std::FILE* in, const Options& options, bo
     }
     if (header)
         out.write("== " + name + " ==\n");
+    if (options.format == Format::Gnu && hasLfLineEnds(*text))
+        out.write(escapeControlBytes(name) + ": warning: LF line ends (KEZ scripts use CR LF)\n");
 
     long long faults = 0;
     const std::string shown = options.format == Format::Gnu ? escapeControlBytes(name) : std::string();

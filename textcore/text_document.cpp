@@ -237,16 +237,19 @@ bool TextDocument::replace(int pos, int length, std::string_view text, EditKind 
         }
         if (kind == EditKind::Typing && m_typingOpen && !m_temporary && m_compoundDepth == 0 && length == 0
             && pos == m_typingEnd && !m_undo.empty()) {
+            // The run's bytes are the document's own, taken again as a slice.
             Edit& last = m_undo.back().edits.back();
             TextSnapshot next = m_text.replaced(pos, 0, text);
-            TextSnapshot inserted = last.inserted.replaced(last.inserted.size(), 0, text);
+            TextSnapshot inserted = next.slice(last.position, pos + static_cast<int>(text.size()));
             last.inserted = std::move(inserted);
             m_typingEnd += static_cast<int>(text.size());
             m_redo.clear();
             commit(std::move(next), pos, 0, static_cast<int>(text.size()));
             return true;
         }
-        return replaceWith(pos, length, TextSnapshot(std::string(text)), kind, selectionBefore);
+        TextSnapshot next = m_text.replaced(pos, length, text);
+        TextSnapshot inserted = next.slice(pos, pos + static_cast<int>(text.size()));
+        return replaceWith(pos, length, inserted, std::move(next), kind, selectionBefore);
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {
@@ -254,14 +257,13 @@ bool TextDocument::replace(int pos, int length, std::string_view text, EditKind 
     }
 }
 
-bool TextDocument::replaceWith(int pos, int length, const TextSnapshot& text, EditKind kind,
+bool TextDocument::replaceWith(int pos, int length, const TextSnapshot& text, TextSnapshot next, EditKind kind,
                                std::optional<Selection> selectionBefore)
 {
     try {
         if (!selectionBefore)
             selectionBefore = Selection{pos, pos + length};
         Edit edit{pos, m_text.slice(pos, pos + length), text};
-        TextSnapshot next = m_text.replaced(pos, length, text);
         settle();
         if (kind == EditKind::Temporary) {
             m_temporary = Temporary{std::move(edit), selectionBefore};
@@ -298,7 +300,9 @@ int TextDocument::replaceAll(std::string_view what, std::string_view replacement
         if (r.count == 0)
             return 0;
         const int newSize = static_cast<int>(r.bytes.size());
-        if (!replaceWith(r.start, r.end - r.start, TextSnapshot(std::move(r.bytes)), EditKind::Step, selectionBefore))
+        const TextSnapshot inserted(std::move(r.bytes));
+        TextSnapshot next = m_text.replaced(r.start, r.end - r.start, inserted);
+        if (!replaceWith(r.start, r.end - r.start, inserted, std::move(next), EditKind::Step, selectionBefore))
             return -1;
         if (lastEnd)
             *lastEnd = r.start + newSize;

@@ -166,7 +166,9 @@ private:
     };
 
     LoadResult loadRest(int fd, std::string bytes);
-    bool replaceWith(int pos, int length, const TextSnapshot& text, EditKind kind,
+    // Records the edit that turned the text into next (text in place of the
+    // bytes from pos to pos + length) and makes next the text.
+    bool replaceWith(int pos, int length, const TextSnapshot& text, TextSnapshot next, EditKind kind,
                      std::optional<Selection> selectionBefore);
     // Makes next the text, in place of the bytes from pos to pos + removed.
     void commit(TextSnapshot next, int pos, int removed, int inserted);

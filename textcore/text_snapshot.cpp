@@ -674,6 +674,16 @@ TextSnapshot TextSnapshot::slice(int start, int end) const
     return TextSnapshot(split(rest, end - start).first);
 }
 
+int TextSnapshot::pieceCount() const
+{
+    int count = 0;
+    forEachChunk(0, size(), [&](std::string_view) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
 bool TextSnapshot::writeTo(int fd) const
 {
     // The pieces go out as they are, IOV_MAX of them per call.

@@ -100,6 +100,9 @@ public:
     // Writes the bytes to a file descriptor; false with errno set on failure.
     bool writeTo(int fd) const;
 
+    // The number of pieces the bytes are held in; tests and benchmarks read it.
+    int pieceCount() const;
+
     // Whether both are the very same state (not just the same bytes).
     bool sameAs(const TextSnapshot& other) const { return m_root == other.m_root; }
 

@@ -38,6 +38,11 @@ struct Outcome {
     std::string err;
 };
 
+std::string escapeForTrace(const std::string& s)
+{
+    return kez::cli::escapeControlBytes(s);
+}
+
 Outcome run(const std::vector<std::string>& args, const std::string& input = {})
 {
     std::FILE* in = std::tmpfile();
@@ -169,6 +174,29 @@ TEST(KezCheck, StandardInputAsBytes)
                      "-: warning: Unclosed parenthesis Count 1\n");
     EXPECT_EQ(run({"-"}, "(int n)\n(= n k)\n").out, W + "Undefined variable \n in (int) function on line 1\r\n\r\n" +
                                                      W + "Undefined variable k in (=) function on line 1\r\n\r\n");
+}
+
+TEST(KezCheck, GnuFormatWarnsOfLfLineEndsAndTheFaultsStayAsTheyAre)
+{
+    struct Case {
+        std::string input;
+        std::string out;
+    };
+    const std::string lf = "-: warning: LF line ends (KEZ scripts use CR LF)\n";
+    const Case cases[] = {
+        {"(int n)\n(= n k)\n",
+         lf + "-:1: Undefined variable \\n in (int) function\n-:1: Undefined variable k in (=) function\n"},
+        {"(int n)\r\n(= n 1)\n", lf},
+        {"\n", lf},
+        {"(int n)\r\n(= n 1)\r\n", ""},
+        {"(int n)\r(= n 1)\r\r\n", "-:1: Undefined variable \\r in (int) function\n"},  // lone CRs: no warning
+    };
+    for (const Case& c : cases) {
+        const Outcome gnu = run({"--format=gnu", "-"}, c.input);
+        EXPECT_EQ(gnu.out, c.out) << escapeForTrace(c.input);
+        // The report format, and the checker's own results, are unchanged.
+        EXPECT_EQ(run({"-"}, c.input).out.find("LF line ends"), std::string::npos);
+    }
 }
 
 TEST(KezCheck, UnreadableFileIsNamedAndOthersStillChecked)

@@ -312,3 +312,23 @@ TEST(DocumentEditorText, SetBytesResetsEverything)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocumentEditorText, ARunOfTypingGrowsOnePieceInPlace)
+{
+    // Typing adds to the piece it extends rather than a piece per key; the
+    // undo history shares those bytes.
+    DocumentEditor editor;
+    editor.setBytes(std::string(100'000, 'x'));
+    const int before = editor.snapshot().pieceCount();
+    editor.setSel(50'001, 50'001);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(editor.typeText(i % 50 == 49 ? "\r\n" : "a"));
+    EXPECT_LE(editor.snapshot().pieceCount(), before + 2 + 3000 / 1000);
+    EXPECT_EQ(editor.document().undoSteps(), 1);
+    editor.undo();
+    EXPECT_EQ(editor.bytes(), std::string(100'000, 'x'));
+}
+
+}  // namespace
