@@ -32,6 +32,8 @@ inline constexpr int StartNew = 1038;         // start-up option 0
 inline constexpr int StartLastFile = 1039;    // start-up option 1
 inline constexpr int StartOpenDialog = 1040;  // start-up option 2
 inline constexpr int ModifiedMarker = 1042;   // check box
+inline constexpr int ScriptFont = 1043;       // read-only edit: family and size
+inline constexpr int ChooseFont = 1044;
 inline constexpr int None = DialogControl::NoId;  // group boxes
 }  // namespace preferences_control
 
@@ -46,6 +48,9 @@ struct PreferencesFields {
     QString m_strExeLocation;
     int m_nStartupOption = 0;
     bool m_bModifiedMarker = true;
+    // The script views' font (not written to the profile when empty).
+    QString m_strFontFamily;
+    int m_nFontSize = 0;
 };
 
 // The Preferences command. On OK copies the dialog's fields into appFields,
@@ -71,6 +76,9 @@ public:
     int m_nStartupOption = 0;
     // Check box 1042: "*" after the name of a modified script in its window's title.
     bool m_bModifiedMarker = true;
+    // The script font, shown in edit 1041 as "Family, N pt".
+    QString m_strFontFamily;
+    int m_nFontSize = 0;
 
     // Fields to controls (false) or controls to fields (true).
     void UpdateData(bool saveAndValidate);
@@ -87,6 +95,7 @@ public:
     void OnStartOpenDialog();
     void OnStartNew();
     void OnStartLastFile();
+    void OnChooseFont();
 
 protected:
     virtual void DoDataExchange(bool saveAndValidate);
