@@ -4,9 +4,9 @@
 # installed programs, and removes it again.
 #
 # Usage: packaging/test-deb.sh [BUILD_DIR]   (default: build; configured and
-# built when it is not). Installing needs root or sudo; the tools come from
-# scripts/install-deps.sh. A kez-editor package installed before is
-# replaced and then removed.
+# built when it is not). Installing needs root or sudo; the checking tools
+# (lintian, desktop-file-utils, appstream) are installed when missing. A
+# kez-editor package installed before is replaced and then removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,8 +18,19 @@ apt_get() { DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=
 step() { echo "== $*"; }
 fail() { echo "test-deb.sh: $*" >&2; exit 1; }
 
+# The checking tools, installed when missing (a fresh machine has none).
+tools=(lintian:lintian desktop-file-validate:desktop-file-utils appstreamcli:appstream file:file)
+missing=()
+for t in "${tools[@]}"; do
+  command -v "${t%%:*}" > /dev/null || missing+=("${t#*:}")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  step "install ${missing[*]}"
+  apt_get update > /dev/null
+  apt_get install --no-install-recommends "${missing[@]}" > /dev/null
+fi
 for tool in cpack lintian desktop-file-validate appstreamcli dpkg-deb apt-get; do
-  command -v "$tool" > /dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
+  command -v "$tool" > /dev/null || fail "$tool is missing"
 done
 
 step "build"
