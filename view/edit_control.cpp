@@ -165,7 +165,7 @@ void EditControl::documentChanged(const TextDocument::Change& c)
     // A long paste is measured in one pass through the marks of each line; a
     // typed character only its own line.
     for (int line = first; line <= last && line - first < 1000; ++line)
-        m_maxColumns = std::max(m_maxColumns, lineColumns(line));
+        m_maxColumns = std::max(m_maxColumns, lineWidthAfterEdit(line));
     m_changed = true;
     if (QAccessible::isActive()) {
         // Screen readers hear what changed, not the whole text again.
@@ -541,6 +541,16 @@ void EditControl::scrollContentsBy(int, int)
 
 // -------------------------------------------------------------- columns
 
+int EditControl::lineWidthAfterEdit(int line) const
+{
+    // An edit near the start of a long line would make counting its cells
+    // read all of it: its bytes are the cells it has at least, and the caret
+    // widens the scroll range further when it goes past them.
+    const int start = lineIndex(line);
+    const int length = lineLength(start);
+    return length > kLongLineCells ? length : lineColumns(line);
+}
+
 int EditControl::lineColumns(int line) const
 {
     const int start = lineIndex(line);
@@ -649,7 +659,12 @@ void EditControl::ensureCursorVisible()
     else if (line >= v->value() + shown)
         v->setValue(line - shown + 1);
     QScrollBar* h = horizontalScrollBar();
-    const int x = kMargin + columnOf(caret) * m_cellWidth;
+    const int column = columnOf(caret);
+    if (column > m_maxColumns) {
+        m_maxColumns = column;
+        updateScrollBars();
+    }
+    const int x = kMargin + column * m_cellWidth;
     const int width = viewport()->width();
     if (x - h->value() < kMargin)
         h->setValue(std::max(0, x - kMargin - width / 4));

@@ -214,6 +214,9 @@ private:
     int wordEndAt(int pos) const;
     // Cells of a line's bytes (tabs expanded).
     int lineColumns(int line) const;
+    int lineWidthAfterEdit(int line) const;
+    // Lines longer than this are measured by their bytes after an edit.
+    static constexpr int kLongLineCells = 1 << 16;
     void updateMetrics();
     void updateScrollBars();
     void afterChange();
