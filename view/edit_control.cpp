@@ -310,6 +310,21 @@ bool EditControl::setBytes(std::string&& bytes)
 {
     if (!m_editor->setBytes(std::move(bytes)))
         return false;
+    afterLoad();
+    return true;
+}
+
+bool EditControl::setText(const TextSnapshot& text)
+{
+    if (!m_editor->document().setText(text))
+        return false;
+    m_editor->select(0, 0);
+    afterLoad();
+    return true;
+}
+
+void EditControl::afterLoad()
+{
     m_marks.clear();
     m_markLineStart = -1;
     // The widest line is measured once the first picture of the text is on
@@ -329,7 +344,6 @@ bool EditControl::setBytes(std::string&& bytes)
     emit modificationChanged(false);
     emit textChanged();
     caretMoved();
-    return true;
 }
 
 TextSnapshot EditControl::snapshot() const
