@@ -2,6 +2,7 @@
 
 #include "dialog_runner.h"
 #include "dialog_template.h"
+#include "editor_options.h"
 #include "profile_store.h"
 #include "tools_menu_entry.h"
 #include "user_prompts.h"
@@ -38,6 +39,7 @@ constexpr kez::DialogControl kLayout[] = {
     {id::None, Kind::GroupBox, "KEZ Editor default Open/Save folder", 7, 3, 277, 35},
     {id::None, Kind::GroupBox, "KEZ Editor Startup Options", 7, 83, 217, 56},
     {id::ModifiedMarker, Kind::CheckBox, "Show * after the name of a modified script", 7, 145, 217, 10},
+    {id::EditorOptions, Kind::Button, "Options...", 234, 88, 50, 14},
     {id::ChooseFont, Kind::Button, "Font...", 225, 171, 50, 14},
     {id::ScriptFont, Kind::Edit, "", 15, 171, 206, 14, kReadOnly | kNoTabStop},
     {id::None, Kind::GroupBox, "Script font", 7, 159, 277, 35},
@@ -60,6 +62,7 @@ constexpr Handler kMessageMap[] = {
     {id::StartNew, &CPreferencesDlg::OnStartNew},
     {id::StartLastFile, &CPreferencesDlg::OnStartLastFile},
     {id::ChooseFont, &CPreferencesDlg::OnChooseFont},
+    {id::EditorOptions, &CPreferencesDlg::OnEditorOptions},
 };
 
 const char* const kFolderBrowserTitle = "Select your default KEZ script folder";
@@ -207,6 +210,13 @@ void CPreferencesDlg::OnChooseFont()
     showText(edit(id::ScriptFont), QStringLiteral("%1, %2 pt").arg(m_strFontFamily).arg(m_nFontSize));
 }
 
+void CPreferencesDlg::OnEditorOptions()
+{
+    kez::EditorOptionsDialog options(m_editorSwitches.empty() ? kez::currentEditorSwitches() : m_editorSwitches, this);
+    if (kez::dialogRunner().run(options) == QDialog::Accepted)
+        m_editorSwitches = options.values();
+}
+
 namespace kez {
 
 void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
@@ -218,6 +228,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     dlg.m_bModifiedMarker = appFields.m_bModifiedMarker;
     dlg.m_strFontFamily = appFields.m_strFontFamily;
     dlg.m_nFontSize = appFields.m_nFontSize;
+    dlg.m_editorSwitches = appFields.m_editorSwitches;
     // Cancel leaves everything as it was, whatever the Browse buttons did.
     if (dlg.DoModal() != QDialog::Accepted)
         return;
@@ -228,6 +239,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     appFields.m_bModifiedMarker = dlg.m_bModifiedMarker;
     appFields.m_strFontFamily = dlg.m_strFontFamily;
     appFields.m_nFontSize = dlg.m_nFontSize;
+    appFields.m_editorSwitches = dlg.m_editorSwitches;
 
     // All three on every OK, whatever changed.
     ProfileStore& store = profile();
@@ -239,6 +251,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
         store.write(ProfileEntry::ScriptFont, appFields.m_strFontFamily);
         store.write(ProfileEntry::ScriptFontSize, appFields.m_nFontSize);
     }
+    writeEditorSwitches(store, appFields.m_editorSwitches);
     store.syncOrReport();
 
     // Writing the sequencer's entry usually needs administrator rights; a

@@ -108,7 +108,7 @@ TEST_F(MenusTest, DocumentMenuBarWhileAScriptIsActive)
                                  "Syntax De&bug\tF7"}));
     EXPECT_EQ(describe(popup("F&ormat")),
               (QStringList{"&Decrease Indent\tShift+Tab", "&Increase Indent\tTab", "-", "Auto Indent [x]",
-                           "&Reset\tShift+Enter"}));
+                           "&Reset\tShift+Enter", "-", "Re-indent &Selection"}));
     EXPECT_EQ(describe(popup("&Window")),
               (QStringList{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1 a [x]"}));
     // The Insert popup is filled when it first opens.
@@ -249,6 +249,27 @@ TEST_F(MenusTest, AcceleratorsRunTheirCommandsThroughTheRouting)
     flush();
     EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), "Auto Indent 0");
     EXPECT_EQ(edit->textLength(), 1);  // one tab left; Shift+Enter inserted nothing
+}
+
+TEST_F(MenusTest, MessagePaneShowsTheCallFormInACallAndReadyElsewhere)
+{
+    ASSERT_EQ(start({script(QStringLiteral("a.kez"), "(insert 0 1 NOTE 60 100 96 )\r\n   (int x)\r\n")}),
+              CKEZEditorApp::StartResult::Started);
+    CKEZEditorView* view = docs()[0]->view();
+    ASSERT_NE(view, nullptr);
+    view->setSel(10, 10);
+    flush();
+    EXPECT_EQ(frame().paneText(cmd::PaneMessage),
+              "(insert <time> [<MIDI-channel>] NOTE <key> <velocity> <duration> )");
+    view->setSel(0, 0);
+    flush();
+    EXPECT_EQ(frame().paneText(cmd::PaneMessage), "Ready");
+
+    // Format, Re-indent Selection: the whole script, one undo step.
+    frame().router().dispatch(cmd::ReindentSelection);
+    EXPECT_EQ(view->bytes(), "(insert 0 1 NOTE 60 100 96 )\r\n(int x)\r\n");
+    frame().router().dispatch(cmd::Undo);
+    EXPECT_EQ(view->bytes(), "(insert 0 1 NOTE 60 100 96 )\r\n   (int x)\r\n");
 }
 
 }  // namespace

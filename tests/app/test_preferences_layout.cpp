@@ -42,6 +42,7 @@ TEST(PreferencesLayout, PlacesFollowTheDialogUnits)
         {pc::StartNew, {15, 93, 94, 10}},       {pc::StartLastFile, {15, 107, 107, 10}},
         {pc::StartOpenDialog, {15, 121, 98, 10}}, {pc::ExeLocation, {15, 55, 206, 14}},
         {pc::ScriptFolder, {15, 15, 206, 14}},   {pc::ModifiedMarker, {7, 145, 217, 10}},
+        {pc::EditorOptions, {234, 88, 50, 14}},
         {pc::ScriptFont, {15, 171, 206, 14}},    {pc::ChooseFont, {225, 171, 50, 14}},
     };
     for (const auto& p : places) {
@@ -99,7 +100,7 @@ TEST(PreferencesLayout, GroupBoxesFrameTheirControlsAndTextsFit)
             EXPECT_FALSE(box->geometry().intersects(d.control(id)->geometry()));
 
     for (int id : {pc::Ok, pc::Cancel, pc::BrowseFolder, pc::BrowseExe, pc::StartNew, pc::StartLastFile,
-                   pc::StartOpenDialog}) {
+                   pc::StartOpenDialog, pc::ModifiedMarker, pc::EditorOptions}) {
         auto* b = static_cast<QAbstractButton*>(d.control(id));
         SCOPED_TRACE(b->text().toStdString());
         EXPECT_LE(b->sizeHint().width(), b->width()) << "text clipped";
@@ -131,7 +132,7 @@ TEST_F(PreferencesKeyboard, TabOrderFollowsTheTemplateAndSkipsTheNonTabStops)
         QApplication::setActiveWindow(&d);
         expected = {d.control(pc::Ok), d.control(pc::Cancel), d.control(pc::BrowseFolder), d.control(pc::BrowseExe),
                     d.control(pc::StartNew), d.control(pc::ExeLocation), d.control(pc::ModifiedMarker),
-                    d.control(pc::ChooseFont),
+                    d.control(pc::EditorOptions), d.control(pc::ChooseFont),
                     d.control(pc::Ok)};
         forward.push_back(QApplication::focusWidget());
         for (int i = 1; i < int(expected.size()); ++i)
