@@ -18,7 +18,6 @@
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QThreadPool>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -86,15 +85,9 @@ CompletionPopup::CompletionPopup(CKEZEditorView& view)
     : QObject(&view), m_view(view)
 {
     setObjectName(QStringLiteral("completionPopup"));
-    // A window of its own that never takes the focus from the view.
-    m_popup = new QFrame(&view, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    m_popup = new QFrame(&view, kFloatingWindowFlags);
     m_popup->setObjectName(QStringLiteral("completionList"));
-    m_popup->setAttribute(Qt::WA_ShowWithoutActivating);
-    m_popup->setFocusPolicy(Qt::NoFocus);
-    m_popup->setFrameStyle(QFrame::Box | QFrame::Plain);
-    auto* layout = new QVBoxLayout(m_popup);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
+    setUpFloatingWindow(*m_popup, false);
     m_list = new QListView(m_popup);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setUniformItemSizes(true);
@@ -111,8 +104,6 @@ CompletionPopup::CompletionPopup(CKEZEditorView& view)
     m_prompt->setAutoFillBackground(true);
     m_prompt->setBackgroundRole(QPalette::ToolTipBase);
     m_prompt->setForegroundRole(QPalette::ToolTipText);
-    layout->addWidget(m_list);
-    layout->addWidget(m_prompt);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showPrompt(); });
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { choose(index.row()); });
 
@@ -258,14 +249,17 @@ void CompletionPopup::place()
     int columns = 0;
     for (int i = 0; i < m_model->rowCount(); ++i)
         columns = std::max(columns, static_cast<int>(m_model->index(i).data().toString().size()));
-    columns = std::clamp(columns, 24, 72);
+    columns = std::clamp(columns, 24, 80);
     const int rowHeight = std::max(1, m_list->sizeHintForRow(0));
     const int rows = std::min(kShownRows, m_model->rowCount());
     const int scroll = m_model->rowCount() > rows ? m_list->verticalScrollBar()->sizeHint().width() : 0;
     const int width = fm.horizontalAdvance(QLatin1Char('x')) * (columns + 1) + scroll + 4;
-    m_list->setFixedSize(width, rowHeight * rows + 2);
-    m_prompt->setFixedWidth(width);
-    m_popup->adjustSize();
+    // The list, and the prompt under it, inside the one-pixel frame.
+    const int listHeight = rowHeight * rows + 2;
+    m_list->setGeometry(1, 1, width, listHeight);
+    const int promptHeight = m_prompt->isHidden() ? 0 : std::max(0, m_prompt->heightForWidth(width));
+    m_prompt->setGeometry(1, 1 + listHeight, width, promptHeight);
+    m_popup->setFixedSize(width + 2, listHeight + promptHeight + 2);
 
     // Below the word's start, or above the line where the screen ends first.
     const QRect caret = m_view.cursorRect(m_wordBegin);
