@@ -146,16 +146,8 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
     // counts as a change from elsewhere when the script is saved.
     noteDiskState(path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, file.errorString());
+    if (!openScriptFile(file))
         return false;
-    }
-    // Positions are signed 32-bit, so that is the largest script.
-    if (file.size() > std::numeric_limits<int>::max() / 2) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path,
-                        QStringLiteral("The file is too large for the editor."));
-        return false;
-    }
     const auto opened = [&](bool bareLineFeeds) {
         SetPathName(path, true);
         watchFile();
@@ -169,9 +161,37 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
         if (m_pView->setText(read->text))
             return opened(read->bareLineFeeds);
     }
+    std::string bytes;
+    if (!readScriptFile(file, bytes))
+        return false;
+    const bool bareLineFeeds = hasBareLineFeeds(bytes);
+    if (!m_pView->setBytes(std::move(bytes))) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QString::fromLatin1(kTooLargeToOpen));
+        return false;
+    }
+    return opened(bareLineFeeds);
+}
+
+bool CKEZEditorDoc::openScriptFile(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), file.fileName(), file.errorString());
+        return false;
+    }
+    // Positions are signed 32-bit, so that is the largest script.
+    if (file.size() > std::numeric_limits<int>::max() / 2) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), file.fileName(),
+                        QStringLiteral("The file is too large for the editor."));
+        return false;
+    }
+    return true;
+}
+
+bool CKEZEditorDoc::readScriptFile(QFile& file, std::string& bytes)
+{
+    const QString path = file.fileName();
     // The memory for the whole file is reserved before anything is read, so
     // that a file too large for it changes nothing.
-    std::string bytes;
     try {
         bytes.resize(static_cast<std::size_t>(file.size()));
     } catch (const std::bad_alloc&) {
@@ -194,12 +214,7 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
             return false;
         }
     }
-    const bool bareLineFeeds = hasBareLineFeeds(bytes);
-    if (!m_pView->setBytes(std::move(bytes))) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QString::fromLatin1(kTooLargeToOpen));
-        return false;
-    }
-    return opened(bareLineFeeds);
+    return true;
 }
 
 // -------------------------------------------------------------------- save
@@ -266,22 +281,11 @@ bool CKEZEditorDoc::reloadFromDisk()
         return false;
     QFile file(m_strPathName);
     noteDiskState(m_strPathName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName, file.errorString());
+    std::string data;
+    if (!openScriptFile(file) || !readScriptFile(file, data))
         return false;
-    }
-    if (file.size() > std::numeric_limits<int>::max() / 2) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName,
-                        QStringLiteral("The file is too large for the editor."));
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName, file.errorString());
-        return false;
-    }
     m_pView->setSel(0, -1);
-    m_pView->replaceSel(std::string_view(data.constData(), static_cast<std::size_t>(data.size())), true);
+    m_pView->replaceSel(data, true);
     m_pView->setSel(0, 0);
     m_pView->setModified(false);
     watchFile();

@@ -25,8 +25,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <string>
 #include <string_view>
 
+
+class QFile;
 
 class CKEZEditorDoc : public QObject, public kez::CommandTarget {
     Q_OBJECT
@@ -88,6 +91,10 @@ public:
     void convertLineEnds();
     // Whether bytes hold an LF that does not follow a CR.
     static bool hasBareLineFeeds(std::string_view bytes);
+    // Opens a script for reading, or tells the user why not.
+    static bool openScriptFile(QFile& file);
+    // Reads the open file whole into memory reserved first, or tells the user why not.
+    static bool readScriptFile(QFile& file, std::string& bytes);
 
     // The initial name of the script Save dialog: "Script Folder" read afresh
     // plus "*.kez".
