@@ -301,8 +301,13 @@ void CKEZEditorApp::OnAppAbout()
 
 void CKEZEditorApp::OnPreferences()
 {
-    PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, CChildFrame::s_bModifiedMarker};
+    const bool watching = profile().readInt(ProfileEntry::WatchFiles) != 0;
+    PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, CChildFrame::s_bModifiedMarker,
+                             watching};
     RunPreferencesCommand(fields, m_pMainWnd.get());
+    if (fields.m_bWatchFiles != watching && m_pDocTemplate)
+        for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
+            doc->watchFile();
     m_strScriptFolder = fields.m_strScriptFolder;
     m_strExeLocation = fields.m_strExeLocation;
     m_nStartupOption = fields.m_nStartupOption;

@@ -86,6 +86,8 @@ public:
     // Line ends of LF alone become CR LF, as one undo step (the file changes
     // only when saved).
     void convertLineEnds();
+    // Watches the file, or stops, as the profile's "Watch Files" says.
+    void watchFile();
     // Whether bytes hold an LF that does not follow a CR.
     static bool hasBareLineFeeds(std::string_view bytes);
 
@@ -113,7 +115,6 @@ private:
     // replaced when the user says so.
     void noteDiskState(const QString& path);
     bool mayReplaceOnDisk(const QString& path) const;
-    void watchFile();
     void checkDisk();
 
     QPointer<CKEZEditorView> m_pView;

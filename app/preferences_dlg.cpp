@@ -38,9 +38,10 @@ constexpr kez::DialogControl kLayout[] = {
     {id::None, Kind::GroupBox, "KEZ Editor default Open/Save folder", 7, 3, 277, 35},
     {id::None, Kind::GroupBox, "KEZ Editor Startup Options", 7, 83, 217, 56},
     {id::ModifiedMarker, Kind::CheckBox, "Show * after the name of a modified script", 7, 145, 217, 10},
+    {id::WatchFiles, Kind::CheckBox, "Tell me when another program changes an open script's file", 7, 158, 277, 10},
 };
 
-constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 160, kLayout, true};
+constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 173, kLayout, true};
 
 // The radio group: buttons by start-up option value.
 constexpr int kStartupButtons[] = {id::StartNew, id::StartLastFile, id::StartOpenDialog};
@@ -109,11 +110,13 @@ void CPreferencesDlg::DoDataExchange(bool saveAndValidate)
         m_strExeLocation = edit(id::ExeLocation)->text();
         m_nStartupOption = m_startupGroup->checkedId();  // -1 when none is selected
         m_bModifiedMarker = static_cast<QCheckBox*>(control(id::ModifiedMarker))->isChecked();
+        m_bWatchFiles = static_cast<QCheckBox*>(control(id::WatchFiles))->isChecked();
         return;
     }
     showText(edit(id::ScriptFolder), m_strScriptFolder);
     showText(edit(id::ExeLocation), m_strExeLocation);
     static_cast<QCheckBox*>(control(id::ModifiedMarker))->setChecked(m_bModifiedMarker);
+    static_cast<QCheckBox*>(control(id::WatchFiles))->setChecked(m_bWatchFiles);
     // An exclusive group cannot be emptied button by button; a stored value
     // outside the buttons' range selects none.
     m_startupGroup->setExclusive(false);
@@ -199,6 +202,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     dlg.m_strScriptFolder = appFields.m_strScriptFolder;
     dlg.m_nStartupOption = appFields.m_nStartupOption;
     dlg.m_bModifiedMarker = appFields.m_bModifiedMarker;
+    dlg.m_bWatchFiles = appFields.m_bWatchFiles;
     // Cancel leaves everything as it was, whatever the Browse buttons did.
     if (dlg.DoModal() != QDialog::Accepted)
         return;
@@ -207,6 +211,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     appFields.m_strExeLocation = dlg.m_strExeLocation;
     appFields.m_nStartupOption = dlg.m_nStartupOption;
     appFields.m_bModifiedMarker = dlg.m_bModifiedMarker;
+    appFields.m_bWatchFiles = dlg.m_bWatchFiles;
 
     // All three on every OK, whatever changed.
     ProfileStore& store = profile();
@@ -214,6 +219,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     store.write(ProfileEntry::ExeLocation, appFields.m_strExeLocation);
     store.write(ProfileEntry::StartupOption, appFields.m_nStartupOption);
     store.write(ProfileEntry::ModifiedMarker, appFields.m_bModifiedMarker ? 1 : 0);
+    store.write(ProfileEntry::WatchFiles, appFields.m_bWatchFiles ? 1 : 0);
     store.syncOrReport();
 
     // Writing the sequencer's entry usually needs administrator rights; a

@@ -32,6 +32,7 @@ inline constexpr int StartNew = 1038;         // start-up option 0
 inline constexpr int StartLastFile = 1039;    // start-up option 1
 inline constexpr int StartOpenDialog = 1040;  // start-up option 2
 inline constexpr int ModifiedMarker = 1042;   // check box
+inline constexpr int WatchFiles = 1043;       // check box
 inline constexpr int None = DialogControl::NoId;  // group boxes
 }  // namespace preferences_control
 
@@ -46,6 +47,7 @@ struct PreferencesFields {
     QString m_strExeLocation;
     int m_nStartupOption = 0;
     bool m_bModifiedMarker = true;
+    bool m_bWatchFiles = true;
 };
 
 // The Preferences command. On OK copies the dialog's fields into appFields,
@@ -71,6 +73,8 @@ public:
     int m_nStartupOption = 0;
     // Check box 1042: "*" after the name of a modified script in its window's title.
     bool m_bModifiedMarker = true;
+    // Check box 1043: a bar above a script whose file another program changes.
+    bool m_bWatchFiles = true;
 
     // Fields to controls (false) or controls to fields (true).
     void UpdateData(bool saveAndValidate);

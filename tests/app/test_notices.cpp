@@ -4,9 +4,12 @@
 
 #include "app_fixture.h"
 
+#include "command_ids.h"
 #include "kezeditorview.h"
+#include "preferences_dlg.h"
 #include "notice_bar.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 using namespace kez;
@@ -165,13 +168,35 @@ TEST_F(NoticeTest, AFileRemovedElsewhereIsToldAndKeepingMakesTheScriptModified)
     EXPECT_EQ(doc->view()->bytes(), "(old)\r\n");
 }
 
-TEST_F(NoticeTest, TheWatchCanBeTurnedOff)
+TEST_F(NoticeTest, PreferencesTurnTheWatchOffAndOn)
 {
-    store().write(ProfileEntry::WatchFiles, 0);
     const QString path = script(QStringLiteral("song.kez"), "(old)\r\n");
     CKEZEditorDoc* doc = open(path);
+    auto setWatch = [this](bool on) {
+        dialogs.answer = [on](QDialog& d) {
+            auto& preferences = static_cast<CPreferencesDlg&>(d);
+            auto* box = qobject_cast<QCheckBox*>(preferences.control(preferences_control::WatchFiles));
+            if (!box)
+                return int(QDialog::Rejected);
+            box->setChecked(on);
+            preferences.accept();
+            return int(QDialog::Accepted);
+        };
+        app->onCommand(cmd::Preferences);
+        flush();
+    };
+    setWatch(false);
+    EXPECT_EQ(store().readInt(ProfileEntry::WatchFiles), 0);
     writeOutside(path, "(theirs, longer)\r\n");
-    EXPECT_FALSE(waitForDiskNotice(doc, 500));
+    EXPECT_FALSE(waitForDiskNotice(doc, 500)) << "an open script stops being watched";
+    CKEZEditorDoc* later = open(script(QStringLiteral("later.kez"), "(old)\r\n"));
+    writeOutside(later->GetPathName(), "(theirs, longer)\r\n");
+    EXPECT_FALSE(waitForDiskNotice(later, 500)) << "nor is one opened later";
+
+    setWatch(true);
+    EXPECT_EQ(store().readInt(ProfileEntry::WatchFiles), 1);
+    writeOutside(path, "(theirs, longer still)\r\n");
+    EXPECT_TRUE(waitForDiskNotice(doc));
 }
 
 TEST_F(NoticeTest, GrabForReview)
@@ -185,6 +210,9 @@ TEST_F(NoticeTest, GrabForReview)
     frame().resize(900, 500);
     flush();
     frame().grab().save(qEnvironmentVariable("KEZ_GRAB_DIR") + QStringLiteral("/notices.png"));
+    CPreferencesDlg preferences;
+    preferences.UpdateData(false);
+    preferences.grab().save(qEnvironmentVariable("KEZ_GRAB_DIR") + QStringLiteral("/preferences.png"));
 }
 
 }  // namespace
