@@ -3,12 +3,26 @@
 #include "childfrm.h"
 #include "pictures.h"
 #include "script_document.h"
+#include "script_font.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMdiArea>
+#include <QStatusBar>
 
 namespace {
+
+constexpr int kReplacedMessageMs = 10000;
+
+QString replacedMessage(QChar first, int count)
+{
+    const QString code = QString::number(first.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    const QString which = QStringLiteral("%1 (U+%2)").arg(first).arg(code);
+    if (count == 1)
+        return QStringLiteral("%1 is not in the code page; it became \"?\".").arg(which);
+    return QStringLiteral("%1 characters are not in the code page and became \"?\", the first %2.").arg(count).arg(which);
+}
 
 QString comparablePath(const QString& path)
 {
@@ -38,6 +52,14 @@ CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool
 {
     auto* frame = new CChildFrame;
     auto* view = new CKEZEditorView;
+    kez::applyScriptFont(*view);
+    kez::keepZoomInProfile(*view);
+    // Typed, pasted or dropped characters the code page cannot hold: the
+    // message pane says which became "?".
+    connect(view, &kez::EditControl::charactersReplaced, view, [view](QChar first, int count) {
+        if (auto* main = qobject_cast<QMainWindow*>(view->window()))
+            main->statusBar()->showMessage(replacedMessage(first, count), kReplacedMessageMs);
+    });
     auto* doc = new CKEZEditorDoc(this);
     frame->setWidget(view);
     frame->setWindowIcon(kez::documentIcon());

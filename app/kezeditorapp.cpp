@@ -8,6 +8,7 @@
 #include "dialog_runner.h"
 #include "doc_template.h"
 #include "go_to_line.h"
+#include "kezeditordoc.h"
 #include "kezeditorview.h"
 #include "mainfrm.h"
 #include "pictures.h"
@@ -15,6 +16,7 @@
 #include "preferences_dlg.h"
 #include "profile_store.h"
 #include "script_document.h"
+#include "script_font.h"
 #include "single_instance.h"
 #include "user_prompts.h"
 
@@ -302,8 +304,9 @@ void CKEZEditorApp::OnAppAbout()
 void CKEZEditorApp::OnPreferences()
 {
     const bool watching = profile().readInt(ProfileEntry::WatchFiles) != 0;
+    const QFont before = kez::scriptFontFromProfile();
     PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, CChildFrame::s_bModifiedMarker,
-                             watching};
+                             before.family(),   before.pointSize(), watching};
     RunPreferencesCommand(fields, m_pMainWnd.get());
     if (fields.m_bWatchFiles != watching && m_pDocTemplate)
         for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
@@ -318,6 +321,12 @@ void CKEZEditorApp::OnPreferences()
                 if (CChildFrame* frame = m_pDocTemplate->frameOf(doc))
                     frame->updateTitle();
     }
+    // A new script font shows at once in every open script.
+    const QFont after = kez::scriptFontFromProfile();
+    if (after != before && m_pDocTemplate)
+        for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
+            if (doc->view())
+                doc->view()->setBaseFont(after);
 }
 
 void CKEZEditorApp::OnOpenRecentFile(int index)

@@ -38,10 +38,13 @@ constexpr kez::DialogControl kLayout[] = {
     {id::None, Kind::GroupBox, "KEZ Editor default Open/Save folder", 7, 3, 277, 35},
     {id::None, Kind::GroupBox, "KEZ Editor Startup Options", 7, 83, 217, 56},
     {id::ModifiedMarker, Kind::CheckBox, "Show * after the name of a modified script", 7, 145, 217, 10},
-    {id::WatchFiles, Kind::CheckBox, "Tell me when another program changes an open script's file", 7, 158, 277, 10},
+    {id::ChooseFont, Kind::Button, "Font...", 225, 171, 50, 14},
+    {id::ScriptFont, Kind::Edit, "", 15, 171, 206, 14, kReadOnly | kNoTabStop},
+    {id::None, Kind::GroupBox, "Script font", 7, 159, 277, 35},
+    {id::WatchFiles, Kind::CheckBox, "Tell me when another program changes an open script's file", 7, 200, 277, 10},
 };
 
-constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 173, kLayout, true};
+constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 215, kLayout, true};
 
 // The radio group: buttons by start-up option value.
 constexpr int kStartupButtons[] = {id::StartNew, id::StartLastFile, id::StartOpenDialog};
@@ -57,6 +60,7 @@ constexpr Handler kMessageMap[] = {
     {id::StartOpenDialog, &CPreferencesDlg::OnStartOpenDialog},
     {id::StartNew, &CPreferencesDlg::OnStartNew},
     {id::StartLastFile, &CPreferencesDlg::OnStartLastFile},
+    {id::ChooseFont, &CPreferencesDlg::OnChooseFont},
 };
 
 const char* const kFolderBrowserTitle = "Select your default KEZ script folder";
@@ -117,6 +121,8 @@ void CPreferencesDlg::DoDataExchange(bool saveAndValidate)
     showText(edit(id::ExeLocation), m_strExeLocation);
     static_cast<QCheckBox*>(control(id::ModifiedMarker))->setChecked(m_bModifiedMarker);
     static_cast<QCheckBox*>(control(id::WatchFiles))->setChecked(m_bWatchFiles);
+    showText(edit(id::ScriptFont), m_strFontFamily.isEmpty() ? QString()
+                                                             : QStringLiteral("%1, %2 pt").arg(m_strFontFamily).arg(m_nFontSize));
     // An exclusive group cannot be emptied button by button; a stored value
     // outside the buttons' range selects none.
     m_startupGroup->setExclusive(false);
@@ -193,6 +199,17 @@ void CPreferencesDlg::OnStartLastFile()
     m_nStartupOption = 1;
 }
 
+void CPreferencesDlg::OnChooseFont()
+{
+    QFont font(m_strFontFamily);
+    font.setPointSize(m_nFontSize > 0 ? m_nFontSize : 10);
+    if (!kez::prompts().chooseFont(font))
+        return;
+    m_strFontFamily = font.family();
+    m_nFontSize = font.pointSize() > 0 ? font.pointSize() : 10;
+    showText(edit(id::ScriptFont), QStringLiteral("%1, %2 pt").arg(m_strFontFamily).arg(m_nFontSize));
+}
+
 namespace kez {
 
 void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
@@ -203,6 +220,8 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     dlg.m_nStartupOption = appFields.m_nStartupOption;
     dlg.m_bModifiedMarker = appFields.m_bModifiedMarker;
     dlg.m_bWatchFiles = appFields.m_bWatchFiles;
+    dlg.m_strFontFamily = appFields.m_strFontFamily;
+    dlg.m_nFontSize = appFields.m_nFontSize;
     // Cancel leaves everything as it was, whatever the Browse buttons did.
     if (dlg.DoModal() != QDialog::Accepted)
         return;
@@ -212,6 +231,8 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     appFields.m_nStartupOption = dlg.m_nStartupOption;
     appFields.m_bModifiedMarker = dlg.m_bModifiedMarker;
     appFields.m_bWatchFiles = dlg.m_bWatchFiles;
+    appFields.m_strFontFamily = dlg.m_strFontFamily;
+    appFields.m_nFontSize = dlg.m_nFontSize;
 
     // All three on every OK, whatever changed.
     ProfileStore& store = profile();
@@ -220,6 +241,10 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     store.write(ProfileEntry::StartupOption, appFields.m_nStartupOption);
     store.write(ProfileEntry::ModifiedMarker, appFields.m_bModifiedMarker ? 1 : 0);
     store.write(ProfileEntry::WatchFiles, appFields.m_bWatchFiles ? 1 : 0);
+    if (!appFields.m_strFontFamily.isEmpty()) {
+        store.write(ProfileEntry::ScriptFont, appFields.m_strFontFamily);
+        store.write(ProfileEntry::ScriptFontSize, appFields.m_nFontSize);
+    }
     store.syncOrReport();
 
     // Writing the sequencer's entry usually needs administrator rights; a

@@ -32,7 +32,9 @@ inline constexpr int StartNew = 1038;         // start-up option 0
 inline constexpr int StartLastFile = 1039;    // start-up option 1
 inline constexpr int StartOpenDialog = 1040;  // start-up option 2
 inline constexpr int ModifiedMarker = 1042;   // check box
-inline constexpr int WatchFiles = 1043;       // check box
+inline constexpr int ScriptFont = 1043;       // read-only edit: family and size
+inline constexpr int ChooseFont = 1044;
+inline constexpr int WatchFiles = 1045;       // check box
 inline constexpr int None = DialogControl::NoId;  // group boxes
 }  // namespace preferences_control
 
@@ -47,6 +49,9 @@ struct PreferencesFields {
     QString m_strExeLocation;
     int m_nStartupOption = 0;
     bool m_bModifiedMarker = true;
+    // The script views' font (not written to the profile when empty).
+    QString m_strFontFamily;
+    int m_nFontSize = 0;
     bool m_bWatchFiles = true;
 };
 
@@ -73,7 +78,10 @@ public:
     int m_nStartupOption = 0;
     // Check box 1042: "*" after the name of a modified script in its window's title.
     bool m_bModifiedMarker = true;
-    // Check box 1043: a bar above a script whose file another program changes.
+    // The script font, shown in edit 1041 as "Family, N pt".
+    QString m_strFontFamily;
+    int m_nFontSize = 0;
+    // Check box 1045: a bar above a script whose file another program changes.
     bool m_bWatchFiles = true;
 
     // Fields to controls (false) or controls to fields (true).
@@ -91,6 +99,7 @@ public:
     void OnStartOpenDialog();
     void OnStartNew();
     void OnStartLastFile();
+    void OnChooseFont();
 
 protected:
     virtual void DoDataExchange(bool saveAndValidate);

@@ -27,6 +27,9 @@ const EntryInfo& info(ProfileEntry e)
         {ProfileEntry::WindowState, "Settings", "Window State", QMetaType::Int, 3},
         {ProfileEntry::ModifiedMarker, "Settings", "Modified Marker", QMetaType::Int, 1},
         {ProfileEntry::WatchFiles, "Settings", "Watch Files", QMetaType::Int, 1},
+        {ProfileEntry::ScriptFont, "Settings", "Script Font", QMetaType::QString, QStringLiteral("DejaVu Sans Mono")},
+        {ProfileEntry::ScriptFontSize, "Settings", "Script Font Size", QMetaType::Int, 10},
+        {ProfileEntry::ScriptZoom, "Settings", "Script Zoom", QMetaType::Int, 0},
     };
     for (const EntryInfo& i : table)
         if (i.entry == e)

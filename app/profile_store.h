@@ -22,6 +22,9 @@ enum class ProfileEntry {
     WindowState,    // "Settings" / "Window State", integer 1 or 3, default: the caller's current state
     ModifiedMarker, // "Settings" / "Modified Marker", integer 0 or 1, default 1: "*" after a modified script's name
     WatchFiles,     // "Settings" / "Watch Files", integer 0 or 1, default 1: tell when an open script's file changes
+    ScriptFont,     // "Settings" / "Script Font", string, default "DejaVu Sans Mono"
+    ScriptFontSize, // "Settings" / "Script Font Size", integer points, default 10
+    ScriptZoom,     // "Settings" / "Script Zoom", integer points added by zooming, default 0
 };
 
 class ProfileStore {

@@ -21,6 +21,12 @@ Analysis analyse(std::string_view text)
     return checkTextWith(run, text);
 }
 
+Analysis analyse(const TextSnapshot& text)
+{
+    CheckRun run(false, true);
+    return checkTextWith(run, text);
+}
+
 TokenReader::TokenReader(const Analysis& analysis) : m_analysis(analysis) {}
 
 TokenReader::~TokenReader() = default;

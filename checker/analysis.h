@@ -98,8 +98,13 @@ struct Analysis {
 // The check's result under the name the report side has always used.
 using CheckResult = Analysis;
 
+class TextSnapshot;
+
 // Checks text (bytes, lines ending with CR LF).
 Analysis analyse(std::string_view text);
+// The same on a snapshot of a document, read where its pieces lie; safe on
+// another thread while the document is edited.
+Analysis analyse(const TextSnapshot& text);
 
 // The tokens of the zero-based lines [firstLine, endLine) of text, in order,
 // with their classes as the check reads them; analysis is analyse(text) (its

@@ -20,6 +20,8 @@ class CheckRun;
 // checkText with a run of the caller's (one with the declared names kept).
 CheckResult checkTextWith(CheckRun& run, std::string_view text, const LineReportHandler& onLineReport = {},
                           long long firstReportedLine = 0);
+CheckResult checkTextWith(CheckRun& run, const TextSnapshot& text, const LineReportHandler& onLineReport = {},
+                          long long firstReportedLine = 0);
 
 // Makes the name changes of analysis (the result of a run over a text) again
 // on vocabulary, from change index fromChange on, up to those of the lines

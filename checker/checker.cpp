@@ -50,6 +50,12 @@ CheckResult checkTextWith(CheckRun& run, std::string_view text, const LineReport
 CheckResult checkText(const TextSnapshot& text, const LineReportHandler& onLineReport, long long firstReportedLine)
 {
     CheckRun run(static_cast<bool>(onLineReport));
+    return checkTextWith(run, text, onLineReport, firstReportedLine);
+}
+
+CheckResult checkTextWith(CheckRun& run, const TextSnapshot& text, const LineReportHandler& onLineReport,
+                          long long firstReportedLine)
+{
     const auto lineDone = [&] {
         const long long shown = run.lineIndex() - 1;
         if (onLineReport && shown >= firstReportedLine)

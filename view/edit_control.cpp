@@ -3,6 +3,7 @@
 #include "code_page.h"
 #include "command_ids.h"
 #include "document_editor.h"
+#include "edit_control_accessible.h"
 #include "text_buffer.h"
 #include "text_snapshot.h"
 #include "user_prompts.h"
@@ -19,6 +20,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <cstring>
 
 namespace kez {
 
@@ -81,6 +83,45 @@ private:
     TextSnapshot m_bytes;
 };
 
+// The cells of the widest line of bytes. Lines and tabs are found with
+// memchr, so that a large script is measured at the speed of reading it.
+int widestLine(std::string_view bytes)
+{
+    int widest = 0;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        // The line runs to the next CR LF; a lone LF is a byte of it.
+        const char* lineEnd = p;
+        for (;;) {
+            const auto* lf = static_cast<const char*>(std::memchr(lineEnd, '\n', static_cast<std::size_t>(end - lineEnd)));
+            if (!lf) {
+                lineEnd = end;
+                break;
+            }
+            if (lf > p && lf[-1] == '\r') {
+                lineEnd = lf - 1;
+                break;
+            }
+            lineEnd = lf + 1;
+        }
+        int column = 0;
+        for (const char* q = p; q < lineEnd;) {
+            const auto* tab = static_cast<const char*>(std::memchr(q, '\t', static_cast<std::size_t>(lineEnd - q)));
+            if (!tab) {
+                column += static_cast<int>(lineEnd - q);
+                break;
+            }
+            column += static_cast<int>(tab - q);
+            column = nextColumn(column, '\t');
+            q = tab + 1;
+        }
+        widest = std::max(widest, column);
+        p = lineEnd == end ? end : lineEnd + 2;
+    }
+    return widest;
+}
+
 }  // namespace
 
 EditControl::EditControl(QWidget* parent)
@@ -94,6 +135,7 @@ EditControl::EditControl(QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     m_editor->document().addChangeListener([this](const TextDocument::Change& c) { documentChanged(c); });
+    EditControlAccessible::installFactory();
     m_baseFont = font();
     updateMetrics();
     updateScrollBars();
@@ -125,6 +167,12 @@ void EditControl::documentChanged(const TextDocument::Change& c)
     for (int line = first; line <= last && line - first < 1000; ++line)
         m_maxColumns = std::max(m_maxColumns, lineColumns(line));
     m_changed = true;
+    if (QAccessible::isActive()) {
+        // Screen readers hear what changed, not the whole text again.
+        const QString inserted = codepage::toUnicode(textRange(c.position, c.position + c.inserted));
+        QAccessibleTextUpdateEvent event(this, c.position, QString(c.removed, QChar(u' ')), inserted);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void EditControl::afterChange()
@@ -260,27 +308,16 @@ bool EditControl::setBytes(std::string_view bytes)
 
 bool EditControl::setBytes(std::string&& bytes)
 {
-    // The widest line, counted before the bytes move into the document.
-    int widest = 0;
-    int column = 0;
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
-    for (; p < end; ++p) {
-        const auto b = static_cast<unsigned char>(*p);
-        if (b == '\r' && p + 1 < end && p[1] == '\n') {
-            widest = std::max(widest, column);
-            column = 0;
-            ++p;
-        } else {
-            column = nextColumn(column, b);
-        }
-    }
-    widest = std::max(widest, column);
     if (!m_editor->setBytes(std::move(bytes)))
         return false;
     m_marks.clear();
     m_markLineStart = -1;
-    m_maxColumns = widest;
+    // The widest line is measured once the first picture of the text is on
+    // screen; until then the lines shown say how wide it is at least.
+    m_maxColumns = 0;
+    for (int line = 0; line < std::min(lineCount(), visibleLines() + 1); ++line)
+        m_maxColumns = std::max(m_maxColumns, lineColumns(line));
+    m_measureTimer.start(0, this);
     m_goalColumn = -1;
     m_changed = false;
     ++m_revision;
@@ -718,7 +755,12 @@ void EditControl::paintLine(QPainter& p, int line, int y, Selection sel, int fir
                     p.setFont(m_pictureFont);
                     const QFontMetrics fm(m_pictureFont);
                     const int w = fm.horizontalAdvance(c);
-                    p.drawText(xOrigin + col * m_cellWidth + (m_cellWidth - w) / 2, y + m_ascent, QString(c));
+                    // Kept inside its cell: the neighbours' glyphs stay whole.
+                    const QRect cell(xOrigin + col * m_cellWidth, y, m_cellWidth, m_lineHeight);
+                    p.save();
+                    p.setClipRect(cell);
+                    p.drawText(cell.left() + (m_cellWidth - w) / 2, y + m_ascent, QString(c));
+                    p.restore();
                     p.setFont(font());
                     runCol = next;
                 } else {
@@ -770,11 +812,52 @@ void EditControl::timerEvent(QTimerEvent* e)
         viewport()->update(cursorRect().adjusted(-1, 0, 1, 0));
         return;
     }
+    if (e->timerId() == m_measureTimer.timerId()) {
+        m_measureTimer.stop();
+        measureWidestLine();
+        return;
+    }
     if (e->timerId() == m_dragScrollTimer.timerId()) {
         dragScroll();
         return;
     }
     QAbstractScrollArea::timerEvent(e);
+}
+
+void EditControl::measureWidestLine()
+{
+    const TextSnapshot text = snapshot();
+    int widest = 0;
+    int pieces = 0;
+    text.forEachChunk(0, text.size(), [&](std::string_view) { return ++pieces < 2; });
+    if (pieces == 1) {
+        text.forEachChunk(0, text.size(), [&](std::string_view piece) {
+            widest = widestLine(piece);
+            return false;
+        });
+    } else {
+        // Lines may run across pieces: byte by byte.
+        int column = 0;
+        bool cr = false;
+        text.forEachChunk(0, text.size(), [&](std::string_view piece) {
+            for (const char ch : piece) {
+                if (ch == '\n' && cr) {
+                    widest = std::max(widest, column - 1);
+                    column = 0;
+                    cr = false;
+                    continue;
+                }
+                cr = ch == '\r';
+                column = nextColumn(column, static_cast<unsigned char>(ch));
+            }
+            return true;
+        });
+        widest = std::max(widest, column);
+    }
+    if (widest > m_maxColumns) {
+        m_maxColumns = widest;
+        updateScrollBars();
+    }
 }
 
 void EditControl::focusInEvent(QFocusEvent* e)
@@ -876,12 +959,6 @@ void EditControl::selectWordAt(int pos)
     caretMoved();
 }
 
-void EditControl::selectLineAt(int pos)
-{
-    const int line = lineIndex(lineFromChar(pos));
-    m_editor->select(line, line + lineLength(pos));
-    caretMoved();
-}
 
 // ------------------------------------------------------------------- keys
 
@@ -1225,9 +1302,6 @@ EditControl::Replaced EditControl::replacedCharacters(QStringView text)
             if (r.count == 0)
                 r.first = c;
             ++r.count;
-            // A pair of surrogates is one character and one "?".
-            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ++i;
         }
     }
     return r;
@@ -1253,14 +1327,6 @@ void EditControl::mousePressEvent(QMouseEvent* e)
         return;
     const int pos = positionAt(e->position().toPoint());
     m_lastMousePos = e->position().toPoint();
-    if (m_sinceDoubleClick.isValid() && m_sinceDoubleClick.elapsed() < QApplication::doubleClickInterval()
-        && (e->position().toPoint() - m_doubleClickPos).manhattanLength() < QApplication::startDragDistance()) {
-        // A third click selects the line.
-        m_sinceDoubleClick.invalidate();
-        selectLineAt(pos);
-        m_selecting = false;
-        return;
-    }
     m_byWords = false;
     m_selecting = true;
     if (e->modifiers() & Qt::ShiftModifier)
@@ -1316,7 +1382,7 @@ int EditControl::wordEndAt(int pos) const
 
 void EditControl::dragScroll()
 {
-    if (!m_selecting || !(QApplication::mouseButtons() & Qt::LeftButton)) {
+    if (!m_selecting) {
         m_dragScrollTimer.stop();
         return;
     }
@@ -1351,8 +1417,6 @@ void EditControl::mouseDoubleClickEvent(QMouseEvent* e)
     selectWordAt(positionAt(e->position().toPoint()));
     m_byWords = true;
     m_selecting = true;
-    m_sinceDoubleClick.start();
-    m_doubleClickPos = e->position().toPoint();
 }
 
 void EditControl::wheelEvent(QWheelEvent* e)

@@ -28,7 +28,6 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QElapsedTimer>
 
 #include <memory>
 #include <string>
@@ -149,12 +148,14 @@ public:
     // The bytes that dropped or pasted mime data stands for (see above).
     static std::string bytesFromMimeData(const QMimeData* source);
     // The characters of text from outside that the code page cannot hold
-    // (each becomes "?"): the first of them and how many.
+    // (each UTF-16 unit becomes "?"): the first of them and how many "?".
     struct Replaced {
         QChar first;
         int count = 0;
     };
     static Replaced replacedCharacters(QStringView text);
+    // Emits charactersReplaced when text from outside holds such characters.
+    void reportReplaced(QStringView text);
 
     // Shown where a drop would put the text (-1: none); the mouse handling sets it.
     void setDropCaret(int pos);
@@ -207,6 +208,7 @@ private:
     int positionOfColumnBoundary(int line, int column) const;
     int visibleLines() const;
     void documentChanged(const TextDocument::Change& c);
+    void measureWidestLine();
     void extendMouseSelection(int pos);
     int wordStartAt(int pos) const;
     int wordEndAt(int pos) const;
@@ -221,14 +223,12 @@ private:
     int wordStart(int pos) const;
     int wordEnd(int pos) const;
     void selectWordAt(int pos);
-    void selectLineAt(int pos);
     void typeText(const QString& text);
     void deleteBackward(bool word);
     void deleteForward(bool word);
     bool handleStandardKey(QKeyEvent* e);
     static bool isStandardEditKey(QKeyEvent* e);
     void dragScroll();
-    void reportReplaced(QStringView text);
     void paintLine(QPainter& p, int line, int y, Selection sel, int firstCol, int lastCol) const;
     unsigned char byteAt(int pos) const;
 
@@ -253,13 +253,12 @@ private:
     bool m_caretShown = true;
     QBasicTimer m_blinkTimer;
     QBasicTimer m_dragScrollTimer;
+    QBasicTimer m_measureTimer;
     bool m_selecting = false;   // the left button selects
     bool m_byWords = false;     // a double click's drag selects whole words
     int m_wordAnchorStart = 0;  // the word a double click selected
     int m_wordAnchorEnd = 0;
     QPoint m_lastMousePos;
-    QElapsedTimer m_sinceDoubleClick;
-    QPoint m_doubleClickPos;
     int m_dropCaret = -1;
     QString m_preedit;
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMainWindow>
 #include <QMessageBox>
 
@@ -37,6 +38,15 @@ UserPrompts& prompts()
 void setPrompts(UserPrompts* p)
 {
     g_installed = p;
+}
+
+bool UserPrompts::chooseFont(QFont& font)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, dialogParent(), QString(), QFontDialog::MonospacedFonts);
+    if (ok)
+        font = chosen;
+    return ok;
 }
 
 UserPrompts::Answer QtUserPrompts::messageBox(const QString& text, Buttons buttons, Icon icon)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFont;
 class QWidget;
 
 namespace kez {
@@ -34,6 +35,8 @@ public:
     virtual QString existingFolder(const QString& title, const QString& startFolder) = 0;
     // The platform's not-found reaction.
     virtual void beep() = 0;
+    // A font chooser showing fixed-pitch fonts, starting at font; false on cancel.
+    virtual bool chooseFont(QFont& font);
 };
 
 // The prompts in force; QtUserPrompts unless a test installed others.

@@ -276,8 +276,12 @@ bool ViewMouse::drop(QDropEvent* e)
     // Plain text from other programs ends at a zero byte (some send one as
     // its end). The view's own format carries the script's bytes as they
     // are, zero bytes included, so that a move loses nothing.
-    if (!e->mimeData()->hasFormat(QString::fromLatin1(EditControl::kBytesMimeType)))
+    if (!e->mimeData()->hasFormat(QString::fromLatin1(EditControl::kBytesMimeType))) {
         dropped.erase(std::min(dropped.find('\0'), dropped.size()));
+        const QString text = e->mimeData()->text();
+        const qsizetype end = text.indexOf(QChar(0));
+        m_view.reportReplaced(end < 0 ? QStringView(text) : QStringView(text).left(end));
+    }
     const std::string text = toScriptLineBreaks(dropped);
     int i = charFromPos(e->position().toPoint());
     const bool fromHere = m_view.dragFromHere();

@@ -14,6 +14,8 @@
 //
 //   build/bench/startup/kez-startup-bench
 
+#include "script_generator.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -168,8 +170,55 @@ void BM_StartupDemoScript(benchmark::State& state)
     runSideBySide(state, kEditorDemo);
 }
 
+// The 1,000,000-line script of make_script against a one-line script, each
+// opened from the command line, side by side (goal: at most 1.5 times).
+void BM_OpenMillionLines(benchmark::State& state)
+{
+    static const std::string dir = [] {
+        char d[] = "/tmp/kez-bench-open-XXXXXX";
+        return std::string(mkdtemp(d) ? d : "/tmp");
+    }();
+    const std::string big = dir + "/million.kez";
+    const std::string small = dir + "/one-line.kez";
+    {
+        const std::string text = kez::bench::makeScript(1'000'000, 100);
+        FILE* f = std::fopen(big.c_str(), "wb");
+        FILE* g = std::fopen(small.c_str(), "wb");
+        if (!f || !g || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fputs("(int n)", g) < 0) {
+            state.SkipWithError("cannot write the scripts");
+            return;
+        }
+        std::fclose(f);
+        std::fclose(g);
+    }
+    const std::vector<std::string> openBig{KEZ_EDITOR_PATH, "--quit-after-show", big};
+    const std::vector<std::string> openSmall{KEZ_EDITOR_PATH, "--quit-after-show", small};
+    std::vector<double> bigTimes;
+    std::vector<double> smallTimes;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const double s = timeToFirstShow(openSmall);
+        const double b = timeToFirstShow(openBig);
+        if (s < 0 || b < 0) {
+            state.SkipWithError("the editor did not show its window");
+            return;
+        }
+        smallTimes.push_back(s);
+        bigTimes.push_back(b);
+        ratios.push_back(b / s);
+        state.SetIterationTime(b / 1000.0);
+    }
+    state.counters["million_ms"] = median(bigTimes);
+    state.counters["one_line_ms"] = median(smallTimes);
+    state.counters["ratio"] = median(bigTimes) / median(smallTimes);
+    state.counters["pair_ratio"] = median(ratios);
+    std::remove(big.c_str());
+    std::remove(small.c_str());
+}
+
 }  // namespace
 
+BENCHMARK(BM_OpenMillionLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupNewScript)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_StartupDemoScript)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -20,9 +20,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QFont>
+
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <functional>
 #include <map>
 #include <vector>
@@ -77,6 +80,17 @@ public:
         return take(folders);
     }
     void beep() override {}
+    // The font chooser: the font it was shown, and its answer (none: Cancel).
+    std::vector<QFont> fontRequests;
+    std::optional<QFont> fontAnswer;
+    bool chooseFont(QFont& font) override
+    {
+        fontRequests.push_back(font);
+        if (!fontAnswer)
+            return false;
+        font = *fontAnswer;
+        return true;
+    }
 
 private:
     static QString take(std::deque<QString>& answers)

@@ -4,10 +4,13 @@
 #include "app_fixture.h"
 
 #include "aboutdlg.h"
+#include "kezeditorview.h"
+#include "preferences_dlg.h"
 #include "command_ids.h"
 #include "program_style.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -123,6 +126,68 @@ TEST_F(LooksTest, AboutBox)
     ASSERT_TRUE(icon);
     EXPECT_FALSE(icon->pixmap().isNull());
     save(about, "about");
+}
+
+TEST_F(LooksTest, ScriptViewInALightAndADarkPalette)
+{
+    std::string text = "; the script view: control pictures, a tab, a selection\r\n(int n)\r\n(forEachEvent\r\n"
+                       "\t(insert 0 1 NOTE 60 100 96 ) ; caf\xE9 \x80 \x01\x7F\xA0\r\n)\r\n";
+    for (int i = 0; i < 60; ++i)
+        text += "(= n " + std::to_string(i) + ")\r\n";
+    const QString path = script("looks.kez", QByteArray::fromStdString(text));
+    ASSERT_EQ(start({path}), CKEZEditorApp::StartResult::Started);
+    frame().resize(760, 520);
+    flush();
+    CKEZEditorView* view = frame().activeView();
+    ASSERT_TRUE(view);
+    view->setFocus();
+    view->setSel(view->lineIndex(1), view->lineIndex(3) + 5);
+    flush();
+    const QPalette light = QApplication::palette();
+    save(frame(), "script-view-light");
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    dark.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x5d, 0xb0));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    QApplication::setPalette(dark);
+    flush();
+    save(frame(), "script-view-dark");
+    // The text is drawn in the palette's colours: light ink on the dark base.
+    const QImage shot = view->viewport()->grab().toImage();
+    const QRect line = view->cursorRect(view->lineIndex(5));
+    int light_ink = 0;
+    for (int x = line.left(); x < line.left() + 12 * view->cellWidth(); ++x)
+        for (int y = line.top(); y <= line.bottom(); ++y)
+            light_ink += shot.pixelColor(x, y).lightness() > 128 ? 1 : 0;
+    EXPECT_GT(light_ink, 10);
+    QApplication::setPalette(light);
+    flush();
+
+    // A character the code page cannot hold: the message pane says which.
+    view->setSel(0, 0);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x0101)));
+    QApplication::sendEvent(view, &press);
+    EXPECT_EQ(frame().statusBar()->currentMessage(),
+              QString::fromUtf8("\u0101 (U+0101) is not in the code page; it became \"?\"."));
+    EXPECT_EQ(view->bytes().substr(0, 2), "?;");
+    save(frame(), "script-view-replaced");
+}
+
+TEST_F(LooksTest, PreferencesWithTheScriptFont)
+{
+    CPreferencesDlg dlg;
+    dlg.m_strScriptFolder = QStringLiteral("/home/ann/Scripts/");
+    dlg.m_strFontFamily = QStringLiteral("DejaVu Sans Mono");
+    dlg.m_nFontSize = 10;
+    dlg.UpdateData(false);
+    dlg.show();
+    flush();
+    save(dlg, "preferences");
 }
 
 }  // namespace

@@ -156,6 +156,33 @@ TEST_F(PreferencesCommand, OkWithoutChangesWritesEverythingAndRewritesTheToolsMe
     EXPECT_TRUE(m_prompts.messages.empty());
 }
 
+TEST_F(PreferencesCommand, FontButtonChoosesTheScriptFontWhichOkStores)
+{
+    for (const bool chosen : {false, true}) {
+        PreferencesFields app{QStringLiteral("*.kez"), QString(), 0, true, QStringLiteral("DejaVu Sans Mono"), 10};
+        QFont answer(QStringLiteral("FreeMono"));
+        answer.setPointSize(14);
+        m_prompts.fontAnswer = chosen ? std::optional<QFont>(answer) : std::nullopt;
+        QString shown;
+        m_dialog.script = [&](CPreferencesDlg& d) {
+            click(d, pc::ChooseFont);
+            shown = static_cast<QLineEdit*>(d.control(pc::ScriptFont))->text();
+            click(d, pc::Ok);
+        };
+        RunPreferencesCommand(app);
+        ASSERT_FALSE(m_prompts.fontRequests.empty());
+        EXPECT_EQ(m_prompts.fontRequests.back().family(), QStringLiteral("DejaVu Sans Mono"));
+        EXPECT_EQ(m_prompts.fontRequests.back().pointSize(), 10);
+        const QString family = chosen ? QStringLiteral("FreeMono") : QStringLiteral("DejaVu Sans Mono");
+        const int size = chosen ? 14 : 10;
+        EXPECT_EQ(shown, QStringLiteral("%1, %2 pt").arg(family).arg(size));
+        EXPECT_EQ(app.m_strFontFamily, family);
+        EXPECT_EQ(app.m_nFontSize, size);
+        EXPECT_EQ(stored(ProfileEntry::ScriptFont).toString(), family);
+        EXPECT_EQ(stored(ProfileEntry::ScriptFontSize).toInt(), size);
+    }
+}
+
 TEST_F(PreferencesCommand, OkCreatesTheToolsMenuEntryWhenMissing)
 {
     ASSERT_FALSE(QFile::exists(toolsMenuEntry().fileName()));

@@ -3,6 +3,7 @@
 // operations must give the reports of the run on the plain text.
 
 #include "check_stepping.h"
+#include "analysis.h"
 #include "checker.h"
 #include "text_buffer.h"
 
@@ -80,6 +81,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(buffer.text() == text);
         require(ui.scriptReports.empty());
         require(buffer.getSel().start == buffer.lineIndex(static_cast<int>(exitAfter) - 1));
+    }
+    {  // The analysis: the same faults, words and tokens inside their lines, any range as the whole
+        const kez::Analysis analysis = kez::analyse(text);
+        require(analysis.scriptReport == expected.scriptReport && analysis.lineCount == expected.lineCount);
+        require(analysis.faults.size() == expected.faults.size());
+        // Every line but the last ends with its CR LF.
+        const auto contentLength = [&](long long oneBasedLine) {
+            const std::size_t start = kez::lineStartOffset(text, oneBasedLine - 1);
+            if (oneBasedLine < analysis.lineCount)
+                return kez::lineStartOffset(text, oneBasedLine) - 2 - start;
+            return text.size() - start;
+        };
+        for (std::size_t i = 0; i < analysis.faults.size(); ++i) {
+            const kez::Fault& f = analysis.faults[i];
+            require(f.line == expected.faults[i].line && f.message == expected.faults[i].message);
+            require(!f.hasWord() || (f.wordBegin < f.wordEnd && f.wordEnd <= contentLength(f.line)));
+        }
+        const std::vector<kez::Token> all = kez::tokensOfLines(text, analysis, 0, analysis.lineCount);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            require(all[i].begin < all[i].end && all[i].end <= contentLength(all[i].line));
+            require(i == 0 || all[i - 1].line < all[i].line
+                    || (all[i - 1].line == all[i].line && all[i - 1].end <= all[i].begin));
+        }
+        const long long first = size > 2 ? data[2] % analysis.lineCount : 0;
+        std::vector<kez::Token> slice;
+        for (const kez::Token& t : all)
+            if (t.line > first && t.line <= first + 2)
+                slice.push_back(t);
+        require(kez::tokensOfLines(text, analysis, first, first + 2) == slice);
     }
     return 0;
 }

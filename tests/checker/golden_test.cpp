@@ -7,6 +7,7 @@
 
 #include "analysis.h"
 #include "kez_check.h"
+#include "text_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,32 @@ TEST(Golden, TokensOfARangeAreThoseOfTheWholeText)
             EXPECT_EQ(reader.tokensAt(std::string_view(text).substr(kez::lineStartOffset(text, first)), first, 4),
                       expected)
                 << "reader at line " << first;
+        }
+    }
+}
+
+// A snapshot cut into pieces anywhere, lines across pieces included, is
+// analysed as the same bytes in one string.
+TEST(Golden, ASnapshotInPiecesIsAnalysedAsItsBytes)
+{
+    for (const fs::path& input : inputs()) {
+        SCOPED_TRACE(input.filename().string());
+        const std::string text = readBytes(input);
+        const kez::Analysis whole = kez::analyse(text);
+        for (const std::size_t pieceSize : {1u, 3u, 64u}) {
+            kez::TextSnapshot pieces;
+            for (std::size_t end = text.size(); end > 0;) {
+                const std::size_t n = std::min(pieceSize, end);
+                pieces = pieces.replaced(0, 0, std::string_view(text).substr(end - n, n));
+                end -= n;
+            }
+            const kez::Analysis a = kez::analyse(pieces);
+            EXPECT_EQ(a.faults, whole.faults) << pieceSize;
+            EXPECT_EQ(a.declarations, whole.declarations) << pieceSize;
+            EXPECT_EQ(a.nameChanges, whole.nameChanges) << pieceSize;
+            EXPECT_EQ(a.parenthesisCount, whole.parenthesisCount) << pieceSize;
+            EXPECT_EQ(a.lineCount, whole.lineCount) << pieceSize;
+            EXPECT_EQ(a.scriptReport, whole.scriptReport) << pieceSize;
         }
     }
 }
