@@ -175,13 +175,18 @@ void BM_ReplaceAll_OnePassOverString(benchmark::State& state)
 
 // -------------------------------------------------------------------- save
 
+// The script, edited here and there, so that it is held in more pieces.
+void loadEdited(TextDocument& doc)
+{
+    doc.loadFile(scriptPath());
+    for (int i = 0; i < 1000; ++i)
+        doc.replace(i * 17'000, 0, "(x)", TextDocument::EditKind::Step);
+}
+
 void BM_Save_Document(benchmark::State& state)
 {
     TextDocument doc;
-    doc.loadFile(scriptPath());
-    // A document that has been edited here and there is held in more pieces.
-    for (int i = 0; i < 1000; ++i)
-        doc.replace(i * 17'000, 0, "(x)", TextDocument::EditKind::Step);
+    loadEdited(doc);
     const std::string path = tempPath("kez_textcore_bench_save.kez");
     for (auto _ : state) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -195,9 +200,7 @@ void BM_Save_Document(benchmark::State& state)
 void BM_Save_WriteAndFsync(benchmark::State& state)
 {
     TextDocument doc;
-    doc.loadFile(scriptPath());
-    for (int i = 0; i < 1000; ++i)
-        doc.replace(i * 17'000, 0, "(x)", TextDocument::EditKind::Step);
+    loadEdited(doc);
     const std::string bytes = doc.bytes();
     const std::string path = tempPath("kez_textcore_bench_save.kez");
     for (auto _ : state) {

@@ -3,7 +3,7 @@
 // undo steps of typing, find.
 
 #include "document_editor.h"
-#include "random_text.h"
+#include "edit_model.h"
 #include "text_buffer.h"
 
 #include <gtest/gtest.h>
@@ -15,67 +15,27 @@ namespace {
 using kez::DocumentEditor;
 using kez::Selection;
 using kez::TextBuffer;
+using kez::testing::expectSameModel;
+using kez::testing::outsidePairs;
 using kez::testing::randomPiece;
-
-// A byte position between the CR and LF of a line break is no position of
-// the editor; it moves to the start of the break.
-int outsidePairs(const std::string& text, int pos)
-{
-    return pos > 0 && pos < static_cast<int>(text.size()) && text[pos - 1] == '\r' && text[pos] == '\n' ? pos - 1 : pos;
-}
-
-void expectSameModel(const DocumentEditor& editor, const TextBuffer& reference, int step)
-{
-    const std::string& text = reference.text();
-    ASSERT_EQ(editor.bytes(), text) << "step " << step;
-    ASSERT_EQ(editor.textLength(), reference.textLength()) << "step " << step;
-    ASSERT_EQ(editor.lineCount(), reference.lineCount()) << "step " << step;
-    for (int line = 0; line <= reference.lineCount(); ++line)
-        ASSERT_EQ(editor.lineIndex(line), reference.lineIndex(line)) << "step " << step << " line " << line;
-    for (int pos = 0; pos <= reference.textLength(); ++pos) {
-        if (outsidePairs(text, pos) != pos)
-            continue;
-        ASSERT_EQ(editor.lineFromChar(pos), reference.lineFromChar(pos)) << "step " << step << " pos " << pos;
-        ASSERT_EQ(editor.lineLength(pos), reference.lineLength(pos)) << "step " << step << " pos " << pos;
-    }
-}
 
 TEST(DocumentEditorModel, RandomEditsMatchTheReferenceModel)
 {
     DocumentEditor editor;
     TextBuffer reference;
     std::mt19937 rng(7);
-    const std::string start = randomPiece(rng, 60);
-    editor.setBytes(start);
-    reference.setText(start);
-    for (int step = 0; step < 400; ++step) {
-        const std::string& text = reference.text();
-        std::uniform_int_distribution<int> pos(0, static_cast<int>(text.size()));
-        int a = outsidePairs(text, pos(rng));
-        int b = outsidePairs(text, pos(rng));
-        if (a > b)
-            std::swap(a, b);
-        if (step % 3 == 0)
-            b = a;
-        editor.setSel(a, b);
-        reference.setSel(a, b);
-        ASSERT_EQ(editor.getSel(), reference.getSel()) << "step " << step;
-        ASSERT_EQ(editor.selectedText(), reference.selectedText()) << "step " << step;
-        const std::string piece = step % 5 == 4 ? std::string() : randomPiece(rng, 8);
-        if (piece.empty()) {
-            editor.clearSel();
-            reference.clearSel();
-        } else if (step % 4 == 1) {
-            ASSERT_TRUE(editor.typeText(piece));
-            reference.replaceSel(piece, true);
-        } else {
-            editor.replaceSel(piece, true);
-            reference.replaceSel(piece, true);
-        }
-        const Selection caret = reference.getSel();
-        ASSERT_EQ(editor.getSel().start, outsidePairs(reference.text(), caret.start)) << "step " << step;
-        expectSameModel(editor, reference, step);
-    }
+    std::string start;
+    kez::testing::randomEditsAgainstReference(
+        editor, reference, rng, 400,
+        [&](const std::string& piece, int step) {
+            if (step % 4 == 1)
+                ASSERT_TRUE(editor.typeText(piece));
+            else
+                editor.replaceSel(piece, true);
+        },
+        [](int) {}, start);
+    if (HasFatalFailure())
+        return;
     // The whole history undoes back to the start, and redoes again.
     const std::string end = editor.bytes();
     while (editor.canUndo())
@@ -159,36 +119,8 @@ TEST(DocumentEditorSelection, ACaretLeftInsideANewLineBreakMovesToItsStart)
 
 TEST(DocumentEditorFind, FindNextMatchesTheReferenceSearch)
 {
-    struct Case {
-        std::string text;
-        const char* what;
-        bool forward;
-        bool matchCase;
-    };
-    const std::string text = "Note note\r\nNOTE x\xC9t\xE9 \x8A\x9A\r\nnote";
-    const std::string lone = "a\r\nb\nc\r\r\n\n\r\nd\r";
-    const Case cases[] = {
-        {text, "note", true, false}, {text, "note", true, true}, {text, "note", false, false},
-        {text, "NOTE", false, true}, {text, "\xE9T\xC9", true, false}, {text, "\x9A", true, false},
-        {text, "e\r\nN", true, false}, {text, "missing", true, false},
-        {lone, "\n", true, true}, {lone, "\n", false, true}, {lone, "\r", true, false}, {lone, "\r", false, false},
-        {lone, "\r\n\n", true, true}, {lone, "\n\r\n", false, true}, {lone, "\r\r\n", true, true},
-    };
-    for (const Case& c : cases) {
-        DocumentEditor editor;
-        editor.setBytes(c.text);
-        TextBuffer reference(c.text);
-        for (int start = 0; start <= static_cast<int>(c.text.size()); ++start) {
-            const int s = outsidePairs(c.text, start);
-            editor.setSel(s, s);
-            reference.setSel(s, s);
-            for (int round = 0; round < 4; ++round) {
-                const bool found = reference.findNext(c.what, c.forward, c.matchCase);
-                ASSERT_EQ(editor.findNext(c.what, c.forward, c.matchCase), found) << c.what << " from " << s;
-                ASSERT_EQ(editor.getSel(), reference.getSel()) << c.what << " from " << s << " round " << round;
-            }
-        }
-    }
+    DocumentEditor editor;
+    kez::testing::findNextLikeReference(editor, 1);
 }
 
 TEST(DocumentEditorUndo, StepsAsTheUserMakesThem)

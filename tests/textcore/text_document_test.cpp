@@ -2,7 +2,7 @@
 // modified flag, the temporary change, change notifications, Replace All,
 // and loading that fails without changing anything.
 
-#include "random_text.h"
+#include "edit_model.h"
 #include "text_buffer.h"
 #include "text_document.h"
 

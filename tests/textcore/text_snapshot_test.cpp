@@ -2,7 +2,7 @@
 // edits, line queries, chunk reading, search, and snapshots that stay as
 // they were while the text goes on changing, read from another thread.
 
-#include "random_text.h"
+#include "edit_model.h"
 #include "text_buffer.h"
 #include "text_snapshot.h"
 

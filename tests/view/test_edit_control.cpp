@@ -4,6 +4,7 @@
 
 #include "code_page.h"
 #include "edit_control.h"
+#include "edit_model.h"
 #include "text_buffer.h"
 
 #include <QApplication>
@@ -21,40 +22,15 @@ namespace {
 
 using namespace kez;
 
-std::string randomPiece(std::mt19937& rng, std::size_t maxLength)
-{
-    static const char alphabet[] = "ab\t\r\n\r\n(x \x01\xA0\xFF";
-    std::uniform_int_distribution<std::size_t> length(0, maxLength);
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 2);
-    std::string s(length(rng), '\0');
-    for (char& c : s)
-        c = alphabet[pick(rng)];
-    return s;
-}
-
-// A byte position between the CR and LF of a line break is not a position of
-// the control; move it to the start of the break.
-int outsidePairs(const std::string& text, int pos)
-{
-    return pos > 0 && pos < static_cast<int>(text.size()) && text[pos - 1] == '\r' && text[pos] == '\n' ? pos - 1 : pos;
-}
+using kez::testing::outsidePairs;
+using kez::testing::randomPiece;
 
 void expectSameModel(const EditControl& control, const TextBuffer& reference, int step)
 {
-    const std::string& text = reference.text();
-    ASSERT_EQ(control.bytes(), text) << "step " << step;
-    ASSERT_EQ(control.textLength(), reference.textLength()) << "step " << step;
-    ASSERT_EQ(control.lineCount(), reference.lineCount()) << "step " << step;
-    for (int line = 0; line <= reference.lineCount(); ++line)
-        ASSERT_EQ(control.lineIndex(line), reference.lineIndex(line)) << "step " << step << " line " << line;
-    for (int pos = 0; pos <= reference.textLength(); ++pos) {
-        if (outsidePairs(text, pos) != pos)
-            continue;
-        ASSERT_EQ(control.lineFromChar(pos), reference.lineFromChar(pos)) << "step " << step << " pos " << pos;
-        ASSERT_EQ(control.lineLength(pos), reference.lineLength(pos)) << "step " << step << " pos " << pos;
+    kez::testing::expectSameModel(control, reference, step, [&](int pos) {
         // The caret's place on screen leads back to its position.
         ASSERT_EQ(control.positionAt(control.cursorRect(pos).topLeft()), pos) << "step " << step << " pos " << pos;
-    }
+    });
 }
 
 TEST(EditControlModel, RandomEditsMatchTheReferenceModel)
@@ -62,36 +38,14 @@ TEST(EditControlModel, RandomEditsMatchTheReferenceModel)
     EditControl control;
     TextBuffer reference;
     std::mt19937 rng(7);
-    const std::string start = randomPiece(rng, 60);
-    control.setBytes(start);
-    reference.setText(start);
-    for (int step = 0; step < 400; ++step) {
-        const std::string& text = reference.text();
-        std::uniform_int_distribution<int> pos(0, static_cast<int>(text.size()));
-        int a = outsidePairs(text, pos(rng));
-        int b = outsidePairs(text, pos(rng));
-        if (a > b)
-            std::swap(a, b);
-        if (step % 3 == 0)
-            b = a;
-        control.setSel(a, b);
-        reference.setSel(a, b);
-        ASSERT_EQ(control.getSel(), reference.getSel()) << "step " << step;
-        ASSERT_EQ(control.selectedText(), reference.selectedText()) << "step " << step;
-        const std::string piece = step % 5 == 4 ? std::string() : randomPiece(rng, 8);
-        if (piece.empty()) {
-            control.clearSel();
-            reference.clearSel();
-        } else {
-            control.replaceSel(piece, true);
-            reference.replaceSel(piece, true);
-        }
-        const Selection caret = reference.getSel();
-        if (outsidePairs(reference.text(), caret.start) == caret.start) {
-            ASSERT_EQ(control.getSel(), caret) << "step " << step;
-        }
-        expectSameModel(control, reference, step);
-    }
+    std::string start;
+    kez::testing::randomEditsAgainstReference(
+        control, reference, rng, 400,
+        [&](const std::string& piece, int) { control.replaceSel(piece, true); },
+        [&](int step) { expectSameModel(control, reference, step); },  // with the screen places
+        start);
+    if (HasFatalFailure())
+        return;
     // The whole history undoes back to the start, and redoes again.
     const std::string end = control.bytes();
     TextBuffer atStart(start);
@@ -186,38 +140,8 @@ TEST(EditControlModel, LoneCrAndLfThatMeetBecomeALineBreak)
 
 TEST(EditControlModel, FindNextMatchesTheReferenceSearch)
 {
-    struct Case {
-        std::string text;
-        const char* what;
-        bool forward;
-        bool matchCase;
-    };
-    const std::string text = "Note note\r\nNOTE x\xC9t\xE9 \x8A\x9A\r\nnote";
-    // Lone CRs and LFs beside the pairs: no occurrence starts or ends inside a pair.
-    const std::string lone = "a\r\nb\nc\r\r\n\n\r\nd\r";
-    const Case cases[] = {
-        {text, "note", true, false}, {text, "note", true, true}, {text, "note", false, false},
-        {text, "NOTE", false, true}, {text, "\xE9T\xC9", true, false}, {text, "\x9A", true, false},
-        {text, "e\r\nN", true, false}, {text, "missing", true, false},
-        {lone, "\n", true, true}, {lone, "\n", false, true}, {lone, "\r", true, false}, {lone, "\r", false, false},
-        {lone, "\r\n\n", true, true}, {lone, "\n\r\n", false, true}, {lone, "\r\r\n", true, true},
-    };
-    for (const Case& c : cases) {
-        const std::string& text = c.text;
-        EditControl control;
-        control.setBytes(text);
-        TextBuffer reference(text);
-        for (int start = 0; start <= static_cast<int>(text.size()); start += 3) {
-            const int s = outsidePairs(text, start);
-            control.setSel(s, s);
-            reference.setSel(s, s);
-            for (int round = 0; round < 4; ++round) {
-                const bool found = reference.findNext(c.what, c.forward, c.matchCase);
-                ASSERT_EQ(control.findNext(c.what, c.forward, c.matchCase), found) << c.what << " from " << s;
-                ASSERT_EQ(control.getSel(), reference.getSel()) << c.what << " from " << s << " round " << round;
-            }
-        }
-    }
+    EditControl control;
+    kez::testing::findNextLikeReference(control, 3);
 }
 
 TEST(EditControlUndo, CompoundEditIsOneStepAndHistoryIsMultiLevel)

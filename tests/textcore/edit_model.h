@@ -1,0 +1,139 @@
+#pragma once
+// What the differential tests of the edit operations share: random script
+// bytes (CR and LF often, alone and in pairs, so that line breaks form and
+// break up under edits), the CR LF rule of positions, and the comparison of
+// an implementation with TextBuffer, the reference model.
+
+#include "text_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace kez::testing {
+
+inline std::string randomPiece(std::mt19937& rng, std::size_t maxLength)
+{
+    static const char alphabet[] = "ab\t\r\n\r\n(x \x01\xA0\xFF";
+    std::uniform_int_distribution<std::size_t> length(0, maxLength);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 2);
+    std::string s(length(rng), '\0');
+    for (char& c : s)
+        c = alphabet[pick(rng)];
+    return s;
+}
+
+// A byte position between the CR and LF of a line break is no position of
+// an editor; it moves to the start of the break.
+inline int outsidePairs(const std::string& text, int pos)
+{
+    return pos > 0 && pos < static_cast<int>(text.size()) && text[pos - 1] == '\r' && text[pos] == '\n' ? pos - 1 : pos;
+}
+
+// ops holds the reference's bytes with the same lines; atPosition(pos) checks
+// more at every position that is no half of a line break.
+template <class Ops, class AtPosition>
+void expectSameModel(const Ops& ops, const TextBuffer& reference, int step, const AtPosition& atPosition)
+{
+    const std::string& text = reference.text();
+    ASSERT_EQ(ops.bytes(), text) << "step " << step;
+    ASSERT_EQ(ops.textLength(), reference.textLength()) << "step " << step;
+    ASSERT_EQ(ops.lineCount(), reference.lineCount()) << "step " << step;
+    for (int line = 0; line <= reference.lineCount(); ++line)
+        ASSERT_EQ(ops.lineIndex(line), reference.lineIndex(line)) << "step " << step << " line " << line;
+    for (int pos = 0; pos <= reference.textLength(); ++pos) {
+        if (outsidePairs(text, pos) != pos)
+            continue;
+        ASSERT_EQ(ops.lineFromChar(pos), reference.lineFromChar(pos)) << "step " << step << " pos " << pos;
+        ASSERT_EQ(ops.lineLength(pos), reference.lineLength(pos)) << "step " << step << " pos " << pos;
+        atPosition(pos);
+    }
+}
+
+template <class Ops>
+void expectSameModel(const Ops& ops, const TextBuffer& reference, int step)
+{
+    expectSameModel(ops, reference, step, [](int) {});
+}
+
+// Drives ops and reference through the same random selections and edits
+// from a random start (returned in start): steps rounds, each a selection,
+// then clearSel or replace(piece, step) on ops (replaceSel on the
+// reference), then the caret, expectSameModel(ops, reference, step) and
+// afterStep(step).
+template <class Ops, class Replace, class AfterStep>
+void randomEditsAgainstReference(Ops& ops, TextBuffer& reference, std::mt19937& rng, int steps,
+                                 const Replace& replace, const AfterStep& afterStep, std::string& start)
+{
+    start = randomPiece(rng, 60);
+    ops.setBytes(start);
+    reference.setText(start);
+    for (int step = 0; step < steps; ++step) {
+        const std::string& text = reference.text();
+        std::uniform_int_distribution<int> pos(0, static_cast<int>(text.size()));
+        int a = outsidePairs(text, pos(rng));
+        int b = outsidePairs(text, pos(rng));
+        if (a > b)
+            std::swap(a, b);
+        if (step % 3 == 0)
+            b = a;
+        ops.setSel(a, b);
+        reference.setSel(a, b);
+        ASSERT_EQ(ops.getSel(), reference.getSel()) << "step " << step;
+        ASSERT_EQ(ops.selectedText(), reference.selectedText()) << "step " << step;
+        const std::string piece = step % 5 == 4 ? std::string() : randomPiece(rng, 8);
+        if (piece.empty()) {
+            ops.clearSel();
+            reference.clearSel();
+        } else {
+            replace(piece, step);
+            reference.replaceSel(piece, true);
+        }
+        // The caret after the new text, or before the line break it stands in.
+        const int caret = outsidePairs(reference.text(), reference.getSel().start);
+        ASSERT_EQ(ops.getSel(), (Selection{caret, caret})) << "step " << step;
+        expectSameModel(ops, reference, step);
+        afterStep(step);
+    }
+}
+
+// Find Next on ops as TextBuffer finds: for a table of texts and searches
+// (case folding of the code page, lone CRs and LFs beside line breaks), four
+// times in a row from every stepth caret. ops gets each text by setBytes.
+template <class Ops>
+void findNextLikeReference(Ops& ops, int step)
+{
+    struct Case {
+        std::string text;
+        const char* what;
+        bool forward;
+        bool matchCase;
+    };
+    const std::string text = "Note note\r\nNOTE x\xC9t\xE9 \x8A\x9A\r\nnote";
+    // Lone CRs and LFs beside the pairs: no occurrence starts or ends inside a pair.
+    const std::string lone = "a\r\nb\nc\r\r\n\n\r\nd\r";
+    const Case cases[] = {
+        {text, "note", true, false}, {text, "note", true, true}, {text, "note", false, false},
+        {text, "NOTE", false, true}, {text, "\xE9T\xC9", true, false}, {text, "\x9A", true, false},
+        {text, "e\r\nN", true, false}, {text, "missing", true, false},
+        {lone, "\n", true, true}, {lone, "\n", false, true}, {lone, "\r", true, false}, {lone, "\r", false, false},
+        {lone, "\r\n\n", true, true}, {lone, "\n\r\n", false, true}, {lone, "\r\r\n", true, true},
+    };
+    for (const Case& c : cases) {
+        ops.setBytes(std::string_view(c.text));
+        TextBuffer reference(c.text);
+        for (int start = 0; start <= static_cast<int>(c.text.size()); start += step) {
+            const int s = outsidePairs(c.text, start);
+            ops.setSel(s, s);
+            reference.setSel(s, s);
+            for (int round = 0; round < 4; ++round) {
+                const bool found = reference.findNext(c.what, c.forward, c.matchCase);
+                ASSERT_EQ(ops.findNext(c.what, c.forward, c.matchCase), found) << c.what << " from " << s;
+                ASSERT_EQ(ops.getSel(), reference.getSel()) << c.what << " from " << s << " round " << round;
+            }
+        }
+    }
+}
+
+}  // namespace kez::testing
