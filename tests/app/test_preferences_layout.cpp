@@ -100,7 +100,7 @@ TEST(PreferencesLayout, GroupBoxesFrameTheirControlsAndTextsFit)
             EXPECT_FALSE(box->geometry().intersects(d.control(id)->geometry()));
 
     for (int id : {pc::Ok, pc::Cancel, pc::BrowseFolder, pc::BrowseExe, pc::StartNew, pc::StartLastFile,
-                   pc::StartOpenDialog}) {
+                   pc::StartOpenDialog, pc::ModifiedMarker}) {
         auto* b = static_cast<QAbstractButton*>(d.control(id));
         SCOPED_TRACE(b->text().toStdString());
         EXPECT_LE(b->sizeHint().width(), b->width()) << "text clipped";

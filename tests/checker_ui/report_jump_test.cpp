@@ -138,4 +138,19 @@ TEST(ReportDialogSize, GrowsFromItsTemplateSizeWithTheBoxAndKeepsTheButtonRight)
     EXPECT_EQ(close->geometry(), close0);
 }
 
+TEST(ReportDialogSize, GrabForReview)
+{
+    const QString dir = qEnvironmentVariable("KEZ_GRAB_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set KEZ_GRAB_DIR to grab the dialog";
+    CCheckReportDialog d;
+    for (int i = 1; i <= 12; ++i)
+        d.m_strText += "!!! WARNING !!!\r\n\r\nUndefined variable total" + std::to_string(i) + " in (=) function on line "
+            + std::to_string(i * 7) + "\r\n\r\n";
+    d.show();
+    d.resize(d.size() * 3 / 2);
+    QTest::qWait(20);
+    EXPECT_TRUE(d.grab().save(dir + QStringLiteral("/156_larger.png")));
+}
+
 }  // namespace

@@ -132,4 +132,15 @@ TEST(GoToLine, SelectLineTakesTheLineWithoutItsBreak)
     EXPECT_EQ(view.getSel(), (Selection{view.lineIndex(4), view.textLength()}));
 }
 
+TEST(GoToLine, GrabForReview)
+{
+    const QString dir = qEnvironmentVariable("KEZ_GRAB_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set KEZ_GRAB_DIR to grab the dialog";
+    GoToLineDialog d(12, 1500);
+    d.show();
+    QTest::qWait(20);
+    EXPECT_TRUE(d.grab().save(dir + QStringLiteral("/go_to_line.png")));
+}
+
 }  // namespace
