@@ -1,0 +1,18 @@
+#pragma once
+// Windows-1252, the code page of scripts, as Unicode: for output that other
+// programs read as UTF-8 (kez-check's JSON, a language server).
+
+#include <string>
+#include <string_view>
+
+namespace kez::cp1252 {
+
+// The Unicode character of a byte. The five bytes the code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 controls of the
+// same value, so that every byte has a character and back.
+char32_t toUnicode(unsigned char byte);
+
+// bytes as UTF-8, byte by byte through toUnicode.
+std::string toUtf8(std::string_view bytes);
+
+}  // namespace kez::cp1252
