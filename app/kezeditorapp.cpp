@@ -7,6 +7,7 @@
 #include "crash_recovery.h"
 #include "dialog_runner.h"
 #include "doc_template.h"
+#include "editor_options.h"
 #include "go_to_line.h"
 #include "kezeditordoc.h"
 #include "kezeditorview.h"
@@ -139,6 +140,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     m_strScriptFolder = store.readString(ProfileEntry::ScriptFolder);
     m_strExeLocation = store.readString(ProfileEntry::ExeLocation);
     CChildFrame::s_bModifiedMarker = store.readInt(ProfileEntry::ModifiedMarker) != 0;
+    readEditorSwitches(store);
 
     // The script views' commands that live outside the view itself.
     registerCheckCommands();
@@ -303,17 +305,14 @@ void CKEZEditorApp::OnAppAbout()
 
 void CKEZEditorApp::OnPreferences()
 {
-    const bool watching = profile().readInt(ProfileEntry::WatchFiles) != 0;
     const QFont before = kez::scriptFontFromProfile();
     PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, CChildFrame::s_bModifiedMarker,
-                             before.family(),   before.pointSize(), watching};
+                             before.family(), before.pointSize(), currentEditorSwitches()};
     RunPreferencesCommand(fields, m_pMainWnd.get());
-    if (fields.m_bWatchFiles != watching && m_pDocTemplate)
-        for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
-            doc->watchFile();
     m_strScriptFolder = fields.m_strScriptFolder;
     m_strExeLocation = fields.m_strExeLocation;
     m_nStartupOption = fields.m_nStartupOption;
+    applyEditorSwitches(fields.m_editorSwitches);
     if (fields.m_bModifiedMarker != CChildFrame::s_bModifiedMarker) {
         CChildFrame::s_bModifiedMarker = fields.m_bModifiedMarker;
         if (m_pDocTemplate)

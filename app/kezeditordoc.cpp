@@ -226,16 +226,22 @@ void CKEZEditorDoc::watchFile()
     const QStringList watched = m_watcher.files() + m_watcher.directories();
     if (!watched.isEmpty())
         m_watcher.removePaths(watched);
-    if (m_diskPath.isEmpty() || kez::profile().readInt(kez::ProfileEntry::WatchFiles) == 0)
+    if (m_diskPath.isEmpty())
         return;
     if (QFileInfo::exists(m_diskPath))
         m_watcher.addPath(m_diskPath);
     m_watcher.addPath(QFileInfo(m_diskPath).absolutePath());
 }
 
+bool& CKEZEditorDoc::watchFilesSwitch()
+{
+    static bool on = true;
+    return on;
+}
+
 void CKEZEditorDoc::checkDisk()
 {
-    if (m_diskPath.isEmpty() || m_diskPath != QFileInfo(m_strPathName).absoluteFilePath())
+    if (!watchFilesSwitch() || m_diskPath.isEmpty() || m_diskPath != QFileInfo(m_strPathName).absoluteFilePath())
         return;
     const QFileInfo now(m_diskPath);
     const bool exists = now.exists();

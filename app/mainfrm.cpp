@@ -151,6 +151,7 @@ void CMainFrame::createStatusBar()
     auto* ready = new QLabel(QStringLiteral("Ready"), bar);
     ready->setObjectName(QStringLiteral("messagePane"));
     bar->addWidget(ready, 1);
+    m_panes.insert(cmd::PaneMessage, ready);
     for (const PaneDef& def : kPanes) {
         auto* label = new QLabel(bar);
         label->setObjectName(QStringLiteral("pane%1").arg(def.id));
@@ -435,6 +436,14 @@ void CMainFrame::updatePanes()
         // A disabled pane shows no text.
         label->setText(handled && state.enabled && state.hasText ? state.text : QString());
         widenPaneToText(*label);
+    }
+    // The message pane: "Ready", or what the active view has to say there.
+    if (QLabel* message = m_panes.value(cmd::PaneMessage)) {
+        CommandState state;
+        const bool handled = m_router.query(cmd::PaneMessage, state);
+        const QString text = handled && state.enabled && state.hasText ? state.text : QStringLiteral("Ready");
+        if (message->text() != text)
+            message->setText(text);
     }
     const auto locks = queryLockKeys();
     auto show = [this](int id, bool on, const char* text) {

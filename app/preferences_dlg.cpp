@@ -2,6 +2,7 @@
 
 #include "dialog_runner.h"
 #include "dialog_template.h"
+#include "editor_options.h"
 #include "profile_store.h"
 #include "tools_menu_entry.h"
 #include "user_prompts.h"
@@ -38,13 +39,13 @@ constexpr kez::DialogControl kLayout[] = {
     {id::None, Kind::GroupBox, "KEZ Editor default Open/Save folder", 7, 3, 277, 35},
     {id::None, Kind::GroupBox, "KEZ Editor Startup Options", 7, 83, 217, 56},
     {id::ModifiedMarker, Kind::CheckBox, "Show * after the name of a modified script", 7, 145, 217, 10},
+    {id::EditorOptions, Kind::Button, "Options...", 234, 88, 50, 14},
     {id::ChooseFont, Kind::Button, "Font...", 225, 171, 50, 14},
     {id::ScriptFont, Kind::Edit, "", 15, 171, 206, 14, kReadOnly | kNoTabStop},
     {id::None, Kind::GroupBox, "Script font", 7, 159, 277, 35},
-    {id::WatchFiles, Kind::CheckBox, "Tell me when another program changes an open script's file", 7, 200, 277, 10},
 };
 
-constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 215, kLayout, true};
+constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 200, kLayout, true};
 
 // The radio group: buttons by start-up option value.
 constexpr int kStartupButtons[] = {id::StartNew, id::StartLastFile, id::StartOpenDialog};
@@ -61,6 +62,7 @@ constexpr Handler kMessageMap[] = {
     {id::StartNew, &CPreferencesDlg::OnStartNew},
     {id::StartLastFile, &CPreferencesDlg::OnStartLastFile},
     {id::ChooseFont, &CPreferencesDlg::OnChooseFont},
+    {id::EditorOptions, &CPreferencesDlg::OnEditorOptions},
 };
 
 const char* const kFolderBrowserTitle = "Select your default KEZ script folder";
@@ -114,13 +116,11 @@ void CPreferencesDlg::DoDataExchange(bool saveAndValidate)
         m_strExeLocation = edit(id::ExeLocation)->text();
         m_nStartupOption = m_startupGroup->checkedId();  // -1 when none is selected
         m_bModifiedMarker = static_cast<QCheckBox*>(control(id::ModifiedMarker))->isChecked();
-        m_bWatchFiles = static_cast<QCheckBox*>(control(id::WatchFiles))->isChecked();
         return;
     }
     showText(edit(id::ScriptFolder), m_strScriptFolder);
     showText(edit(id::ExeLocation), m_strExeLocation);
     static_cast<QCheckBox*>(control(id::ModifiedMarker))->setChecked(m_bModifiedMarker);
-    static_cast<QCheckBox*>(control(id::WatchFiles))->setChecked(m_bWatchFiles);
     showText(edit(id::ScriptFont), m_strFontFamily.isEmpty() ? QString()
                                                              : QStringLiteral("%1, %2 pt").arg(m_strFontFamily).arg(m_nFontSize));
     // An exclusive group cannot be emptied button by button; a stored value
@@ -210,6 +210,13 @@ void CPreferencesDlg::OnChooseFont()
     showText(edit(id::ScriptFont), QStringLiteral("%1, %2 pt").arg(m_strFontFamily).arg(m_nFontSize));
 }
 
+void CPreferencesDlg::OnEditorOptions()
+{
+    kez::EditorOptionsDialog options(m_editorSwitches.empty() ? kez::currentEditorSwitches() : m_editorSwitches, this);
+    if (kez::dialogRunner().run(options) == QDialog::Accepted)
+        m_editorSwitches = options.values();
+}
+
 namespace kez {
 
 void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
@@ -219,9 +226,9 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     dlg.m_strScriptFolder = appFields.m_strScriptFolder;
     dlg.m_nStartupOption = appFields.m_nStartupOption;
     dlg.m_bModifiedMarker = appFields.m_bModifiedMarker;
-    dlg.m_bWatchFiles = appFields.m_bWatchFiles;
     dlg.m_strFontFamily = appFields.m_strFontFamily;
     dlg.m_nFontSize = appFields.m_nFontSize;
+    dlg.m_editorSwitches = appFields.m_editorSwitches;
     // Cancel leaves everything as it was, whatever the Browse buttons did.
     if (dlg.DoModal() != QDialog::Accepted)
         return;
@@ -230,9 +237,9 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     appFields.m_strExeLocation = dlg.m_strExeLocation;
     appFields.m_nStartupOption = dlg.m_nStartupOption;
     appFields.m_bModifiedMarker = dlg.m_bModifiedMarker;
-    appFields.m_bWatchFiles = dlg.m_bWatchFiles;
     appFields.m_strFontFamily = dlg.m_strFontFamily;
     appFields.m_nFontSize = dlg.m_nFontSize;
+    appFields.m_editorSwitches = dlg.m_editorSwitches;
 
     // All three on every OK, whatever changed.
     ProfileStore& store = profile();
@@ -240,11 +247,11 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     store.write(ProfileEntry::ExeLocation, appFields.m_strExeLocation);
     store.write(ProfileEntry::StartupOption, appFields.m_nStartupOption);
     store.write(ProfileEntry::ModifiedMarker, appFields.m_bModifiedMarker ? 1 : 0);
-    store.write(ProfileEntry::WatchFiles, appFields.m_bWatchFiles ? 1 : 0);
     if (!appFields.m_strFontFamily.isEmpty()) {
         store.write(ProfileEntry::ScriptFont, appFields.m_strFontFamily);
         store.write(ProfileEntry::ScriptFontSize, appFields.m_nFontSize);
     }
+    writeEditorSwitches(store, appFields.m_editorSwitches);
     store.syncOrReport();
 
     // Writing the sequencer's entry usually needs administrator rights; a

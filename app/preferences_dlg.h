@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QButtonGroup;
 class QLineEdit;
 
@@ -34,7 +36,7 @@ inline constexpr int StartOpenDialog = 1040;  // start-up option 2
 inline constexpr int ModifiedMarker = 1042;   // check box
 inline constexpr int ScriptFont = 1043;       // read-only edit: family and size
 inline constexpr int ChooseFont = 1044;
-inline constexpr int WatchFiles = 1045;       // check box
+inline constexpr int EditorOptions = 1045;    // "Options...": the Editor Options (editor_options.h)
 inline constexpr int None = DialogControl::NoId;  // group boxes
 }  // namespace preferences_control
 
@@ -52,7 +54,8 @@ struct PreferencesFields {
     // The script views' font (not written to the profile when empty).
     QString m_strFontFamily;
     int m_nFontSize = 0;
-    bool m_bWatchFiles = true;
+    // The Editor Options switches, in the order of their table.
+    std::vector<bool> m_editorSwitches{};
 };
 
 // The Preferences command. On OK copies the dialog's fields into appFields,
@@ -81,8 +84,8 @@ public:
     // The script font, shown in edit 1041 as "Family, N pt".
     QString m_strFontFamily;
     int m_nFontSize = 0;
-    // Check box 1045: a bar above a script whose file another program changes.
-    bool m_bWatchFiles = true;
+    // The Editor Options (button 1045), in the order of their table.
+    std::vector<bool> m_editorSwitches{};
 
     // Fields to controls (false) or controls to fields (true).
     void UpdateData(bool saveAndValidate);
@@ -100,6 +103,7 @@ public:
     void OnStartNew();
     void OnStartLastFile();
     void OnChooseFont();
+    void OnEditorOptions();
 
 protected:
     virtual void DoDataExchange(bool saveAndValidate);

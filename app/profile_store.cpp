@@ -30,6 +30,8 @@ const EntryInfo& info(ProfileEntry e)
         {ProfileEntry::ScriptFont, "Settings", "Script Font", QMetaType::QString, QStringLiteral("DejaVu Sans Mono")},
         {ProfileEntry::ScriptFontSize, "Settings", "Script Font Size", QMetaType::Int, 10},
         {ProfileEntry::ScriptZoom, "Settings", "Script Zoom", QMetaType::Int, 0},
+        {ProfileEntry::AutoCompletion, "Settings", "Auto Completion", QMetaType::Int, 1},
+        {ProfileEntry::CallHint, "Settings", "Call Hint", QMetaType::Int, 1},
     };
     for (const EntryInfo& i : table)
         if (i.entry == e)

@@ -25,6 +25,9 @@ enum class ProfileEntry {
     ScriptFont,     // "Settings" / "Script Font", string, default "DejaVu Sans Mono"
     ScriptFontSize, // "Settings" / "Script Font Size", integer points, default 10
     ScriptZoom,     // "Settings" / "Script Zoom", integer points added by zooming, default 0
+    // The Editor Options switches (editor_options.h), integers 0 or 1:
+    AutoCompletion, // "Settings" / "Auto Completion", default 1: the completion list opens after "("
+    CallHint,       // "Settings" / "Call Hint", default 1: the call's form near the caret
 };
 
 class ProfileStore {

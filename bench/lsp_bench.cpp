@@ -140,6 +140,23 @@ void BM_TypeAndCompleteOn1MLines(benchmark::State& state)
 }
 BENCHMARK(BM_TypeAndCompleteOn1MLines)->Unit(benchmark::kMillisecond);
 
+// The semantic tokens of the whole 1,000,000-line script, as a client asks
+// for them when it opens the script.
+void BM_SemanticTokensOn1MLines(benchmark::State& state)
+{
+    Session s;
+    s.open(kez::bench::makeScript(1000000, 8));
+    std::size_t answer = 0;
+    for (auto _ : state) {
+        s.send({{"jsonrpc", "2.0"}, {"id", ++s.id}, {"method", "textDocument/semanticTokens/full"},
+                {"params", {{"textDocument", {{"uri", kUri}}}}}});
+        answer = s.out.size();
+        s.out.clear();
+    }
+    state.counters["bytes_out"] = static_cast<double>(answer);
+}
+BENCHMARK(BM_SemanticTokensOn1MLines)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -40,6 +40,7 @@ inline constexpr int DecreaseIndent = 32977;
 inline constexpr int IncreaseIndent = 32978;
 inline constexpr int AutoIndent = 32989;
 inline constexpr int ResetIndent = 32982;
+inline constexpr int ReindentSelection = 33121;
 
 // Options
 inline constexpr int Preferences = 32970;
@@ -55,7 +56,9 @@ inline constexpr int HelpIndex = 57666;
 inline constexpr int HelpReference = 273;
 inline constexpr int About = 57664;
 
-// Status-bar panes whose text update handlers fill.
+// Status-bar panes whose text update handlers fill. The message pane shows
+// "Ready" unless its handler gives a text.
+inline constexpr int PaneMessage = 100;
 inline constexpr int PaneLine = 101;
 inline constexpr int PaneAutoIndent = 102;
 inline constexpr int PaneCaps = 59137;

@@ -52,6 +52,7 @@ constexpr std::array kCommands{
     CommandInfo{IncreaseIndent, "&Increase Indent\tTab", "Increases the indentation of text\nIncrease Indent", "Tab"},
     CommandInfo{AutoIndent, "Auto Indent", "Enable/disable automatic indentation\nAuto Indent Enable/Disable", "", true},
     CommandInfo{ResetIndent, "&Reset\tShift+Enter", "Resets the amount of automatic indentation\nReset Auto Indent", "Shift+Return; Shift+Enter"},
+    CommandInfo{ReindentSelection, "Re-indent &Selection", "Indents the selected lines (the whole script when nothing is selected) by their open parentheses\nRe-indent Selection", ""},
     // Options
     CommandInfo{Preferences, "&Preferences", "Open Preferences dialog", ""},
     // Window

@@ -5,6 +5,7 @@
 #include "template_insertion.h"
 #include "template_table.h"
 #include "view_mouse.h"
+#include "writing_help.h"
 
 #include <QKeyEvent>
 
@@ -58,6 +59,8 @@ CKEZEditorView::CKEZEditorView(QWidget* parent)
     // Mouse, drag and drop and the context menu; Find, Find Next and Replace.
     kez::ViewMouse::attach(*this);
     kez::registerFindReplaceCommands();
+    // Completion, placeholders as tab stops, the call's form, Re-indent.
+    kez::WritingHelp::attach(*this);
 }
 
 CKEZEditorView::~CKEZEditorView() = default;
@@ -314,6 +317,8 @@ bool CKEZEditorView::OnInsertTemplate(int id)
     const kez::TemplateCommand* t = kez::findTemplateCommand(id);
     if (!t)
         return false;
+    const int begin = getSel().start;
+    const int rest = textLength() - (getSel().end - begin);  // the text around the selection
     switch (t->kind) {
     case kez::TemplateKind::OneLine:
         InsertTemplate(t->text, t->selectPlaceholder, t->placeholder);
@@ -325,6 +330,7 @@ bool CKEZEditorView::OnInsertTemplate(int id)
         InsertTwoBodyTemplate(t->text, t->body, t->secondBody, t->closing, t->placeholder);
         break;
     }
+    emit templateInserted(id, begin, begin + textLength() - rest);
     return true;
 }
 

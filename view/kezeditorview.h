@@ -117,6 +117,8 @@ public:
 signals:
     // The indent level or the Auto Indent switch changed (pane 102, check mark).
     void indentStateChanged();
+    // OnInsertTemplate pasted the template of command id at [begin, end).
+    void templateInserted(int id, int begin, int end);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

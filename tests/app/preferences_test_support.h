@@ -140,11 +140,15 @@ public:
     // Runs while the dialog is up; it ends the dialog by clicking OK or
     // Cancel (or pressing a key).
     std::function<void(CPreferencesDlg&)> script;
+    // Answers the dialogs the Preferences dialog opens itself (Editor Options).
+    std::function<int(QDialog&)> nested;
     std::vector<OpenedDialog> opened;
 
     int run(QDialog& dialog) override
     {
         auto* d = qobject_cast<CPreferencesDlg*>(&dialog);
+        if (!d && nested)
+            return nested(dialog);
         if (!d) {
             ADD_FAILURE() << "not the Preferences dialog";
             return QDialog::Rejected;

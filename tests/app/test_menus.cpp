@@ -12,6 +12,7 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -108,7 +109,7 @@ TEST_F(MenusTest, DocumentMenuBarWhileAScriptIsActive)
                                  "Syntax De&bug\tF7"}));
     EXPECT_EQ(describe(popup("F&ormat")),
               (QStringList{"&Decrease Indent\tShift+Tab", "&Increase Indent\tTab", "-", "Auto Indent [x]",
-                           "&Reset\tShift+Enter"}));
+                           "&Reset\tShift+Enter", "-", "Re-indent &Selection"}));
     EXPECT_EQ(describe(popup("&Window")),
               (QStringList{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1 a [x]"}));
     // The Insert popup is filled when it first opens.
@@ -249,6 +250,62 @@ TEST_F(MenusTest, AcceleratorsRunTheirCommandsThroughTheRouting)
     flush();
     EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), "Auto Indent 0");
     EXPECT_EQ(edit->textLength(), 1);  // one tab left; Shift+Enter inserted nothing
+}
+
+TEST_F(MenusTest, MessagePaneShowsTheCallFormInACallAndReadyElsewhere)
+{
+    ASSERT_EQ(start({script(QStringLiteral("a.kez"), "(insert 0 1 NOTE 60 100 96 )\r\n   (int x)\r\n")}),
+              CKEZEditorApp::StartResult::Started);
+    CKEZEditorView* view = docs()[0]->view();
+    ASSERT_NE(view, nullptr);
+    view->setSel(10, 10);
+    flush();
+    EXPECT_EQ(frame().paneText(cmd::PaneMessage),
+              "(insert <time> [<MIDI-channel>] NOTE <key> <velocity> <duration> )");
+    view->setSel(0, 0);
+    flush();
+    EXPECT_EQ(frame().paneText(cmd::PaneMessage), "Ready");
+
+    // Format, Re-indent Selection: the whole script, one undo step.
+    frame().router().dispatch(cmd::ReindentSelection);
+    EXPECT_EQ(view->bytes(), "(insert 0 1 NOTE 60 100 96 )\r\n(int x)\r\n");
+    frame().router().dispatch(cmd::Undo);
+    EXPECT_EQ(view->bytes(), "(insert 0 1 NOTE 60 100 96 )\r\n   (int x)\r\n");
+}
+
+TEST_F(MenusTest, WritingHelpGrabForReview)
+{
+    if (qEnvironmentVariableIsEmpty("KEZ_GRAB_DIR"))
+        GTEST_SKIP() << "set KEZ_GRAB_DIR to look at the completion list and the call's hint";
+    ASSERT_EQ(start({script(QStringLiteral("song.kez"),
+                            "(int velocity 100)\r\n(int volume 90)\r\n(forEachEvent\r\n"
+                            "\t(insert Event.Time 1 NOTE 60 velocity 96 )\r\n\t\r\n)\r\n")}),
+              CKEZEditorApp::StartResult::Started);
+    frame().resize(900, 500);
+    flush();
+    CKEZEditorView* view = docs()[0]->view();
+    QApplication::setActiveWindow(&frame());
+    view->setFocus();
+    // The list and the hint are windows of their own: painted over the
+    // frame's picture where they stand on the screen.
+    auto grab = [&](const QString& name) {
+        flush();
+        QImage picture = frame().grab().toImage();
+        QPainter p(&picture);
+        const QPoint origin = frame().mapToGlobal(QPoint(0, 0));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != &frame() && (w->windowFlags() & Qt::ToolTip) == Qt::ToolTip)
+                p.drawPixmap(w->pos() - origin, w->grab());
+        p.end();
+        picture.save(qEnvironmentVariable("KEZ_GRAB_DIR") + QLatin1Char('/') + name);
+    };
+    view->setSel(view->lineIndex(4) + 1, view->lineIndex(4) + 1);
+    QTest::keyClicks(view, QStringLiteral("(insert 0 1 NOTE 62 v"));
+    QTest::keyClick(view, Qt::Key_Space, Qt::ControlModifier);
+    grab(QStringLiteral("writing_help.png"));
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::keyClicks(view, QStringLiteral("elocity (i"));
+    grab(QStringLiteral("completion_templates.png"));
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include "app_fixture.h"
 
 #include "command_ids.h"
+#include "editor_options.h"
 #include "kezeditorview.h"
 #include "preferences_dlg.h"
 #include "notice_bar.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace kez;
 using namespace kez::test;
@@ -168,33 +171,25 @@ TEST_F(NoticeTest, AFileRemovedElsewhereIsToldAndKeepingMakesTheScriptModified)
     EXPECT_EQ(doc->view()->bytes(), "(old)\r\n");
 }
 
-TEST_F(NoticeTest, PreferencesTurnTheWatchOffAndOn)
+TEST_F(NoticeTest, TheEditorOptionsTurnTheWatchOffAndOn)
 {
+    const auto row = std::find_if(editorSwitches().begin(), editorSwitches().end(),
+                                  [](const EditorSwitch& s) { return s.entry == ProfileEntry::WatchFiles; });
+    ASSERT_NE(row, editorSwitches().end());
+    EXPECT_STREQ(row->label, "Tell me when another program changes an open script's file");
+
+    // Off in the profile: read at start-up.
+    store().write(ProfileEntry::WatchFiles, 0);
+    app.reset();
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    EXPECT_FALSE(CKEZEditorDoc::watchFilesSwitch());
     const QString path = script(QStringLiteral("song.kez"), "(old)\r\n");
     CKEZEditorDoc* doc = open(path);
-    auto setWatch = [this](bool on) {
-        dialogs.answer = [on](QDialog& d) {
-            auto& preferences = static_cast<CPreferencesDlg&>(d);
-            auto* box = qobject_cast<QCheckBox*>(preferences.control(preferences_control::WatchFiles));
-            if (!box)
-                return int(QDialog::Rejected);
-            box->setChecked(on);
-            preferences.accept();
-            return int(QDialog::Accepted);
-        };
-        app->onCommand(cmd::Preferences);
-        flush();
-    };
-    setWatch(false);
-    EXPECT_EQ(store().readInt(ProfileEntry::WatchFiles), 0);
     writeOutside(path, "(theirs, longer)\r\n");
-    EXPECT_FALSE(waitForDiskNotice(doc, 500)) << "an open script stops being watched";
-    CKEZEditorDoc* later = open(script(QStringLiteral("later.kez"), "(old)\r\n"));
-    writeOutside(later->GetPathName(), "(theirs, longer)\r\n");
-    EXPECT_FALSE(waitForDiskNotice(later, 500)) << "nor is one opened later";
+    EXPECT_FALSE(waitForDiskNotice(doc, 500));
 
-    setWatch(true);
-    EXPECT_EQ(store().readInt(ProfileEntry::WatchFiles), 1);
+    // On again, for the scripts already open too.
+    row->flag() = true;
     writeOutside(path, "(theirs, longer still)\r\n");
     EXPECT_TRUE(waitForDiskNotice(doc));
 }

@@ -3,6 +3,10 @@
 
 #include "preferences_test_support.h"
 
+#include "editor_options.h"
+
+#include <QCheckBox>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -38,6 +42,55 @@ TEST_F(PreferencesCommand, FirstUseShowsTheDefaultsAndStoresThemOnOk)
     EXPECT_TRUE(toolsMenuValues().empty());
     EXPECT_FALSE(QFile::exists(toolsMenuEntry().fileName()));
     EXPECT_TRUE(m_prompts.messages.empty());
+}
+
+TEST_F(PreferencesCommand, EditorOptionsAreKeptOnlyWhenBothDialogsEndWithOk)
+{
+    // Each row: how the Editor Options end, how the Preferences end, what is kept.
+    const struct {
+        bool optionsOk;
+        bool preferencesOk;
+        std::vector<bool> kept;
+    } cases[] = {
+        {true, true, {false, true}},
+        {true, false, {true, true}},
+        {false, true, {true, true}},
+    };
+    ASSERT_EQ(editorSwitches().size(), 2u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.optionsOk << c.preferencesOk);
+        applyEditorSwitches({true, true});
+        PreferencesFields app = fieldsFromProfile();
+        app.m_editorSwitches = currentEditorSwitches();
+        std::vector<QString> labels;
+        m_dialog.nested = [&](QDialog& dialog) {
+            auto* options = qobject_cast<EditorOptionsDialog*>(&dialog);
+            EXPECT_NE(options, nullptr);
+            if (!options)
+                return int(QDialog::Rejected);
+            EXPECT_TRUE(options->checkBox(0)->isChecked());
+            labels = {options->checkBox(0)->text(), options->checkBox(1)->text()};
+            options->checkBox(0)->setChecked(false);
+            return int(c.optionsOk ? QDialog::Accepted : QDialog::Rejected);
+        };
+        m_dialog.script = [&](CPreferencesDlg& d) {
+            click(d, pc::EditorOptions);
+            click(d, c.preferencesOk ? pc::Ok : pc::Cancel);
+        };
+        RunPreferencesCommand(app);
+        EXPECT_EQ(labels, (std::vector<QString>{QStringLiteral("Open the completion list after \"(\""),
+                                                 QStringLiteral("Show the form of the call near the caret")}));
+        EXPECT_EQ(app.m_editorSwitches, c.kept);
+        if (c.preferencesOk) {
+            EXPECT_EQ(stored(ProfileEntry::AutoCompletion).toInt(), c.kept[0] ? 1 : 0);
+            EXPECT_EQ(stored(ProfileEntry::CallHint).toInt(), 1);
+            // What start-up reads back.
+            applyEditorSwitches({true, false});
+            readEditorSwitches(profile());
+            EXPECT_EQ(currentEditorSwitches(), c.kept);
+        }
+    }
+    applyEditorSwitches({true, true});
 }
 
 TEST_F(PreferencesCommand, FolderBrowseAppendsOneSeparatorChosenOrCancelled)

@@ -29,8 +29,8 @@ TEST(PreferencesLayout, PlacesFollowTheDialogUnits)
     const DialogUnits units(d.font());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("KEZ Editor Preferences"));
     // The template's 146 units, a row below for the modified-marker check
-    // box, the script font's group below it and the file-watch check box.
-    EXPECT_EQ(d.size(), units.size(291, 215));
+    // box and the script font's group below it.
+    EXPECT_EQ(d.size(), units.size(291, 200));
     EXPECT_EQ(d.minimumSize(), d.maximumSize());  // not resizable
 
     const struct {
@@ -42,8 +42,8 @@ TEST(PreferencesLayout, PlacesFollowTheDialogUnits)
         {pc::StartNew, {15, 93, 94, 10}},       {pc::StartLastFile, {15, 107, 107, 10}},
         {pc::StartOpenDialog, {15, 121, 98, 10}}, {pc::ExeLocation, {15, 55, 206, 14}},
         {pc::ScriptFolder, {15, 15, 206, 14}},   {pc::ModifiedMarker, {7, 145, 217, 10}},
+        {pc::EditorOptions, {234, 88, 50, 14}},
         {pc::ScriptFont, {15, 171, 206, 14}},    {pc::ChooseFont, {225, 171, 50, 14}},
-        {pc::WatchFiles, {7, 200, 277, 10}},
     };
     for (const auto& p : places) {
         SCOPED_TRACE(p.id);
@@ -100,7 +100,7 @@ TEST(PreferencesLayout, GroupBoxesFrameTheirControlsAndTextsFit)
             EXPECT_FALSE(box->geometry().intersects(d.control(id)->geometry()));
 
     for (int id : {pc::Ok, pc::Cancel, pc::BrowseFolder, pc::BrowseExe, pc::StartNew, pc::StartLastFile,
-                   pc::StartOpenDialog, pc::ModifiedMarker}) {
+                   pc::StartOpenDialog, pc::ModifiedMarker, pc::EditorOptions}) {
         auto* b = static_cast<QAbstractButton*>(d.control(id));
         SCOPED_TRACE(b->text().toStdString());
         EXPECT_LE(b->sizeHint().width(), b->width()) << "text clipped";
@@ -132,7 +132,7 @@ TEST_F(PreferencesKeyboard, TabOrderFollowsTheTemplateAndSkipsTheNonTabStops)
         QApplication::setActiveWindow(&d);
         expected = {d.control(pc::Ok), d.control(pc::Cancel), d.control(pc::BrowseFolder), d.control(pc::BrowseExe),
                     d.control(pc::StartNew), d.control(pc::ExeLocation), d.control(pc::ModifiedMarker),
-                    d.control(pc::ChooseFont), d.control(pc::WatchFiles),
+                    d.control(pc::EditorOptions), d.control(pc::ChooseFont),
                     d.control(pc::Ok)};
         forward.push_back(QApplication::focusWidget());
         for (int i = 1; i < int(expected.size()); ++i)

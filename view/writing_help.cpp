@@ -1,0 +1,106 @@
+#include "writing_help.h"
+
+#include "call_hint.h"
+#include "command_ids.h"
+#include "completion_popup.h"
+#include "kezeditorview.h"
+#include "placeholder_stepping.h"
+#include "reindent.h"
+#include "text_snapshot.h"
+#include "user_prompts.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+namespace kez {
+
+WritingHelpOptions& writingHelpOptions()
+{
+    static WritingHelpOptions options;
+    return options;
+}
+
+namespace {
+
+void registerCommands()
+{
+    static const bool registered = [] {
+        CKEZEditorView::registerCommand(cmd::ReindentSelection,
+                                        [](CKEZEditorView& view, int) { reindentSelection(view); });
+        // The message pane shows the call's form while the caret is in a call.
+        CKEZEditorView::registerCommand(cmd::PaneMessage, {}, [](CKEZEditorView& view, int, CommandState& state) {
+            const CallHint* hint = view.findChild<CallHint*>(QString(), Qt::FindDirectChildrenOnly);
+            if (!hint || hint->text().isEmpty()) {
+                state.enabled = false;
+                return;
+            }
+            state.setText(hint->text());
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace
+
+void WritingHelp::attach(CKEZEditorView& view)
+{
+    registerCommands();
+    PlaceholderStepping::attach(view);
+    CallHint::attach(view);
+    // Last, so that its key filter runs first: Esc and Tab close or choose
+    // in the list before they end or go on with the stepping.
+    CompletionPopup::attach(view);
+}
+
+void reindentSelection(CKEZEditorView& view)
+{
+    const Selection sel = view.getSel();
+    int firstLine = 0;
+    int lastLine = -1;
+    if (sel.start != sel.end) {
+        firstLine = view.lineFromChar(sel.start);
+        lastLine = view.lineFromChar(sel.end);
+        // A selection that ends at a line's start leaves that line alone.
+        if (lastLine > firstLine && view.lineIndex(lastLine) == sel.end)
+            --lastLine;
+    }
+    std::vector<IndentEdit> edits;
+    try {
+        const std::string text = view.snapshot().text();
+        edits = reindentEdits(text, firstLine, lastLine);
+    } catch (const std::bad_alloc&) {
+        prompts().messageBox(QStringLiteral("There is not enough memory to re-indent the script. The text is unchanged."),
+                             UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
+        return;
+    }
+    if (edits.empty())
+        return;
+    // The selection's ends move with the edits before them.
+    auto moved = [&edits](int pos) {
+        int delta = 0;
+        for (const IndentEdit& e : edits) {
+            if (e.start >= pos)
+                break;
+            if (pos < e.start + e.length)  // inside the old blanks
+                return e.start + delta + std::min(pos - e.start, e.indentTabs);
+            delta += e.indentTabs - e.length;
+        }
+        return pos + delta;
+    };
+    const int anchor = moved(view.anchorPosition());
+    const int caret = moved(view.caretPosition());
+    DocumentEditor& editor = view.editor();
+    view.beginCompoundEdit();
+    // From the last line up, so the earlier edits' positions hold.
+    for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
+        editor.setSel(it->start, it->start + it->length);
+        editor.replaceSel(std::string(static_cast<std::size_t>(it->indentTabs), '\t'), true);
+    }
+    editor.select(anchor, caret);
+    view.endCompoundEdit();
+    view.scrollCaret();
+}
+
+}  // namespace kez

@@ -1,0 +1,28 @@
+#pragma once
+// The writing help of the script view, attached to every view: completion
+// (completion_popup.h), placeholders as tab stops (placeholder_stepping.h),
+// the call's form at the caret (call_hint.h) and the Format menu's
+// Re-indent Selection.
+
+class CKEZEditorView;
+
+namespace kez {
+
+// The Preferences switches of the writing help, shared by all views.
+struct WritingHelpOptions {
+    bool completeAfterParenthesis = true;  // the completion list opens by itself after "("
+    bool callHintNearCaret = true;         // the call's form near the caret, not only in the message pane
+};
+WritingHelpOptions& writingHelpOptions();
+
+namespace WritingHelp {
+// Gives view its writing help (the helpers are the view's children).
+void attach(CKEZEditorView& view);
+}  // namespace WritingHelp
+
+// Re-indents the selected lines, or the whole script when nothing is
+// selected, as one undo step: each line's leading blanks become a tab for
+// every parenthesis still open at its start (see reindent.h).
+void reindentSelection(CKEZEditorView& view);
+
+}  // namespace kez
