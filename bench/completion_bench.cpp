@@ -104,14 +104,17 @@ struct Timed {
     }
 };
 
-void BM_OpenAfterParenthesis(benchmark::State& state)
+// Times the key that opens the list, after prepare typed what comes before it.
+void timeOpening(benchmark::State& state, void (*prepare)(), int key, Qt::KeyboardModifiers mods, const QString& text)
 {
     Timed timed;
     for (auto _ : state) {
         state.PauseTiming();
         placeInTheMiddle();
+        prepare();
+        settle();
         state.ResumeTiming();
-        timed.key(Qt::Key_ParenLeft, Qt::ShiftModifier, QStringLiteral("("));
+        timed.key(key, mods, text);
         state.PauseTiming();
         if (!popup().isOpen())
             state.SkipWithError("the list did not open");
@@ -121,24 +124,20 @@ void BM_OpenAfterParenthesis(benchmark::State& state)
     timed.report(state);
 }
 
+void BM_OpenAfterParenthesis(benchmark::State& state)
+{
+    timeOpening(state, [] {}, Qt::Key_ParenLeft, Qt::ShiftModifier, QStringLiteral("("));
+}
+
 void BM_OpenWithCtrlSpace(benchmark::State& state)
 {
-    Timed timed;
-    for (auto _ : state) {
-        state.PauseTiming();
-        placeInTheMiddle();
-        press(Qt::Key_E, Qt::ShiftModifier, QStringLiteral("E"));
-        press(Qt::Key_V, Qt::NoModifier, QStringLiteral("v"));
-        settle();
-        state.ResumeTiming();
-        timed.key(Qt::Key_Space, Qt::ControlModifier, QString());
-        state.PauseTiming();
-        if (!popup().isOpen())
-            state.SkipWithError("the list did not open");
-        restore();
-        state.ResumeTiming();
-    }
-    timed.report(state);
+    timeOpening(
+        state,
+        [] {
+            press(Qt::Key_E, Qt::ShiftModifier, QStringLiteral("E"));
+            press(Qt::Key_V, Qt::NoModifier, QStringLiteral("v"));
+        },
+        Qt::Key_Space, Qt::ControlModifier, QString());
 }
 
 void BM_NarrowingKeystrokes(benchmark::State& state)

@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The text is a piece table whose pieces sit in a persistent treap (a
 // balanced binary tree ordered by position, balanced by random priorities).
 // Why this form:
@@ -84,12 +88,35 @@ inline std::uint64_t bytesEqual(std::uint64_t x, unsigned char c)
     return ~(((t & low7) + low7) | t | low7);
 }
 
+// The set bits of x.
+inline int bitCount(std::uint32_t x)
+{
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    return static_cast<int>((((x + (x >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+
 int countBreaks(std::string_view s)
 {
-    // Eight bytes at a time: an LF whose byte before is a CR.
+    // An LF whose byte before is a CR, many bytes at a time: with SSE2 16,
+    // else 8 in a word.
     int count = 0;
     std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i crs = _mm_set1_epi8('\r');
+    const __m128i lfs = _mm_set1_epi8('\n');
+    std::uint32_t carry16 = 0;  // the CR flag of the byte before the block, at bit 0
+    for (; i + 16 <= s.size(); i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        const auto cr = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, crs)));
+        const auto lf = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lfs)));
+        count += bitCount(lf & ((cr << 1) | carry16));
+        carry16 = cr >> 15;
+    }
+#endif
     std::uint64_t carry = 0;  // the CR flag of the byte before the word, at bit 7
+    if (i > 0 && s[i - 1] == '\r')
+        carry = 0x80;
     for (; i + 8 <= s.size(); i += 8) {
         std::uint64_t x;
         std::memcpy(&x, s.data() + i, 8);

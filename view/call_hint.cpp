@@ -22,21 +22,29 @@ CallHint::CallHint(CKEZEditorView& view)
     : QObject(&view), m_view(view)
 {
     setObjectName(QStringLiteral("callHint"));
-    m_hint = new QLabel(&view, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    m_hint = new QLabel(&view, kFloatingWindowFlags);
     m_hint->setObjectName(QStringLiteral("callHintLabel"));
-    m_hint->setAttribute(Qt::WA_ShowWithoutActivating);
+    setUpFloatingWindow(*m_hint, true);
     m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_hint->setFocusPolicy(Qt::NoFocus);
-    m_hint->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_hint->setMargin(2);
     m_hint->setTextFormat(Qt::PlainText);
-    m_hint->setAutoFillBackground(true);
-    m_hint->setBackgroundRole(QPalette::ToolTipBase);
-    m_hint->setForegroundRole(QPalette::ToolTipText);
     connect(&view, &EditControl::selectionChanged, this, &CallHint::update);
     connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, &CallHint::placeHint);
     connect(view.horizontalScrollBar(), &QScrollBar::valueChanged, this, &CallHint::placeHint);
     view.installEventFilter(this);
+}
+
+void CallHint::watchWindow()
+{
+    // The hint stands over the window: it follows when the window moves.
+    QWidget* window = m_view.window();
+    if (window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window != &m_view ? window : nullptr;
+    if (m_window)
+        m_window->installEventFilter(this);
 }
 
 void CallHint::update()
@@ -50,8 +58,8 @@ void CallHint::update()
         const int line = m_view.lineFromChar(caret);
         const int from = m_view.lineIndex(std::max(0, line - kLookBackLines));
         const int lineEnd = m_view.lineIndex(line) + m_view.lineLength(caret);
-        // One very long line is read only around the caret.
-        const int start = caret - from > (1 << 20) ? m_view.lineIndex(line) : from;
+        // Long lines are read only around the caret.
+        const int start = std::max(from, caret - kLookBackBytes);
         const std::string window = m_view.textRange(start, std::min(lineEnd, caret + 4096));
         if (const auto form = callFormAt(window, static_cast<std::size_t>(caret - start), kLookBackLines))
             text = codepage::toUnicode(form->marked());
@@ -85,26 +93,30 @@ void CallHint::placeHint()
         m_hint->hide();
         return;
     }
+    watchWindow();
     m_hint->move(m_view.viewport()->mapToGlobal(at));
     m_hint->show();
 }
 
 bool CallHint::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &m_view) {
-        switch (event->type()) {
-        case QEvent::FocusOut:
-        case QEvent::Hide:
-            m_hint->hide();
-            break;
-        case QEvent::FocusIn:
-        case QEvent::Resize:
-        case QEvent::Move:
+    if (watched != &m_view) {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
             placeHint();
-            break;
-        default:
-            break;
-        }
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::FocusOut:
+    case QEvent::Hide:
+        m_hint->hide();
+        break;
+    case QEvent::FocusIn:
+    case QEvent::Resize:
+    case QEvent::Move:
+        placeHint();
+        break;
+    default:
+        break;
     }
     return false;
 }

@@ -8,6 +8,8 @@
 // neither shows anything.
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 
 class CKEZEditorView;
@@ -21,6 +23,8 @@ class CallHint final : public QObject {
 public:
     // How far back the enclosing "(" is looked for, in lines.
     static constexpr int kLookBackLines = 200;
+    // ... and at most this many bytes, for scripts of very long lines.
+    static constexpr int kLookBackBytes = 64 * 1024;
 
     static CallHint* attach(CKEZEditorView& view);
 
@@ -37,9 +41,11 @@ protected:
 private:
     explicit CallHint(CKEZEditorView& view);
     void placeHint();
+    void watchWindow();
 
     CKEZEditorView& m_view;
     QLabel* m_hint = nullptr;
+    QPointer<QWidget> m_window;  // the top-level window the view is in, watched for moves
     QString m_text;
 };
 

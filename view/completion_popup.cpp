@@ -85,12 +85,9 @@ CompletionPopup::CompletionPopup(CKEZEditorView& view)
     : QObject(&view), m_view(view)
 {
     setObjectName(QStringLiteral("completionPopup"));
-    // A window of its own that never takes the focus from the view.
-    m_popup = new QFrame(&view, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    m_popup = new QFrame(&view, kFloatingWindowFlags);
     m_popup->setObjectName(QStringLiteral("completionList"));
-    m_popup->setAttribute(Qt::WA_ShowWithoutActivating);
-    m_popup->setFocusPolicy(Qt::NoFocus);
-    m_popup->setFrameStyle(QFrame::Box | QFrame::Plain);
+    setUpFloatingWindow(*m_popup, false);
     m_list = new QListView(m_popup);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setUniformItemSizes(true);

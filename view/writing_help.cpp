@@ -9,6 +9,8 @@
 #include "text_snapshot.h"
 #include "user_prompts.h"
 
+#include <QFrame>
+
 #include <algorithm>
 #include <new>
 #include <string>
@@ -43,6 +45,18 @@ void registerCommands()
 }
 
 }  // namespace
+
+void setUpFloatingWindow(QFrame& window, bool tooltipColours)
+{
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    window.setFocusPolicy(Qt::NoFocus);
+    window.setFrameStyle(QFrame::Box | QFrame::Plain);
+    if (tooltipColours) {
+        window.setAutoFillBackground(true);
+        window.setBackgroundRole(QPalette::ToolTipBase);
+        window.setForegroundRole(QPalette::ToolTipText);
+    }
+}
 
 void WritingHelp::attach(CKEZEditorView& view)
 {

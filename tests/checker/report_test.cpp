@@ -2,6 +2,7 @@
 // the script and line reports byte for byte.
 
 #include "checker.h"
+#include "report_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,34 @@ TEST(Reports, EveryRunStartsAfresh)
     const kez::CheckResult second = kez::checkText(text);
     EXPECT_EQ(first.scriptReport, "No errors in this script.");
     EXPECT_EQ(second.scriptReport, first.scriptReport);
+}
+
+}  // namespace
+
+namespace {
+
+// Which script line each line of a real script report names: every line of
+// a fault's entry names the fault's line, a name that holds a line break
+// included; blank lines and the parenthesis warning name none.
+TEST(Reports, TheLineEachReportLineNames)
+{
+    const std::string text = script({"(int n)", "(= n k)", "(foo", "", "", "", "", "", "", "", "", "(= n on line 5)"});
+    const std::string report = kez::checkText(text).scriptReport;
+    std::vector<long long> named;
+    std::size_t lines = 1;
+    for (const char c : report)
+        lines += c == '\n';
+    for (std::size_t i = 0; i < lines; ++i)
+        named.push_back(kez::report::scriptLineNamedAt(report, i));
+    // The report: k on line 2, "(foo" with its line break on line 3, "on" and
+    // "line" on line 12, then the parenthesis warning.
+    EXPECT_EQ(named, (std::vector<long long>{2, 0, 2, 0, 3, 0, 3, 3, 0, 12, 0, 12, 0, 12, 0, 12, 0, 0, 0, 0}))
+        << ::testing::PrintToString(report);
+    EXPECT_EQ(kez::report::scriptLineNamedAt(report, lines + 3), 0);
+    EXPECT_EQ(kez::report::scriptLineNamedAt("No errors in this script.", 0), 0);
+    // LF alone separates lines as well, as the dialog's text box gives them.
+    EXPECT_EQ(kez::report::scriptLineNamedAt("!!! WARNING !!!\n\nUnclosed quotes on line 41\n\n", 0), 41);
+    EXPECT_EQ(kez::report::scriptLineNamedAt("Undefined variable x in () function on line 99999999999999999999", 0), 0);
 }
 
 }  // namespace

@@ -306,6 +306,19 @@ TEST(CallForm, TheSecondArgumentOfInsertIsMarkedInThePaneAndTheHint)
     writingHelpOptions().callHintNearCaret = true;
 }
 
+TEST(CallForm, OnAVeryLongLineTheCallAroundTheCaretIsFound)
+{
+    std::string line;
+    while (line.size() < 1'000'000)
+        line += "(foo 1 1) ";
+    Window w(line + "(insert 0 1 NOTE 60 100 10 )");
+    const int call = static_cast<int>(line.size());
+    w.view->setSel(call + 12, call + 12);  // on "NOTE"
+    EXPECT_EQ(w.hint().text(), QStringLiteral("(insert <time> <MIDI-channel> [NOTE] <key> <velocity> <duration> )"));
+    w.view->setSel(call - 3, call - 3);  // in "(foo 1 1)": no template
+    EXPECT_TRUE(w.hint().text().isEmpty());
+}
+
 TEST(Reindent, TheSelectionOrTheWholeScriptInOneUndoStep)
 {
     auto view = shownView("(if x\r\n(a)\r\n  (b)\r\n      )\r\n(c)\r\n");
