@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace kez {
 
@@ -21,17 +22,26 @@ bool endsLikeNumber(char c)
 
 CheckRun::CheckRun(bool keepLineReports, bool keepNames) : m_keepLineReports(keepLineReports), m_keepNames(keepNames) {}
 
+CheckRun::CheckRun(bool keepLineReports, std::function<void(const Fault&)> onFault)
+    : m_keepLineReports(keepLineReports), m_keepNames(false), m_onFault(std::move(onFault))
+{
+}
+
 void CheckRun::reportFault(std::string message, std::size_t wordBegin, std::size_t wordEnd)
 {
     if (m_keepLineReports)
         report::appendLineEntry(m_lineReport, message);
-    report::appendScriptEntry(m_result.scriptReport, message, m_lineIndex + 1);
     // The word never takes the line break, which a word at the line's end
     // reads with it.
     wordEnd = std::min(wordEnd, contentEnd());
     if (wordBegin >= wordEnd)
         wordBegin = wordEnd = kNoColumn;
-    m_result.faults.push_back({m_lineIndex + 1, std::move(message), wordBegin, wordEnd});
+    if (m_onFault) {
+        m_onFault(Fault{m_lineIndex + 1, std::move(message), wordBegin, wordEnd});
+    } else {
+        report::appendScriptEntry(m_result.scriptReport, message, m_lineIndex + 1);
+        m_result.faults.push_back({m_lineIndex + 1, std::move(message), wordBegin, wordEnd});
+    }
     m_lineFault = true;
     m_scriptFault = true;
 }

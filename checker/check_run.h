@@ -9,6 +9,7 @@
 #include "vocabulary.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     // keepNames: hand over the declared names and their changes (the reports
     // need neither, and a script with many names would pay for them).
     explicit CheckRun(bool keepLineReports, bool keepNames = false);
+    // Faults go to onFault as they are found, not into the result.
+    CheckRun(bool keepLineReports, std::function<void(const Fault&)> onFault);
 
     // How long the bytes of a line handed to checkLine stay as they are.
     enum class LineLife { Line, Run };
@@ -75,6 +78,7 @@ private:
     Vocabulary m_vocabulary;
     bool m_keepLineReports;
     bool m_keepNames;
+    std::function<void(const Fault&)> m_onFault;
     long long m_lineIndex = 0;
     long long m_parenthesisCount = 0;
     bool m_scriptFault = false;

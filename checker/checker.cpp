@@ -96,9 +96,11 @@ CheckResult checkTextWith(CheckRun& run, const TextSnapshot& text, const LineRep
     return run.finish();
 }
 
-CheckResult checkTextInPlace(std::string& text, const LineReportHandler& onLineReport, long long firstReportedLine)
+namespace {
+
+CheckResult checkInPlace(CheckRun& run, std::string& text, const LineReportHandler& onLineReport,
+                         long long firstReportedLine)
 {
-    CheckRun run(static_cast<bool>(onLineReport));
     const auto lineDone = [&] {
         const long long shown = run.lineIndex() - 1;
         if (onLineReport && shown >= firstReportedLine)
@@ -111,6 +113,21 @@ CheckResult checkTextInPlace(std::string& text, const LineReportHandler& onLineR
     } temporaryBreak(text);
     checkCompleteLines(run, text, lineDone);
     return run.finish();
+}
+
+}  // namespace
+
+CheckResult checkTextInPlace(std::string& text, const LineReportHandler& onLineReport, long long firstReportedLine)
+{
+    CheckRun run(static_cast<bool>(onLineReport));
+    return checkInPlace(run, text, onLineReport, firstReportedLine);
+}
+
+CheckResult checkTextInPlace(std::string& text, const FaultHandler& onFault, const LineReportHandler& onLineReport,
+                             long long firstReportedLine)
+{
+    CheckRun run(static_cast<bool>(onLineReport), onFault);
+    return checkInPlace(run, text, onLineReport, firstReportedLine);
 }
 
 }  // namespace kez

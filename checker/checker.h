@@ -15,6 +15,8 @@ namespace kez {
 
 // Called with the zero-based line index and the completed line report.
 using LineReportHandler = std::function<void(long long line, const std::string& lineReport)>;
+// Called with every fault as the run finds it.
+using FaultHandler = std::function<void(const Fault& fault)>;
 
 // Checks text (bytes; lines end with CR LF) for its reports: the result has
 // no declared names (analyse() gives them). With onLineReport, every line
@@ -31,5 +33,12 @@ CheckResult checkText(const TextSnapshot& text, const LineReportHandler& onLineR
 // run's line break is appended to text for the run and removed afterwards.
 CheckResult checkTextInPlace(std::string& text, const LineReportHandler& onLineReport = {},
                              long long firstReportedLine = 0);
+
+// The same, handing every fault to onFault as it is found instead of keeping
+// it, so that a report of any length takes no memory: the result's faults
+// are empty and its script report holds only the ending that follows the
+// faults' entries (report::appendScriptEntry writes an entry).
+CheckResult checkTextInPlace(std::string& text, const FaultHandler& onFault,
+                             const LineReportHandler& onLineReport = {}, long long firstReportedLine = 0);
 
 }  // namespace kez

@@ -1,5 +1,7 @@
 #include "code_page.h"
 
+#include "code_page_1252.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -7,14 +9,6 @@
 namespace kez::codepage {
 
 namespace {
-
-// Windows-1252 0x80-0x9F; 0 marks the five undefined bytes.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
 
 constexpr char16_t kNbspPicture = 0x2423;
 constexpr char16_t kSoftHyphenPicture = 0x2010;
@@ -31,9 +25,7 @@ struct Tables {
     Tables()
     {
         for (int b = 0; b < 256; ++b) {
-            char16_t u = static_cast<char16_t>(b);
-            if (b >= 0x80 && b < 0xA0 && kHigh[b - 0x80] != 0)
-                u = kHigh[b - 0x80];
+            const auto u = static_cast<char16_t>(cp1252::toUnicode(static_cast<unsigned char>(b)));
             unicode[b] = u;
             char16_t d = u;
             if (b < 0x20 && b != '\t')
@@ -85,9 +77,9 @@ int byteFor(QChar ch)
     for (const auto& [b, picture] : kUndefinedPictures)
         if (picture == u)
             return b;
-    for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == u)
-            return 0x80 + i;
+    for (int b = 0x80; b < 0xA0; ++b)
+        if (cp1252::toUnicode(static_cast<unsigned char>(b)) == u)
+            return b;
     return -1;
 }
 

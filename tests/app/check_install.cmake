@@ -1,6 +1,7 @@
-# Installs the build into a fresh prefix and checks that the program, its
-# desktop entry, the script file type and the icons are where the desktop
-# looks for them. Run as: cmake -DBUILD=... -DPREFIX=... -P check_install.cmake
+# Installs the build into a fresh prefix and checks that the programs, their
+# manual pages, the desktop entry, the script file type, the icons and the
+# software catalogue entry are where the desktop looks for them. Run as:
+# cmake -DBUILD=... -DPREFIX=... -P check_install.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}" RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
@@ -8,6 +9,11 @@ if(NOT rc EQUAL 0)
 endif()
 foreach(f
     bin/kez-editor
+    bin/kez-check
+    share/man/man1/kez-editor.1.gz
+    share/man/man1/kez-check.1.gz
+    share/metainfo/com.velloway.kez_editor.metainfo.xml
+    share/doc/kez-editor/copyright
     share/applications/kez-editor.desktop
     share/mime/packages/KEZEditor.Document.xml
     share/icons/hicolor/48x48/apps/kez-editor.png
@@ -32,3 +38,4 @@ if(EXISTS "${PREFIX}/share/mime/globs2")
     message(FATAL_ERROR "*.kez is not in the MIME globs")
   endif()
 endif()
+

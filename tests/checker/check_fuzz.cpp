@@ -1,10 +1,12 @@
 // libFuzzer target: any bytes are a script. Every way of running the check
 // must leave the text exactly as it was, and the run through the edit
-// operations must give the reports of the run on the plain text.
+// operations, or handing the faults over as they are found, must give the
+// reports of the run on the plain text.
 
 #include "check_stepping.h"
 #include "analysis.h"
 #include "checker.h"
+#include "report_texts.h"
 #include "text_buffer.h"
 
 #include <cstddef>
@@ -81,6 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(buffer.text() == text);
         require(ui.scriptReports.empty());
         require(buffer.getSel().start == buffer.lineIndex(static_cast<int>(exitAfter) - 1));
+    }
+    {  // Faults handed over as found: the same faults, the same report
+        std::string inPlace = text;
+        std::vector<kez::Fault> faults;
+        std::string report;
+        const kez::CheckResult streamed = kez::checkTextInPlace(inPlace, [&](const kez::Fault& fault) {
+            faults.push_back(fault);
+            kez::report::appendScriptEntry(report, fault.message, fault.line);
+        });
+        require(inPlace == text);
+        require(faults == expected.faults && streamed.faults.empty());
+        require(report + streamed.scriptReport == expected.scriptReport);
     }
     {  // The analysis: the same faults, words and tokens inside their lines, any range as the whole
         const kez::Analysis analysis = kez::analyse(text);

@@ -76,6 +76,18 @@ TEST_P(Faults, AreReportedInOrder)
     EXPECT_EQ(inPlace.faults, result.faults);
     EXPECT_EQ(inPlace.scriptReport, result.scriptReport);
     EXPECT_EQ(text, c.script);
+    // Handed over as found: the same faults; their entries and the ending
+    // make the same report.
+    std::vector<Fault> streamedFaults;
+    std::string report;
+    const kez::CheckResult streamed = kez::checkTextInPlace(text, [&](const Fault& fault) {
+        streamedFaults.push_back(fault);
+        kez::report::appendScriptEntry(report, fault.message, fault.line);
+    });
+    EXPECT_EQ(streamedFaults, result.faults);
+    EXPECT_TRUE(streamed.faults.empty());
+    EXPECT_EQ(report + streamed.scriptReport, result.scriptReport);
+    EXPECT_EQ(text, c.script);
 }
 
 // The engine: comments, strings, parentheses, function names and operands.

@@ -1,11 +1,18 @@
 // kez-check: output formats, exit statuses and messages on small files.
 
+#include "checker.h"
 #include "kez_check.h"
+#include "read_back.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,18 +38,6 @@ struct Outcome {
     std::string err;
 };
 
-std::string readBack(std::FILE* f)
-{
-    std::string text;
-    std::rewind(f);
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, got);
-    std::fclose(f);
-    return text;
-}
-
 std::string escapeForTrace(const std::string& s)
 {
     return kez::cli::escapeControlBytes(s);
@@ -58,6 +53,50 @@ Outcome run(const std::vector<std::string>& args, const std::string& input = {})
     const int status = kez::cli::run(args, in, out, err);
     std::fclose(in);
     return {status, readBack(out), readBack(err)};
+}
+
+// Standard output and standard error into one file, to see their order.
+std::string runMixed(const std::vector<std::string>& args)
+{
+    std::FILE* in = std::tmpfile();
+    std::FILE* both = std::tmpfile();
+    kez::cli::run(args, in, both, both);
+    std::fclose(in);
+    return readBack(both);
+}
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more)
+{
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kez-check-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~TemporaryFolder() { std::filesystem::remove_all(path); }
+    std::string write(const std::string& name, const std::string& bytes) const
+    {
+        const std::string file = (path / name).string();
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+    std::filesystem::path path;
+};
+
+std::string repeat(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
 }
 
 TEST(KezCheck, CleanFile)
@@ -199,6 +238,122 @@ TEST(KezCheck, CommandLineMistakes)
     const Outcome o = run({"--", "--lines"});
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, "kez-check: --lines: No such file or directory\n");
+}
+
+TEST(KezCheck, JobsOption)
+{
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-j", "2", kFaults}, {"-j2", kFaults}, {"--jobs=2", kFaults}, {"--jobs", "2", kFaults},
+             {"-j", "100000", kFaults}}) {
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.out, kFaultsReport);
+    }
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-j", kFaults}, {"-j", "0", kFaults}, {"-jx", kFaults}, {"--jobs=-1", kFaults}, {"--jobs"},
+             {"--format=json", "--lines", kFaults}}) {
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, "");
+        EXPECT_THAT(o.err, HasSubstr("Try 'kez-check --help'"));
+    }
+}
+
+// Files checked side by side write what one after another writes, standard
+// error in its place among the reports: a large file first (so that later
+// files finish before it), reports longer than what waits in memory (so
+// that a file must wait for its turn), a file that cannot be read, the
+// same file twice.
+TEST(KezCheck, ParallelOutputIsTheSequentialOutput)
+{
+    const TemporaryFolder folder;
+    const std::string big = folder.write("big.kez", repeat("(int n 1)\r\n(= n 2)\r\n", 50000) + "(foo");
+    const std::string longReport = folder.write("long.kez", repeat("(foo)\r\n(= n k)\r\n", 12000));
+    const std::string lf = folder.write("lf.kez", repeat("(foo)\n", 5000));
+    std::vector<std::string> files = {big, kClean, longReport, kMissing, kFaults, lf, kOpen, kControl, longReport};
+    for (int i = 0; i < 20; ++i)
+        files.push_back(i % 3 ? kFaults : kClean);
+    files.push_back(kMissing);
+    for (const std::vector<std::string>& format :
+         std::vector<std::vector<std::string>>{{}, {"--format=gnu"}, {"--format=json"}, {"--lines"}}) {
+        const std::vector<std::string> args = with(format, files);
+        const Outcome one = run(with({"-j", "1"}, args));
+        EXPECT_EQ(one.status, 2);
+        const std::string mixed = runMixed(with({"-j", "1"}, args));
+        for (const std::string jobs : {"3", "16"}) {
+            const Outcome many = run(with({"-j", jobs}, args));
+            EXPECT_EQ(many.status, one.status);
+            EXPECT_EQ(many.out, one.out) << "-j " << jobs << " " << (format.empty() ? "" : format[0]);
+            EXPECT_EQ(many.err, one.err);
+            EXPECT_EQ(runMixed(with({"-j", jobs}, args)), mixed);
+        }
+    }
+    EXPECT_EQ(run({big, longReport}).status, 1);  // the default: as many at a time as there are processors
+    EXPECT_EQ(run({big, longReport}).out, run({"-j1", big, longReport}).out);
+}
+
+TEST(KezCheck, StandardInputOnceWhenParallel)
+{
+    const Outcome o = run({"-j", "4", "-", kClean, "-"}, "(foo)");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "== - ==\n" + W + "Unrecognised function (foo) on line 1\r\n\r\n"
+                     "== " + kClean + " ==\nNo errors in this script.\n== - ==\nNo errors in this script.\n");
+}
+
+// Line reports come first and the script report after them, however long:
+// beyond what is kept in memory the entries wait in a temporary file.
+TEST(KezCheck, LongScriptReportAfterTheLineReports)
+{
+    const TemporaryFolder folder;
+    const std::string script = repeat("(foo)\r\n", 30000);
+    const std::string file = folder.write("many.kez", script);
+    std::string expected;
+    const kez::CheckResult result = kez::checkText(script, [&](long long, const std::string& report) {
+        expected += report;
+        if (report.back() != '\n')
+            expected += '\n';
+    });
+    expected += result.scriptReport;
+    ASSERT_GT(result.scriptReport.size(), std::size_t(1) << 20);
+    const Outcome o = run({"--lines", file});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.out == expected);  // not EXPECT_EQ: no 40 MB difference printed
+}
+
+TEST(KezCheck, JsonOneObjectPerFault)
+{
+    const TemporaryFolder folder;
+    // Code page 1252 bytes in messages come out as UTF-8; control bytes as JSON escapes.
+    const std::string odd = folder.write("odd.kez", "(= caf\xe9 \x80)\r\n(= a\x01z)\r\n(foo\r\n");
+    const std::string quotes = folder.write("quotes.kez", "(do\r\n(a \"b");
+    const Outcome o = run({"--format=json", kFaults, kClean, odd, quotes, kOpen});
+    EXPECT_EQ(o.status, 1);
+    std::vector<nlohmann::json> objects;
+    std::istringstream lines(o.out);
+    for (std::string line; std::getline(lines, line);)
+        objects.push_back(nlohmann::json::parse(line));
+    const auto fault = [](const std::string& file, int line, int column, int start, int end, const char* message) {
+        return nlohmann::json{{"file", file}, {"line", line}, {"column", column},
+                              {"span", {{"start", start}, {"end", end}}}, {"severity", "error"}, {"message", message}};
+    };
+    const auto warning = [](const std::string& file, const char* message) {
+        return nlohmann::json{{"file", file}, {"severity", "warning"}, {"message", message}};
+    };
+    // The span is the word's bytes in the file; a fault about no word spans its line.
+    const std::vector<nlohmann::json> expected = {
+        fault(kFaults, 2, 6, 14, 15, "Undefined variable k in (=) function"),
+        fault(kFaults, 3, 2, 19, 22, "Unrecognised function (foo)"),
+        fault(odd, 1, 4, 3, 7, "Undefined variable caf\u00e9 in (=) function"),
+        fault(odd, 1, 9, 8, 9, "Undefined variable \u20ac in (=) function"),
+        fault(odd, 2, 4, 15, 18, "Undefined variable a\x01z in (=) function"),
+        fault(odd, 3, 2, 22, 25, "Unrecognised function (foo\r\n)"),
+        warning(odd, "Unclosed parenthesis Count 1"),
+        fault(quotes, 2, 2, 6, 7, "Unrecognised function (a)"),
+        fault(quotes, 2, 1, 5, 10, "Unclosed quotes"),
+        warning(quotes, "Unclosed parenthesis Count 2"),
+        warning(kOpen, "Unclosed parenthesis Count 2"),
+    };
+    EXPECT_EQ(objects, expected);
 }
 
 TEST(EscapeControlBytes, Table)
