@@ -48,47 +48,23 @@ TEST(DocumentEditorModel, RandomEditsMatchTheReferenceModel)
     ASSERT_EQ(editor.bytes(), end);
 }
 
-TEST(DocumentEditorSelection, SelectAllAndClamping)
+TEST(DocumentEditorSelection, SelectionFollowsTheLineBreakRule)
+{
+    DocumentEditor editor;
+    kez::testing::selectionFollowsTheLineBreakRule(editor);
+}
+
+TEST(DocumentEditorSelection, ASelectionKeepsItsDirection)
 {
     DocumentEditor editor;
     editor.setBytes(std::string_view("ab\r\ncd\r\n"));
-    editor.setSel(0, -1);
-    EXPECT_EQ(editor.getSel(), (Selection{0, 8}));
     editor.setSel(6, 2);
-    EXPECT_EQ(editor.getSel(), (Selection{2, 6}));
     EXPECT_EQ(editor.anchor(), 2);
     EXPECT_EQ(editor.caret(), 6);
-    editor.setSel(-5, 100);
-    EXPECT_EQ(editor.getSel(), (Selection{0, 8}));
     editor.select(7, 1);  // backwards, both ends moved out of their breaks
     EXPECT_EQ(editor.anchor(), 6);
     EXPECT_EQ(editor.caret(), 1);
     EXPECT_EQ(editor.getSel(), (Selection{1, 6}));
-}
-
-TEST(DocumentEditorSelection, PositionInsideALineBreakMovesToItsStart)
-{
-    const struct {
-        int start, end;
-        Selection expected;
-        const char* selected;
-    } cases[] = {
-        {2, 2, {1, 1}, ""},       // a caret before the break
-        {0, 2, {0, 1}, "a"},      // an end stops before the break
-        {2, 4, {1, 4}, "\r\nb"},  // a start takes the whole break
-        {2, 5, {1, 4}, "\r\nb"},  // both ends in pairs
-        {5, 2, {1, 4}, "\r\nb"},
-    };
-    for (const auto& c : cases) {
-        DocumentEditor editor;
-        editor.setBytes(std::string_view("a\r\nb\r\nc"));
-        editor.setSel(c.start, c.end);
-        EXPECT_EQ(editor.getSel(), c.expected) << c.start << "-" << c.end;
-        EXPECT_EQ(editor.selectedText(), c.selected) << c.start << "-" << c.end;
-        editor.replaceSel("X", true);  // never leaves half of a pair behind
-        const std::string bytes = editor.bytes();
-        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), std::count(bytes.begin(), bytes.end(), '\n')) << bytes;
-    }
 }
 
 TEST(DocumentEditorSelection, ACaretLeftInsideANewLineBreakMovesToItsStart)

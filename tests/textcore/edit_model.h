@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -95,6 +96,41 @@ void randomEditsAgainstReference(Ops& ops, TextBuffer& reference, std::mt19937& 
         ASSERT_EQ(ops.getSel(), (Selection{caret, caret})) << "step " << step;
         expectSameModel(ops, reference, step);
         afterStep(step);
+    }
+}
+
+// setSel on ops: (0, -1) selects all, the ends are clamped and ordered, and
+// an end between the CR and the LF of a line break moves to the break's
+// start; replacing such a selection never leaves half of a break behind.
+template <class Ops>
+void selectionFollowsTheLineBreakRule(Ops& ops)
+{
+    ops.setBytes(std::string_view("ab\r\ncd\r\n"));
+    ops.setSel(0, -1);
+    EXPECT_EQ(ops.getSel(), (Selection{0, 8}));
+    ops.setSel(6, 2);
+    EXPECT_EQ(ops.getSel(), (Selection{2, 6}));
+    ops.setSel(-5, 100);
+    EXPECT_EQ(ops.getSel(), (Selection{0, 8}));
+    const struct {
+        int start, end;
+        Selection expected;
+        const char* selected;
+    } cases[] = {
+        {2, 2, {1, 1}, ""},       // a caret before the break
+        {0, 2, {0, 1}, "a"},      // an end stops before the break
+        {2, 4, {1, 4}, "\r\nb"},  // a start takes the whole break
+        {2, 5, {1, 4}, "\r\nb"},  // both ends in pairs
+        {5, 2, {1, 4}, "\r\nb"},
+    };
+    for (const auto& c : cases) {
+        ops.setBytes(std::string_view("a\r\nb\r\nc"));
+        ops.setSel(c.start, c.end);
+        EXPECT_EQ(ops.getSel(), c.expected) << c.start << "-" << c.end;
+        EXPECT_EQ(ops.selectedText(), c.selected) << c.start << "-" << c.end;
+        ops.replaceSel("X", true);
+        const std::string bytes = ops.bytes();
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), std::count(bytes.begin(), bytes.end(), '\n')) << bytes;
     }
 }
 

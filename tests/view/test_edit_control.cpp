@@ -58,42 +58,10 @@ TEST(EditControlModel, RandomEditsMatchTheReferenceModel)
     ASSERT_EQ(control.bytes(), end);
 }
 
-TEST(EditControlModel, SelectAllEndsAtTheTextLength)
+TEST(EditControlModel, SelectionFollowsTheLineBreakRule)
 {
     EditControl control;
-    control.setBytes("ab\r\ncd\r\n");
-    control.setSel(0, -1);
-    EXPECT_EQ(control.getSel(), (Selection{0, 8}));
-    control.setSel(6, 2);
-    EXPECT_EQ(control.getSel(), (Selection{2, 6}));
-    control.setSel(-5, 100);
-    EXPECT_EQ(control.getSel(), (Selection{0, 8}));
-}
-
-TEST(EditControlModel, PositionInsideALineBreakMovesToItsStart)
-{
-    const struct {
-        int start, end;
-        Selection expected;
-        const char* selected;
-    } cases[] = {
-        {2, 2, {1, 1}, ""},              // a caret before the break
-        {0, 2, {0, 1}, "a"},             // an end stops before the break
-        {2, 4, {1, 4}, "\r\nb"},         // a start takes the whole break
-        {2, 5, {1, 4}, "\r\nb"},         // both ends in pairs
-        {5, 2, {1, 4}, "\r\nb"},
-    };
-    for (const auto& c : cases) {
-        EditControl control;
-        control.setBytes("a\r\nb\r\nc");
-        control.setSel(c.start, c.end);
-        EXPECT_EQ(control.getSel(), c.expected) << c.start << "-" << c.end;
-        EXPECT_EQ(control.selectedText(), c.selected) << c.start << "-" << c.end;
-        // Replacing never leaves half of a pair behind.
-        control.replaceSel("X", true);
-        const std::string bytes = control.bytes();
-        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), std::count(bytes.begin(), bytes.end(), '\n')) << bytes;
-    }
+    kez::testing::selectionFollowsTheLineBreakRule(control);
 }
 
 TEST(EditControlModel, EmptyTextHasOneLine)
