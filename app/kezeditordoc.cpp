@@ -3,6 +3,7 @@
 #include "command_ids.h"
 #include "kezeditorview.h"
 #include "profile_store.h"
+#include "script_prefetch.h"
 #include "script_file_writer.h"
 #include "user_folders.h"
 #include "user_prompts.h"
@@ -176,6 +177,19 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
     // The file as it was before reading it: a change made while it is read
     // counts as a change from elsewhere when the script is saved.
     noteDiskState(path);
+    const auto opened = [&](bool bareLineFeeds) {
+        SetPathName(path, true);
+        watchFile();
+        if (bareLineFeeds)
+            emit bareLineFeedsFound();
+        return true;
+    };
+    // The script named at start-up may have been read while the windows
+    // were being built; it is used when the file is still as it was read.
+    if (const std::optional<kez::PrefetchedScript> read = kez::takePrefetchedScript(path, m_diskSize, m_diskTime)) {
+        if (m_pView->setText(read->text))
+            return opened(read->bareLineFeeds);
+    }
     std::string bytes;
     if (const auto reason = readScriptBytes(path, bytes)) {
         reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, *reason);
@@ -186,11 +200,7 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
         reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QString::fromLatin1(kTooLargeToOpen));
         return false;
     }
-    SetPathName(path, true);
-    watchFile();
-    if (bareLineFeeds)
-        emit bareLineFeedsFound();
-    return true;
+    return opened(bareLineFeeds);
 }
 
 // -------------------------------------------------------------------- save
