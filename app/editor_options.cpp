@@ -1,5 +1,6 @@
 #include "editor_options.h"
 
+#include "background_check.h"
 #include "writing_help.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@ bool& callHintNearCaret()
 constexpr EditorSwitch kSwitches[] = {
     {ProfileEntry::AutoCompletion, "Open the completion list after \"(\"", &completeAfterParenthesis},
     {ProfileEntry::CallHint, "Show the form of the call near the caret", &callHintNearCaret},
+    {ProfileEntry::CheckAsYouType, "Check the script for faults as you type", &BackgroundCheck::enabledSwitch},
 };
 
 }  // namespace

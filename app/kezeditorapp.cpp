@@ -1,6 +1,7 @@
 #include "kezeditorapp.h"
 
 #include "aboutdlg.h"
+#include "background_check.h"
 #include "check_command.h"
 #include "childfrm.h"
 #include "command_ids.h"
@@ -8,6 +9,7 @@
 #include "dialog_runner.h"
 #include "doc_template.h"
 #include "editor_options.h"
+#include "fault_commands.h"
 #include "go_to_line.h"
 #include "kezeditordoc.h"
 #include "kezeditorview.h"
@@ -145,10 +147,16 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     // The script views' commands that live outside the view itself.
     registerCheckCommands();
     registerGoToLineCommand();
+    registerFaultCommands();
 
     m_pDocTemplate = std::make_unique<CKEZEditorDocTemplate>();
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::recentFileUsed, this,
             [this](const QString& path) { m_recentFiles.Add(path); });
+    // Every script is checked as you type (while the Preferences say so).
+    connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::documentOpened, this, [](CKEZEditorDoc* doc) {
+        if (CKEZEditorView* view = doc->view(); view && !BackgroundCheck::of(*view))
+            new BackgroundCheck(*view);
+    });
     if (m_options.crashRecovery) {
         m_pRecovery = std::make_unique<CrashRecovery>();
         connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::documentOpened, m_pRecovery.get(),
@@ -313,6 +321,7 @@ void CKEZEditorApp::OnPreferences()
     m_strExeLocation = fields.m_strExeLocation;
     m_nStartupOption = fields.m_nStartupOption;
     applyEditorSwitches(fields.m_editorSwitches);
+    BackgroundCheck::applyEnabled();
     if (fields.m_bModifiedMarker != CChildFrame::s_bModifiedMarker) {
         CChildFrame::s_bModifiedMarker = fields.m_bModifiedMarker;
         if (m_pDocTemplate)

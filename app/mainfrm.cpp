@@ -1,14 +1,17 @@
 #include "mainfrm.h"
 
+#include "background_check.h"
 #include "childfrm.h"
 #include "command_ids.h"
 #include "command_table.h"
+#include "faults_panel.h"
 #include "help_files.h"
 #include "insert_menu.h"
 #include "kezeditorapp.h"
 #include "lock_keys.h"
 #include "menu_table.h"
 #include "pictures.h"
+#include "profile_store.h"
 #include "recent_file_list.h"
 #include "script_document.h"
 #include "single_instance.h"
@@ -110,6 +113,7 @@ bool CMainFrame::Create()
     createToolBar();
     createStatusBar();
     createAccelerators();
+    createFaultsPanel();
     if (!m_wndToolBar || !statusBar())
         return false;
 
@@ -209,6 +213,13 @@ void CMainFrame::createAccelerators()
         connect(key, &QAction::triggered, this, k.run);
         addAction(key);
     }
+}
+
+void CMainFrame::createFaultsPanel()
+{
+    m_faultsPanel = new FaultsPanel(this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_faultsPanel);
+    m_faultsPanel->setVisible(profile().readInt(ProfileEntry::FaultsPanel) != 0);
 }
 
 void CMainFrame::closeActiveScriptWindow()
@@ -420,6 +431,11 @@ void CMainFrame::OnIdle()
     }
     if (m_wndToolBar)
         m_router.update(m_wndToolBar->actions());
+    if (m_faultsPanel) {
+        const CKEZEditorView* view = activeView();
+        BackgroundCheck* check = view ? BackgroundCheck::of(*view) : nullptr;
+        m_faultsPanel->setMarks(check ? &check->marks() : nullptr);
+    }
     updatePanes();
     updateTitle();
     m_bInIdle = false;
@@ -612,6 +628,11 @@ bool CMainFrame::onCommand(int id)
     case cmd::ViewStatusBar:
         statusBar()->setVisible(statusBar()->isHidden());
         return true;
+    case cmd::ViewFaults:
+        m_faultsPanel->setVisible(m_faultsPanel->isHidden());
+        if (!m_faultsPanel->isHidden())
+            m_faultsPanel->raise();
+        return true;
     default:
         return false;
     }
@@ -634,6 +655,9 @@ bool CMainFrame::onUpdateCommand(int id, CommandState& state)
         return true;
     case cmd::ViewStatusBar:
         state.checked = !statusBar()->isHidden();
+        return true;
+    case cmd::ViewFaults:
+        state.checked = !m_faultsPanel->isHidden();
         return true;
     default:
         return false;
@@ -678,6 +702,7 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     // Qt, but it is not maximized at this moment.
     wp.flags = isMaximized() && !isMinimized() ? WindowPlacement::kRestoreToMaximized : 0;
     WriteWindowPlacement(&wp);
+    profile().write(ProfileEntry::FaultsPanel, m_faultsPanel && !m_faultsPanel->isHidden() ? 1 : 0);
     // A hand-over taken now would open into a window about to close.
     SingleInstance* channel = m_app.singleInstance();
     if (channel)

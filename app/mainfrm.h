@@ -26,6 +26,7 @@ class QMenu;
 class QToolBar;
 
 namespace kez {
+class FaultsPanel;
 struct MenuItemDef;
 }
 
@@ -61,6 +62,8 @@ public:
     // The action of id shared by the menu bars and the toolbar.
     QAction* commandAction(int id);
     QToolBar* toolBar() const { return m_wndToolBar; }
+    // The "Faults" dock: the faults of the active script.
+    kez::FaultsPanel* faultsPanel() const { return m_faultsPanel; }
     QList<QMenu*> menuBarPopups() const;  // the bar installed now
     // The text a status pane shows now (101, 102, 59137-59139).
     QString paneText(int paneId) const;
@@ -93,6 +96,7 @@ private:
     void createStatusBar();
     void createToolBar();
     void createAccelerators();
+    void createFaultsPanel();
     void closeActiveScriptWindow();
     void activateNextScriptWindow();
     void activatePreviousScriptWindow();
@@ -107,6 +111,7 @@ private:
     kez::CommandRouter m_router;
     QMdiArea* m_pMdiArea = nullptr;
     QToolBar* m_wndToolBar = nullptr;
+    kez::FaultsPanel* m_faultsPanel = nullptr;
     QHash<int, QAction*> m_actions;
     QHash<int, QLabel*> m_panes;
     QList<QMenu*> m_defaultMenu;

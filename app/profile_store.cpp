@@ -32,6 +32,8 @@ const EntryInfo& info(ProfileEntry e)
         {ProfileEntry::ScriptZoom, "Settings", "Script Zoom", QMetaType::Int, 0},
         {ProfileEntry::AutoCompletion, "Settings", "Auto Completion", QMetaType::Int, 1},
         {ProfileEntry::CallHint, "Settings", "Call Hint", QMetaType::Int, 1},
+        {ProfileEntry::CheckAsYouType, "Settings", "Check As You Type", QMetaType::Int, 1},
+        {ProfileEntry::FaultsPanel, "Settings", "Faults Panel", QMetaType::Int, 0},
     };
     for (const EntryInfo& i : table)
         if (i.entry == e)

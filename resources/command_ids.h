@@ -30,10 +30,13 @@ inline constexpr int Replace = 57641;
 inline constexpr int SyntaxCheck = 32960;
 inline constexpr int SyntaxDebug = 32988;
 inline constexpr int GoToLine = 33120;
+inline constexpr int NextFault = 33140;
+inline constexpr int PreviousFault = 33141;
 
 // View
 inline constexpr int ViewToolbar = 59392;
 inline constexpr int ViewStatusBar = 59393;
+inline constexpr int ViewFaults = 33142;
 
 // Format
 inline constexpr int DecreaseIndent = 32977;

@@ -44,9 +44,13 @@ constexpr std::array kCommands{
     CommandInfo{GoToLine, "&Go To Line...\tCtrl+G", "Move to a line of the script by its number\nGo To Line", "Ctrl+G"},
     CommandInfo{SyntaxCheck, "Synta&x Check\tF5", "Check KEZ script for syntax errors\nSyntax Check", "F5"},
     CommandInfo{SyntaxDebug, "Syntax De&bug\tF7", "Step through line by line to debug script syntax\nSyntax Debug", "F7"},
+    CommandInfo{NextFault, "Next F&ault\tF8", "Go to the next fault found in the script\nNext Fault", "F8"},
+    CommandInfo{PreviousFault, "Pre&vious Fault\tShift+F8", "Go to the previous fault found in the script\nPrevious Fault",
+                "Shift+F8"},
     // View
     CommandInfo{ViewToolbar, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar", "", true},
     CommandInfo{ViewStatusBar, "&Status Bar", "Show or hide the status bar\nToggle StatusBar", "", true},
+    CommandInfo{ViewFaults, "&Faults", "Show or hide the list of the faults found in the script\nFaults", "", true},
     // Format
     CommandInfo{DecreaseIndent, "&Decrease Indent\tShift+Tab", "Decreases the indentation of text\nDecrease Indent", "Shift+Tab"},
     CommandInfo{IncreaseIndent, "&Increase Indent\tTab", "Increases the indentation of text\nIncrease Indent", "Tab"},

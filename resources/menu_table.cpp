@@ -24,7 +24,7 @@ MenuItemDef special(K::Kind kind) { return {kind, 0, {}, false, {}}; }
 
 MenuItemDef viewPopup()
 {
-    return popup("&View", {item(ViewToolbar), item(ViewStatusBar)});
+    return popup("&View", {item(ViewToolbar), item(ViewStatusBar), sep(), item(ViewFaults)});
 }
 
 MenuItemDef optionsPopup()
@@ -55,7 +55,7 @@ MenuItemDef documentBar()
         // Redo follows Undo: the editor keeps a multi-level undo history.
         popup("&Edit", {item(Undo), item(Redo), sep(), item(Cut), item(Copy), item(Paste), item(Delete),
                         item(SelectAll), sep(), item(Find), grayed(FindNext), item(Replace), item(GoToLine), sep(),
-                        item(SyntaxCheck), item(SyntaxDebug)}),
+                        item(SyntaxCheck), item(SyntaxDebug), item(NextFault), item(PreviousFault)}),
         viewPopup(),
         popup("F&ormat", {item(DecreaseIndent), item(IncreaseIndent), sep(), item(AutoIndent), item(ResetIndent),
                             sep(), item(ReindentSelection)}),

@@ -181,6 +181,7 @@ void EditControl::afterChange()
         m_changed = false;
         updateScrollBars();
         viewport()->update();
+        repaintSideBars();
         emit textChanged();
     }
     const bool modified = m_editor->isModified();
@@ -325,6 +326,7 @@ bool EditControl::setBytes(std::string&& bytes)
     horizontalScrollBar()->setValue(0);
     updateScrollBars();
     viewport()->update();
+    repaintSideBars();
     m_wasModified = false;
     emit modificationChanged(false);
     emit textChanged();
@@ -500,6 +502,8 @@ void EditControl::updateMetrics()
     m_pictureFont.setPixelSize(std::max(1, QFontInfo(font()).pixelSize()));
     updateScrollBars();
     viewport()->update();
+    if (!m_sideBars.empty())
+        updateSideBars();
 }
 
 int EditControl::visibleLines() const
@@ -532,11 +536,71 @@ void EditControl::resizeEvent(QResizeEvent* e)
 {
     QAbstractScrollArea::resizeEvent(e);
     updateScrollBars();
+    layoutSideBars();
 }
 
-void EditControl::scrollContentsBy(int, int)
+void EditControl::scrollContentsBy(int, int dy)
 {
     viewport()->update();
+    if (dy != 0)
+        repaintSideBars();
+}
+
+// ------------------------------------------------------------ additions
+
+void EditControl::addLineOverlay(QObject* owner, LineOverlay* overlay)
+{
+    removeLineOverlay(overlay);
+    m_overlays.push_back({owner, overlay});
+    viewport()->update();
+}
+
+void EditControl::removeLineOverlay(LineOverlay* overlay)
+{
+    std::erase_if(m_overlays, [overlay](const Overlay& o) { return o.overlay == overlay || !o.owner; });
+    viewport()->update();
+}
+
+void EditControl::addSideBar(QWidget* bar)
+{
+    const bool hidden = bar->isHidden() && bar->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (bar->parent() != this)
+        bar->setParent(this);
+    // Shown with the control unless its owner hid it.
+    bar->setVisible(!hidden);
+    m_sideBars.emplace_back(bar);
+    updateSideBars();
+}
+
+void EditControl::updateSideBars()
+{
+    std::erase_if(m_sideBars, [](const QPointer<QWidget>& bar) { return !bar; });
+    int width = 0;
+    for (QWidget* bar : m_sideBars)
+        if (!bar->isHidden())
+            width += bar->sizeHint().width();
+    setViewportMargins(width, 0, 0, 0);
+    layoutSideBars();
+}
+
+void EditControl::layoutSideBars()
+{
+    const QRect area = contentsRect();
+    int x = area.left();
+    for (QWidget* bar : m_sideBars) {
+        if (!bar || bar->isHidden())
+            continue;
+        const int w = bar->sizeHint().width();
+        bar->setGeometry(x, area.top(), w, viewport()->height());
+        x += w;
+    }
+}
+
+void EditControl::repaintSideBars()
+{
+    for (QWidget* bar : m_sideBars)
+        if (bar && !bar->isHidden())
+            bar->update();
 }
 
 // -------------------------------------------------------------- columns
@@ -671,6 +735,13 @@ void EditControl::paintEvent(QPaintEvent*)
     const Selection sel = getSel();
     for (int line = first; line <= last; ++line)
         paintLine(p, line, kMargin + (line - first) * m_lineHeight, sel, firstCol, lastCol);
+    for (const Overlay& o : m_overlays) {
+        if (!o.owner)
+            continue;
+        p.save();
+        o.overlay->paintOverlay(p, first, last);
+        p.restore();
+    }
 
     const bool focused = hasFocus();
     const int caret = caretPosition();

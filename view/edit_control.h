@@ -28,6 +28,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QPointer>
 
 #include <memory>
 #include <string>
@@ -35,11 +36,21 @@
 #include <vector>
 
 class QMimeData;
+class QPainter;
 
 namespace kez {
 
 class DocumentEditor;
 class TextSnapshot;
+
+// Something drawn over the text of the lines on screen once the text is
+// painted (the fault underlines); the control does not own it.
+class LineOverlay {
+public:
+    virtual ~LineOverlay() = default;
+    // p paints on the viewport; lines firstLine to lastLine are on screen.
+    virtual void paintOverlay(QPainter& p, int firstLine, int lastLine) = 0;
+};
 
 class EditControl : public QAbstractScrollArea, public EditOperations {
     Q_OBJECT
@@ -160,6 +171,18 @@ public:
     // Shown where a drop would put the text (-1: none); the mouse handling sets it.
     void setDropCaret(int pos);
 
+    // --- Additions drawn by others.
+    // Paints overlay after the text until it is removed or owner is destroyed.
+    void addLineOverlay(QObject* owner, LineOverlay* overlay);
+    void removeLineOverlay(LineOverlay* overlay);
+    // A widget in the column left of the text (fault marks, line numbers):
+    // the bars stand side by side in the order added, each as wide as its
+    // sizeHint() (nothing while hidden), as high as the viewport, and are
+    // updated whenever the text scrolls or changes. The control owns them;
+    // updateSideBars() after a bar was shown, hidden, resized or deleted.
+    void addSideBar(QWidget* bar);
+    void updateSideBars();
+
 signals:
     void modificationChanged(bool modified);
     // The selection or the caret moved.
@@ -231,6 +254,8 @@ private:
     void dragScroll();
     void paintLine(QPainter& p, int line, int y, Selection sel, int firstCol, int lastCol) const;
     unsigned char byteAt(int pos) const;
+    void layoutSideBars();
+    void repaintSideBars();
 
     std::unique_ptr<DocumentEditor> m_editor;
 
@@ -270,6 +295,13 @@ private:
     mutable std::vector<int> m_marks;
     mutable quint64 m_markRevision = 0;
     quint64 m_revision = 0;
+
+    struct Overlay {
+        QPointer<QObject> owner;
+        LineOverlay* overlay;
+    };
+    std::vector<Overlay> m_overlays;
+    std::vector<QPointer<QWidget>> m_sideBars;
 };
 
 }  // namespace kez

@@ -83,7 +83,7 @@ TEST_F(MenusTest, DefaultMenuBarWithNoScriptOpen)
     EXPECT_EQ(frame().menuBar()->actions().size(), 4);
     EXPECT_EQ(describe(popup("&File")),
               (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "Recent File (gray)", "-", "E&xit"}));
-    EXPECT_EQ(describe(popup("&View")), (QStringList{"&Toolbar [x]", "&Status Bar [x]"}));
+    EXPECT_EQ(describe(popup("&View")), (QStringList{"&Toolbar [x]", "&Status Bar [x]", "-", "&Faults"}));
     EXPECT_EQ(describe(popup("&Help")),
               (QStringList{"&Contents", "&Index", "-", "KEZ &Reference", "-", "&About KEZ Editor..."}));
 }
@@ -106,7 +106,7 @@ TEST_F(MenusTest, DocumentMenuBarWhileAScriptIsActive)
                                  "&Paste\tCtrl+V", "&Delete\tDel", "Select A&ll\tCtrl+A", "-", "&Find\tCtrl+F",
                                  "Find &Next\tF3", "R&eplace\tCtrl+H", "&Go To Line...\tCtrl+G", "-",
                                  "Synta&x Check\tF5",
-                                 "Syntax De&bug\tF7"}));
+                                 "Syntax De&bug\tF7", "Next F&ault\tF8", "Pre&vious Fault\tShift+F8"}));
     EXPECT_EQ(describe(popup("F&ormat")),
               (QStringList{"&Decrease Indent\tShift+Tab", "&Increase Indent\tTab", "-", "Auto Indent [x]",
                            "&Reset\tShift+Enter", "-", "Re-indent &Selection"}));
@@ -127,7 +127,7 @@ TEST_F(MenusTest, SaveIsEnabledOnlyWhileModifiedAndAutoIndentFollowsTheView)
     frame().router().dispatch(cmd::AutoIndent);
     EXPECT_EQ(describe(popup("F&ormat")).value(3), "Auto Indent");
     frame().router().dispatch(cmd::ViewToolbar);
-    EXPECT_EQ(describe(popup("&View")), (QStringList{"&Toolbar", "&Status Bar [x]"}));
+    EXPECT_EQ(describe(popup("&View")), (QStringList{"&Toolbar", "&Status Bar [x]", "-", "&Faults"}));
     EXPECT_TRUE(frame().toolBar()->isHidden());
 }
 

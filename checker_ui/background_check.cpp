@@ -1,0 +1,198 @@
+#include "background_check.h"
+
+#include "analysis.h"
+#include "document_editor.h"
+#include "edit_control.h"
+#include "text_snapshot.h"
+
+#include <QThreadPool>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <string>
+#include <string_view>
+
+namespace kez {
+
+namespace {
+
+bool g_enabled = true;
+std::vector<BackgroundCheck*> g_checks;
+
+// The runs of every view; two at once at most, so that a second script is
+// not held up behind a large one and the machine keeps its other cores.
+QThreadPool& checkPool()
+{
+    static QThreadPool pool;
+    static const bool once = [] {
+        pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 2));
+        pool.setObjectName(QStringLiteral("kez background check"));
+        return true;
+    }();
+    (void)once;
+    return pool;
+}
+
+}  // namespace
+
+// Where a worker hands its result: the receiver is cleared when the
+// BackgroundCheck goes, under the lock the worker posts under.
+struct BackgroundCheck::Channel {
+    std::mutex mutex;
+    BackgroundCheck* receiver = nullptr;
+};
+
+struct BackgroundCheck::Result {
+    long long revision = 0;
+    bool ok = true;  // false: the memory for the run could not be had
+    std::vector<FaultMark> marks;
+};
+
+BackgroundCheck::BackgroundCheck(EditControl& control)
+    : QObject(&control), m_control(control), m_channel(std::make_shared<Channel>())
+{
+    setObjectName(QStringLiteral("backgroundCheck"));
+    m_channel->receiver = this;
+    m_marks = new FaultMarks(control);
+    m_marks->setShown(g_enabled);
+    g_checks.push_back(this);
+    connect(&control, &EditControl::textChanged, this, &BackgroundCheck::textChanged);
+    if (g_enabled)
+        m_pause.start(m_pauseMs, this);
+}
+
+BackgroundCheck::~BackgroundCheck()
+{
+    std::erase(g_checks, this);
+    const std::lock_guard lock(m_channel->mutex);
+    m_channel->receiver = nullptr;
+}
+
+BackgroundCheck* BackgroundCheck::of(const EditControl& control)
+{
+    return control.findChild<BackgroundCheck*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void BackgroundCheck::setEnabled(bool on)
+{
+    g_enabled = on;
+    for (BackgroundCheck* check : g_checks) {
+        if (check->m_marks->isShown() == on)
+            continue;
+        check->m_marks->setShown(on);
+        check->m_pending = false;
+        if (on)
+            check->checkNow();
+        else
+            check->m_pause.stop();
+    }
+}
+
+bool& BackgroundCheck::enabledSwitch()
+{
+    return g_enabled;
+}
+
+void BackgroundCheck::applyEnabled()
+{
+    setEnabled(g_enabled);
+}
+
+bool BackgroundCheck::isEnabled()
+{
+    return g_enabled;
+}
+
+bool BackgroundCheck::isIdle() const
+{
+    return !m_running && !m_pending && !m_pause.isActive();
+}
+
+void BackgroundCheck::textChanged()
+{
+    if (g_enabled)
+        m_pause.start(m_pauseMs, this);
+}
+
+void BackgroundCheck::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() != m_pause.timerId()) {
+        QObject::timerEvent(e);
+        return;
+    }
+    m_pause.stop();
+    startRun();
+}
+
+void BackgroundCheck::checkNow()
+{
+    m_pause.stop();
+    startRun();
+}
+
+void BackgroundCheck::startRun()
+{
+    if (!g_enabled)
+        return;
+    if (m_running) {
+        m_pending = true;
+        return;
+    }
+    m_running = true;
+    ++m_runsStarted;
+    const TextDocument& doc = m_control.editor().document();
+    TextSnapshot text = doc.snapshot();
+    const long long revision = doc.revision();
+    checkPool().start([channel = m_channel, text = std::move(text), revision] {
+        auto result = std::make_shared<Result>();
+        result->revision = revision;
+        try {
+            // A text read from a file is one piece and is checked where it
+            // is; an edited one is put together once.
+            std::string_view bytes;
+            int pieces = 0;
+            text.forEachChunk(0, text.size(), [&](std::string_view piece) {
+                bytes = piece;
+                return ++pieces < 2;
+            });
+            std::string joined;
+            if (pieces > 1) {
+                joined.reserve(static_cast<std::size_t>(text.size()));
+                text.appendTo(joined, 0, text.size());
+                bytes = joined;
+            }
+            const Analysis analysis = analyse(bytes);
+            result->marks = faultMarksOf(analysis.faults, text);
+        } catch (const std::bad_alloc&) {
+            result->ok = false;
+            result->marks.clear();
+        }
+        const std::lock_guard lock(channel->mutex);
+        if (BackgroundCheck* receiver = channel->receiver)
+            QMetaObject::invokeMethod(receiver, [receiver, result] { receiver->runFinished(*result); },
+                                      Qt::QueuedConnection);
+    });
+}
+
+void BackgroundCheck::runFinished(Result& result)
+{
+    m_running = false;
+    // Too late: the text has changed and that change asked for a newer run.
+    // Without the memory for a run the marks stay as they are; the next
+    // pause tries again.
+    if (g_enabled && result.ok && result.revision == m_control.editor().document().revision()) {
+        m_shownRevision = result.revision;
+        m_marks->setFaults(std::move(result.marks));
+        emit checked();
+    } else {
+        ++m_runsDropped;
+    }
+    if (m_pending) {
+        m_pending = false;
+        startRun();
+    }
+}
+
+}  // namespace kez

@@ -1,0 +1,50 @@
+#include "fault_commands.h"
+
+#include "background_check.h"
+#include "command_ids.h"
+#include "kezeditorview.h"
+
+#include <QApplication>
+#include <QStatusTipEvent>
+
+namespace kez {
+
+namespace {
+
+void goToFault(CKEZEditorView& view, bool forward)
+{
+    BackgroundCheck* check = BackgroundCheck::of(view);
+    if (!check)
+        return;
+    FaultMarks& marks = check->marks();
+    const int index = marks.nextFault(forward);
+    if (index < 0)
+        return;
+    marks.goToFault(index);
+    // The message pane of the window the view is in shows it, as it shows
+    // a command's prompt.
+    QStatusTipEvent tip(marks.describe(index));
+    QApplication::sendEvent(&view, &tip);
+}
+
+void updateFaultCommand(CKEZEditorView& view, int, CommandState& state)
+{
+    const BackgroundCheck* check = BackgroundCheck::of(view);
+    state.enabled = check && check->marks().count() > 0;
+}
+
+}  // namespace
+
+void registerFaultCommands()
+{
+    static const bool once = [] {
+        CKEZEditorView::registerCommand(
+            cmd::NextFault, [](CKEZEditorView& v, int) { goToFault(v, true); }, updateFaultCommand);
+        CKEZEditorView::registerCommand(
+            cmd::PreviousFault, [](CKEZEditorView& v, int) { goToFault(v, false); }, updateFaultCommand);
+        return true;
+    }();
+    (void)once;
+}
+
+}  // namespace kez
