@@ -3,6 +3,7 @@
 #include "command_ids.h"
 #include "kezeditorview.h"
 #include "profile_store.h"
+#include "script_prefetch.h"
 #include "script_file_writer.h"
 #include "user_folders.h"
 #include "user_prompts.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -154,6 +156,19 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
                         QStringLiteral("The file is too large for the editor."));
         return false;
     }
+    const auto opened = [&](bool bareLineFeeds) {
+        SetPathName(path, true);
+        watchFile();
+        if (bareLineFeeds)
+            emit bareLineFeedsFound();
+        return true;
+    };
+    // The script named at start-up may have been read while the windows
+    // were being built; it is used when the file is still as it was read.
+    if (const std::optional<kez::PrefetchedScript> read = kez::takePrefetchedScript(path, m_diskSize, m_diskTime)) {
+        if (m_pView->setText(read->text))
+            return opened(read->bareLineFeeds);
+    }
     // The memory for the whole file is reserved before anything is read, so
     // that a file too large for it changes nothing.
     std::string bytes;
@@ -184,11 +199,7 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
         reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QString::fromLatin1(kTooLargeToOpen));
         return false;
     }
-    SetPathName(path, true);
-    watchFile();
-    if (bareLineFeeds)
-        emit bareLineFeedsFound();
-    return true;
+    return opened(bareLineFeeds);
 }
 
 // -------------------------------------------------------------------- save
