@@ -82,7 +82,7 @@ CompletionPopup* CompletionPopup::attach(CKEZEditorView& view)
 }
 
 CompletionPopup::CompletionPopup(CKEZEditorView& view)
-    : QObject(&view), m_view(view)
+    : QObject(&view), m_view(view), m_viewport(view.viewport())
 {
     setObjectName(QStringLiteral("completionPopup"));
     m_popup = new QFrame(&view, kFloatingWindowFlags);
@@ -342,7 +342,7 @@ void CompletionPopup::namesReady(std::shared_ptr<const DeclaredNames> names, lon
 
 bool CompletionPopup::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view.viewport()) {
+    if (watched == m_viewport) {
         if (event->type() == QEvent::MouseButtonPress && isOpen())
             close();
         return false;

@@ -79,6 +79,9 @@ private:
     void showPrompt();
 
     CKEZEditorView& m_view;
+    // Kept, so that events that come while the view is being destroyed are
+    // told apart without asking it.
+    const QObject* m_viewport;
     QFrame* m_popup = nullptr;
     QListView* m_list = nullptr;
     QStringListModel* m_model = nullptr;
