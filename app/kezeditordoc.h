@@ -25,11 +25,8 @@
 #include <QPointer>
 #include <QString>
 
-#include <string>
 #include <string_view>
 
-
-class QFile;
 
 class CKEZEditorDoc : public QObject, public kez::CommandTarget {
     Q_OBJECT
@@ -78,8 +75,8 @@ public:
     void setNewFile(bool isNew) { m_bNewFile = isNew; }
 
     // --- The file on disk while the script is open. Its changes by another
-    // program are watched (unless the profile's "Watch Files" is 0); our own
-    // saves are no change.
+    // program are watched (unless watchFilesSwitch() is off); our own saves
+    // are no change.
     // Reload: the file's bytes in place of the text, as one undo step; the
     // script is then unmodified. False (and a message) when it cannot be read.
     bool reloadFromDisk();
@@ -89,12 +86,11 @@ public:
     // Line ends of LF alone become CR LF, as one undo step (the file changes
     // only when saved).
     void convertLineEnds();
+    // Whether a change of the file by another program is told (the Editor
+    // Options' switch, "Settings" / "Watch Files"); on unless switched off.
+    static bool& watchFilesSwitch();
     // Whether bytes hold an LF that does not follow a CR.
     static bool hasBareLineFeeds(std::string_view bytes);
-    // Opens a script for reading, or tells the user why not.
-    static bool openScriptFile(QFile& file);
-    // Reads the open file whole into memory reserved first, or tells the user why not.
-    static bool readScriptFile(QFile& file, std::string& bytes);
 
     // The initial name of the script Save dialog: "Script Folder" read afresh
     // plus "*.kez".
