@@ -153,4 +153,44 @@ TEST_F(FaultsPanelTest, SwitchedOffInTheEditorOptionsNothingIsChecked)
     EXPECT_EQ(rows().size(), 4);  // with the fault just typed
 }
 
+// The editor with a faulty script and the dock, in a light and a dark palette.
+TEST_F(FaultsPanelTest, GrabForReview)
+{
+    const QString dir = qEnvironmentVariable("KEZ_GRAB_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set KEZ_GRAB_DIR to grab the editor";
+    QByteArray text = "; transpose the notes\r\n(int count 0)\r\n(forEachEvent\r\n"
+                      "\t(if (== Event.Kind NOTE)\r\n\t\t(do\r\n\t\t\t(= Note.Key (+ Note.Key 12))\r\n"
+                      "\t\t\t(++ cuont)\r\n\t\t\t(transpose 2)\r\n\t\t)\r\n\t)\r\n)\r\n"
+                      "(message \"Done)\r\n";
+    ASSERT_EQ(start({script("faulty.kez", text)}), CKEZEditorApp::StartResult::Started);
+    frame().resize(900, 600);
+    frame().router().dispatch(cmd::ViewFaults);
+    ASSERT_TRUE(waitChecked());
+    const QPalette light = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x26));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Button, QColor(0x33, 0x33, 0x33));
+    dark.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x5a, 0x9a));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    const struct {
+        const char* name;
+        QPalette palette;
+    } looks[] = {{"faults_light.png", light}, {"faults_dark.png", dark}};
+    for (const auto& look : looks) {
+        QApplication::setPalette(look.palette);
+        flush();
+        view().setFocus();
+        QTest::keyClick(&frame(), Qt::Key_F8);
+        flush();
+        EXPECT_TRUE(frame().grab().save(dir + u'/' + QLatin1String(look.name)));
+    }
+    QApplication::setPalette(light);
+}
+
 }  // namespace
