@@ -2,12 +2,21 @@
 
 #include "kezeditorapp.h"
 #include "program_style.h"
+#include "script_prefetch.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 
 int main(int argc, char** argv)
 {
+    // The script named on the command line is read while Qt starts.
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-') {
+            kez::prefetchScript(QFile::decodeName(argv[i]));
+            break;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setStyle(new kez::ProgramStyle);
     // The profile store's names.

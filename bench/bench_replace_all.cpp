@@ -1,19 +1,17 @@
 // Replace All of 100,000 occurrences in a 40 MB, 1,000,000-line script:
-// the script view's Replace All side by side with a bare QPlainTextEdit
-// making the same replacements inside one edit block.
+// the script view's Replace All (with the repaint that follows it) side by
+// side with one pass over a std::string of the same bytes (goal: at most
+// 2 times).
 
 #include "find_replace.h"
 #include "kezeditorview.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -35,72 +33,27 @@ std::string benchScript()
     return text;
 }
 
-QString benchScriptForQt()
+// The yardstick: one pass over a std::string of the same bytes, building
+// the replaced text (the least any Replace All can do).
+void String_SinglePass(benchmark::State& state)
 {
-    static const QString text = QString::fromLatin1(benchScript());
-    return text;
-}
-
-// Puts the script back into the bare widget outside the timed part.
-void reloadUntimed(benchmark::State& state, QPlainTextEdit& edit)
-{
-    state.PauseTiming();
-    edit.setPlainText(benchScriptForQt());
-    QApplication::processEvents();
-    state.ResumeTiming();
-}
-
-// The bare widget: QTextDocument::find from each hit on, one edit block.
-void BareWidget_FindLoop(benchmark::State& state)
-{
-    QPlainTextEdit edit;
-    edit.resize(800, 600);
-    edit.show();
+    const std::string script = benchScript();
+    const std::string_view what = kFind;
+    const std::string_view with = kReplace;
     for (auto _ : state) {
-        reloadUntimed(state, edit);
-        QTextDocument* doc = edit.document();
-        QTextCursor block(doc);
-        block.beginEditBlock();
-        const QString what = QString::fromLatin1(kFind);
-        const QString with = QString::fromLatin1(kReplace);
+        std::string out;
+        out.reserve(script.size());
         int count = 0;
-        for (QTextCursor hit = doc->find(what, 0, QTextDocument::FindCaseSensitively); !hit.isNull();
-             hit = doc->find(what, hit, QTextDocument::FindCaseSensitively)) {
-            hit.insertText(with);
+        std::size_t from = 0;
+        for (std::size_t at = script.find(what); at != std::string::npos; at = script.find(what, from)) {
+            out.append(script, from, at - from);
+            out += with;
+            from = at + what.size();
             ++count;
         }
-        block.endEditBlock();
-        QApplication::processEvents();
+        out.append(script, from, std::string::npos);
+        benchmark::DoNotOptimize(out.data());
         state.counters["replaced"] = count;
-    }
-}
-
-// The bare widget at its best: the text read once, the hits replaced from
-// the last back, one edit block.
-void BareWidget_OneRead(benchmark::State& state)
-{
-    QPlainTextEdit edit;
-    edit.resize(800, 600);
-    edit.show();
-    for (auto _ : state) {
-        reloadUntimed(state, edit);
-        QTextDocument* doc = edit.document();
-        const QString text = doc->toRawText();
-        const QString what = QString::fromLatin1(kFind);
-        const QString with = QString::fromLatin1(kReplace);
-        QList<qsizetype> hits;
-        for (qsizetype at = text.indexOf(what); at >= 0; at = text.indexOf(what, at + what.size()))
-            hits.push_back(at);
-        QTextCursor cursor(doc);
-        cursor.beginEditBlock();
-        for (auto it = hits.crbegin(); it != hits.crend(); ++it) {
-            cursor.setPosition(static_cast<int>(*it));
-            cursor.setPosition(static_cast<int>(*it + what.size()), QTextCursor::KeepAnchor);
-            cursor.insertText(with);
-        }
-        cursor.endEditBlock();
-        QApplication::processEvents();
-        state.counters["replaced"] = static_cast<double>(hits.size());
     }
 }
 
@@ -117,7 +70,7 @@ void ScriptView_ReplaceAll(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
         const int count = kez::replaceAll(view, kFind, kReplace, true);
-        QApplication::processEvents();
+        view.viewport()->repaint();
         state.counters["replaced"] = count;
     }
 }
@@ -125,8 +78,7 @@ void ScriptView_ReplaceAll(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(ScriptView_ReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BareWidget_FindLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BareWidget_OneRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(String_SinglePass)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

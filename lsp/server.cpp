@@ -6,6 +6,7 @@
 #include "template_forms.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -98,7 +99,7 @@ std::string pathOfUri(std::string_view uri)
     std::string path;
     for (std::size_t i = 0; i < uri.size(); ++i) {
         const char c = uri[i];
-        if (c == '%' && i + 2 < uri.size() + 0 && std::isxdigit(static_cast<unsigned char>(uri[i + 1]))
+        if (c == '%' && i + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[i + 1]))
             && std::isxdigit(static_cast<unsigned char>(uri[i + 2]))) {
             path += static_cast<char>(std::stoi(std::string(uri.substr(i + 1, 2)), nullptr, 16));
             i += 2;

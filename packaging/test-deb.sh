@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build folder, checks it with lintian,
 # desktop-file-validate and appstreamcli, installs it with apt, runs the
-# installed programs, and removes it again.
+# installed programs (each one's --version, kez-check on an example), and
+# removes it again.
 #
 # Usage: packaging/test-deb.sh [BUILD_DIR]   (default: build; configured and
 # built when it is not). Installing needs root or sudo; the checking tools
@@ -85,7 +86,10 @@ status=0
 "$build/cli/kez-check" --format=gnu examples/faults.kez > "$work/built.out" || true
 cmp "$work/installed.out" "$work/built.out" || fail "the installed kez-check reports otherwise than the built one"
 cat "$work/installed.out"
-QT_QPA_PLATFORM=offscreen /usr/bin/kez-editor --version || fail "the installed kez-editor does not start"
+for program in "$tree"/usr/bin/*; do
+  name=$(basename "$program")
+  QT_QPA_PLATFORM=offscreen "/usr/bin/$name" --version 2> /dev/null || fail "the installed $name does not start"
+done
 if command -v update-mime-database > /dev/null; then
   grep -q 'text/x-kez:\*\.kez' /usr/share/mime/globs2 || fail "the system did not take up the .kez file type"
 fi

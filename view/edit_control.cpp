@@ -165,7 +165,7 @@ void EditControl::documentChanged(const TextDocument::Change& c)
     // A long paste is measured in one pass through the marks of each line; a
     // typed character only its own line.
     for (int line = first; line <= last && line - first < 1000; ++line)
-        m_maxColumns = std::max(m_maxColumns, lineColumns(line));
+        m_maxColumns = std::max(m_maxColumns, lineWidthAfterEdit(line));
     m_changed = true;
     if (QAccessible::isActive()) {
         // Screen readers hear what changed, not the whole text again.
@@ -313,6 +313,21 @@ bool EditControl::setBytes(std::string&& bytes)
 {
     if (!m_editor->setBytes(std::move(bytes)))
         return false;
+    afterLoad();
+    return true;
+}
+
+bool EditControl::setText(const TextSnapshot& text)
+{
+    if (!m_editor->document().setText(text))
+        return false;
+    m_editor->select(0, 0);
+    afterLoad();
+    return true;
+}
+
+void EditControl::afterLoad()
+{
     m_marks.clear();
     m_markLineStart = -1;
     // The widest line is measured once the first picture of the text is on
@@ -333,7 +348,6 @@ bool EditControl::setBytes(std::string&& bytes)
     emit modificationChanged(false);
     emit textChanged();
     caretMoved();
-    return true;
 }
 
 TextSnapshot EditControl::snapshot() const
@@ -608,6 +622,16 @@ void EditControl::repaintSideBars()
 
 // -------------------------------------------------------------- columns
 
+int EditControl::lineWidthAfterEdit(int line) const
+{
+    // An edit near the start of a long line would make counting its cells
+    // read all of it: its bytes are the cells it has at least, and the caret
+    // widens the scroll range further when it goes past them.
+    const int start = lineIndex(line);
+    const int length = lineLength(start);
+    return length > kLongLineCells ? length : lineColumns(line);
+}
+
 int EditControl::lineColumns(int line) const
 {
     const int start = lineIndex(line);
@@ -716,7 +740,12 @@ void EditControl::ensureCursorVisible()
     else if (line >= v->value() + shown)
         v->setValue(line - shown + 1);
     QScrollBar* h = horizontalScrollBar();
-    const int x = kMargin + columnOf(caret) * m_cellWidth;
+    const int column = columnOf(caret);
+    if (column > m_maxColumns) {
+        m_maxColumns = column;
+        updateScrollBars();
+    }
+    const int x = kMargin + column * m_cellWidth;
     const int width = viewport()->width();
     if (x - h->value() < kMargin)
         h->setValue(std::max(0, x - kMargin - width / 4));
@@ -1382,11 +1411,6 @@ EditControl::Replaced EditControl::replacedCharacters(QStringView text)
 }
 
 // ------------------------------------------------------------------ mouse
-
-bool EditControl::viewportEvent(QEvent* e)
-{
-    return QAbstractScrollArea::viewportEvent(e);
-}
 
 void EditControl::mousePressEvent(QMouseEvent* e)
 {

@@ -89,6 +89,8 @@ public:
     bool setBytes(std::string_view bytes);
     bool setBytes(std::string&& bytes);
     bool setBytes(const char* bytes) { return setBytes(std::string_view(bytes)); }
+    // The same with a text already indexed (made on another thread, say).
+    bool setText(const TextSnapshot& text);
     // Empties the text (history cleared, not modified).
     void clearText() { setBytes(std::string()); }
     // The bytes from start to end (clamped).
@@ -196,7 +198,6 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
-    bool viewportEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -232,11 +233,15 @@ private:
     int visibleLines() const;
     void documentChanged(const TextDocument::Change& c);
     void measureWidestLine();
+    void afterLoad();
     void extendMouseSelection(int pos);
     int wordStartAt(int pos) const;
     int wordEndAt(int pos) const;
     // Cells of a line's bytes (tabs expanded).
     int lineColumns(int line) const;
+    int lineWidthAfterEdit(int line) const;
+    // Lines longer than this are measured by their bytes after an edit.
+    static constexpr int kLongLineCells = 1 << 16;
     void updateMetrics();
     void updateScrollBars();
     void afterChange();

@@ -4,13 +4,17 @@
 #include "command_ids.h"
 #include "kezeditordoc.h"
 #include "profile_store.h"
+#include "script_prefetch.h"
 #include "user_prompts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include "file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +256,35 @@ TEST_F(DocumentFixture, NewDocumentIsEmptyAndUnmodified)
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("KEZ1"));
 }
 
+TEST_F(DocumentFixture, AScriptReadAtStartUpOpensAsTheFileIsNow)
+{
+    const QString path = file(QStringLiteral("start.kez"));
+    const std::string first = "(int n)\r\n(= n 1)\n";
+    writeFile(path, first);
+    kez::prefetchScript(path);
+    QSignalSpy bare(doc.get(), &CKEZEditorDoc::bareLineFeedsFound);
+    ASSERT_TRUE(doc->onOpenDocument(path));
+    EXPECT_EQ(view->bytes(), first);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(bare.count(), 1);
+    EXPECT_EQ(view->getSel(), (kez::Selection{0, 0}));
+    // Rewritten after it was read (or while): what is opened is the file
+    // as it is when it is opened.
+    kez::prefetchScript(path);
+    const std::string second = "(int m)\r\n";
+    writeFile(path, second);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    f.close();
+    ASSERT_TRUE(doc->onOpenDocument(path));
+    EXPECT_EQ(view->bytes(), second);
+    // Read for another file: not used for this one.
+    kez::prefetchScript(file(QStringLiteral("other.kez")));
+    ASSERT_TRUE(doc->onOpenDocument(path));
+    EXPECT_EQ(view->bytes(), second);
+}
+
 TEST_F(DocumentFixture, FilesOpenAndSaveByteForByte)
 {
     std::mt19937 rng(5);
@@ -388,28 +421,6 @@ TEST_F(DocumentFixture, APipeOrADeviceIsNotOpened)
     EXPECT_TRUE(doc->GetPathName().isEmpty());
 }
 
-// A write that fails part way, as on a full disk: the file size limit makes
-// every write past 1000 bytes fail with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 TEST_F(DocumentFixture, FailingWriteLeavesTheOldFileWhole)
 {
