@@ -5,6 +5,7 @@
 #include "edit_control.h"
 #include "text_snapshot.h"
 
+#include <QElapsedTimer>
 #include <QThreadPool>
 #include <QTimerEvent>
 
@@ -201,8 +202,11 @@ void BackgroundCheck::runFinished(Result& result)
     // pause tries again.
     if (runsWanted() && result.ok && result.revision == m_control.editor().document().revision()) {
         if (g_enabled) {
+            QElapsedTimer handOver;
+            handOver.start();
             m_shownRevision = result.revision;
             m_marks->setFaults(std::move(result.marks));
+            m_lastHandOverUs = static_cast<double>(handOver.nsecsElapsed()) / 1e3;
             emit checked();
         }
         emit analysed(std::move(result.analysis));
