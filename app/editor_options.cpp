@@ -1,6 +1,7 @@
 #include "editor_options.h"
 
 #include "background_check.h"
+#include "kezeditordoc.h"
 #include "writing_help.h"
 
 #include <QCheckBox>
@@ -25,6 +26,8 @@ constexpr EditorSwitch kSwitches[] = {
     {ProfileEntry::AutoCompletion, "Open the completion list after \"(\"", &completeAfterParenthesis},
     {ProfileEntry::CallHint, "Show the form of the call near the caret", &callHintNearCaret},
     {ProfileEntry::CheckAsYouType, "Check the script for faults as you type", &BackgroundCheck::enabledSwitch},
+    {ProfileEntry::WatchFiles, "Tell me when another program changes an open script's file",
+     &CKEZEditorDoc::watchFilesSwitch},
 };
 
 }  // namespace

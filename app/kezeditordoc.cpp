@@ -65,6 +65,38 @@ QString fileTitle(const QString& path)
     return QFileInfo(path).completeBaseName();
 }
 
+// Reads the whole file at path into bytes; the reason when it cannot.
+std::optional<QString> readScriptBytes(const QString& path, std::string& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    // Positions are signed 32-bit, so that is the largest script.
+    if (file.size() > std::numeric_limits<int>::max() / 2)
+        return QStringLiteral("The file is too large for the editor.");
+    // The memory for the whole file is reserved before anything is read, so
+    // that a file too large for it changes nothing.
+    try {
+        bytes.resize(static_cast<std::size_t>(file.size()));
+    } catch (const std::bad_alloc&) {
+        return QString::fromLatin1(kTooLargeToOpen);
+    }
+    const qint64 got = file.read(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (got < 0 || file.error() != QFileDevice::NoError)
+        return file.errorString();
+    // The file may have shrunk since its size was taken, or grown.
+    bytes.resize(static_cast<std::size_t>(got));
+    if (!file.atEnd()) {
+        const QByteArray rest = file.readAll();
+        try {
+            bytes.append(rest.constData(), static_cast<std::size_t>(rest.size()));
+        } catch (const std::bad_alloc&) {
+            return QString::fromLatin1(kTooLargeToOpen);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 CKEZEditorDoc::CKEZEditorDoc(QObject* parent)
@@ -145,17 +177,6 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
     // The file as it was before reading it: a change made while it is read
     // counts as a change from elsewhere when the script is saved.
     noteDiskState(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, file.errorString());
-        return false;
-    }
-    // Positions are signed 32-bit, so that is the largest script.
-    if (file.size() > std::numeric_limits<int>::max() / 2) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path,
-                        QStringLiteral("The file is too large for the editor."));
-        return false;
-    }
     const auto opened = [&](bool bareLineFeeds) {
         SetPathName(path, true);
         watchFile();
@@ -169,30 +190,10 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
         if (m_pView->setText(read->text))
             return opened(read->bareLineFeeds);
     }
-    // The memory for the whole file is reserved before anything is read, so
-    // that a file too large for it changes nothing.
     std::string bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(file.size()));
-    } catch (const std::bad_alloc&) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QString::fromLatin1(kTooLargeToOpen));
+    if (const auto reason = readScriptBytes(path, bytes)) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, *reason);
         return false;
-    }
-    const qint64 got = file.read(bytes.data(), static_cast<qint64>(bytes.size()));
-    if (got < 0 || file.error() != QFileDevice::NoError) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, file.errorString());
-        return false;
-    }
-    // The file may have shrunk since its size was taken, or grown.
-    bytes.resize(static_cast<std::size_t>(got));
-    if (!file.atEnd()) {
-        const QByteArray rest = file.readAll();
-        try {
-            bytes.append(rest.constData(), static_cast<std::size_t>(rest.size()));
-        } catch (const std::bad_alloc&) {
-            reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QString::fromLatin1(kTooLargeToOpen));
-            return false;
-        }
     }
     const bool bareLineFeeds = hasBareLineFeeds(bytes);
     if (!m_pView->setBytes(std::move(bytes))) {
@@ -235,16 +236,22 @@ void CKEZEditorDoc::watchFile()
     const QStringList watched = m_watcher.files() + m_watcher.directories();
     if (!watched.isEmpty())
         m_watcher.removePaths(watched);
-    if (m_diskPath.isEmpty() || kez::profile().readInt(kez::ProfileEntry::WatchFiles) == 0)
+    if (m_diskPath.isEmpty())
         return;
     if (QFileInfo::exists(m_diskPath))
         m_watcher.addPath(m_diskPath);
     m_watcher.addPath(QFileInfo(m_diskPath).absolutePath());
 }
 
+bool& CKEZEditorDoc::watchFilesSwitch()
+{
+    static bool on = true;
+    return on;
+}
+
 void CKEZEditorDoc::checkDisk()
 {
-    if (m_diskPath.isEmpty() || m_diskPath != QFileInfo(m_strPathName).absoluteFilePath())
+    if (!watchFilesSwitch() || m_diskPath.isEmpty() || m_diskPath != QFileInfo(m_strPathName).absoluteFilePath())
         return;
     const QFileInfo now(m_diskPath);
     const bool exists = now.exists();
@@ -264,24 +271,14 @@ bool CKEZEditorDoc::reloadFromDisk()
 {
     if (!m_pView || m_strPathName.isEmpty())
         return false;
-    QFile file(m_strPathName);
     noteDiskState(m_strPathName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName, file.errorString());
-        return false;
-    }
-    if (file.size() > std::numeric_limits<int>::max() / 2) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName,
-                        QStringLiteral("The file is too large for the editor."));
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName, file.errorString());
+    std::string bytes;
+    if (const auto reason = readScriptBytes(m_strPathName, bytes)) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName, *reason);
         return false;
     }
     m_pView->setSel(0, -1);
-    m_pView->replaceSel(std::string_view(data.constData(), static_cast<std::size_t>(data.size())), true);
+    m_pView->replaceSel(bytes, true);
     m_pView->setSel(0, 0);
     m_pView->setModified(false);
     watchFile();

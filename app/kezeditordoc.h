@@ -75,8 +75,8 @@ public:
     void setNewFile(bool isNew) { m_bNewFile = isNew; }
 
     // --- The file on disk while the script is open. Its changes by another
-    // program are watched (unless the profile's "Watch Files" is 0); our own
-    // saves are no change.
+    // program are watched (unless watchFilesSwitch() is off); our own saves
+    // are no change.
     // Reload: the file's bytes in place of the text, as one undo step; the
     // script is then unmodified. False (and a message) when it cannot be read.
     bool reloadFromDisk();
@@ -86,6 +86,9 @@ public:
     // Line ends of LF alone become CR LF, as one undo step (the file changes
     // only when saved).
     void convertLineEnds();
+    // Whether a change of the file by another program is told (the Editor
+    // Options' switch, "Settings" / "Watch Files"); on unless switched off.
+    static bool& watchFilesSwitch();
     // Whether bytes hold an LF that does not follow a CR.
     static bool hasBareLineFeeds(std::string_view bytes);
 

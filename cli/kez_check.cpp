@@ -3,6 +3,7 @@
 #include "checker.h"
 #include "code_page_1252.h"
 #include "ordered_output.h"
+#include "reindent.h"
 #include "report_texts.h"
 
 #include <nlohmann/json.hpp>
@@ -47,6 +48,8 @@ constexpr std::string_view kUsage =
     "  --format=report  the script report as the Check Report shows it (default)\n"
     "  -j, --jobs N     check N files at a time (default: one per processor);\n"
     "                   the output keeps the order of the command line\n"
+    "  --reindent       write the one FILE re-indented to standard output instead:\n"
+    "                   one tab per parenthesis open at each line's start\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -63,6 +66,7 @@ struct Options {
     long long startLine = 1;  // one-based
     Format format = Format::Report;
     unsigned jobs = 0;  // 0: one per processor
+    bool reindent = false;
     bool help = false;
     bool version = false;
     std::vector<std::string> files;
@@ -118,6 +122,8 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
             options.help = true;
         } else if (a == "--version") {
             options.version = true;
+        } else if (a == "--reindent") {
+            options.reindent = true;
         } else if (a == "--lines") {
             options.lines = true;
         } else if (optionValue(args, i, "--start", value)) {
@@ -154,6 +160,8 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
         return std::nullopt;
     if (options.files.empty())
         return "no FILE given (use - for standard input)";
+    if (options.reindent && (options.files.size() != 1 || options.lines || options.format != Format::Report))
+        return "--reindent takes one FILE and no other option";
     if (options.lines && options.format != Format::Report)
         return std::string("--lines and --start go with the report format, not with --format=") +
                (options.format == Format::Gnu ? "gnu" : "json");
@@ -570,6 +578,22 @@ std::string escapeControlBytes(std::string_view text)
     return out;
 }
 
+namespace {
+
+// --reindent: the file re-indented, byte for byte otherwise, to out.
+int reindentFile(const std::string& name, std::FILE* in, std::FILE* out, std::FILE* err)
+{
+    std::string text;
+    if (const auto failure = readFile(name, in, text)) {
+        std::fprintf(err, "kez-check: %s: %s\n", name == "-" ? "standard input" : name.c_str(), failure->c_str());
+        return kExitTrouble;
+    }
+    write(out, reindent(text));
+    return kExitClean;
+}
+
+}  // namespace
+
 int run(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err)
 {
     Options options;
@@ -587,6 +611,9 @@ int run(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std
     }
 
     // Exit statuses rank as their numbers do: trouble over faults over clean.
+    if (options.reindent)
+        return reindentFile(options.files.front(), in, out, err);
+
     int status = kExitClean;
     const bool headers = options.files.size() > 1 && options.format == Format::Report;
     const unsigned jobs = static_cast<unsigned>(

@@ -7,8 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libx11-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  neovim
   clang libclang-rt-14-dev
-  fonts-freefont-ttf xvfb xauth
+  fonts-freefont-ttf fonts-dejavu-core xvfb xauth
   file lintian desktop-file-utils appstream
 )
 

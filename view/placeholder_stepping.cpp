@@ -124,7 +124,7 @@ PlaceholderStepping* PlaceholderStepping::attach(CKEZEditorView& view)
 }
 
 PlaceholderStepping::PlaceholderStepping(CKEZEditorView& view)
-    : QObject(&view), m_view(view)
+    : QObject(&view), m_view(view), m_viewport(view.viewport())
 {
     setObjectName(QStringLiteral("placeholderStepping"));
     // The listener dies with the document, which the view holds; this object
@@ -188,7 +188,7 @@ bool PlaceholderStepping::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_stops.active())
         return false;
-    if (watched == m_view.viewport()) {
+    if (watched == m_viewport) {
         if (event->type() == QEvent::MouseButtonPress) {
             const auto* e = static_cast<QMouseEvent*>(event);
             const int pos = m_view.positionAt(e->position().toPoint());

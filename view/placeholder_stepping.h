@@ -81,6 +81,9 @@ private:
     ~PlaceholderStepping() override;
 
     CKEZEditorView& m_view;
+    // Kept, so that events that come while the view is being destroyed are
+    // told apart without asking it.
+    const QObject* m_viewport;
     PlaceholderStops m_stops;
     int m_listener = 0;
 };

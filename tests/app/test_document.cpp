@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "file_size_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -419,28 +421,6 @@ TEST_F(DocumentFixture, APipeOrADeviceIsNotOpened)
     EXPECT_TRUE(doc->GetPathName().isEmpty());
 }
 
-// A write that fails part way, as on a full disk: the file size limit makes
-// every write past 1000 bytes fail with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 TEST_F(DocumentFixture, FailingWriteLeavesTheOldFileWhole)
 {

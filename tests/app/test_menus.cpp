@@ -252,6 +252,29 @@ TEST_F(MenusTest, AcceleratorsRunTheirCommandsThroughTheRouting)
     EXPECT_EQ(edit->textLength(), 1);  // one tab left; Shift+Enter inserted nothing
 }
 
+TEST_F(MenusTest, TabStepsThroughAnInsertedTemplateThenIndentsAgain)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    auto* view = qobject_cast<CKEZEditorView*>(frame().activeView());
+    ASSERT_TRUE(view);
+    QApplication::setActiveWindow(&frame());
+    view->setFocus();
+    frame().router().dispatch(32852);  // Insert, "Insert NOTE event"
+    flush();
+    EXPECT_EQ(view->selectedText(), "<time>");
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTest::keyClick(view, Qt::Key_Tab);
+    flush();
+    EXPECT_EQ(view->selectedText(), "<key>");  // "NOTE" is no placeholder
+    QTest::keyClick(view, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(view->selectedText(), "<MIDI-channel>");
+    EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), "Auto Indent 0");  // no indent command ran
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::keyClick(view, Qt::Key_Tab);
+    flush();
+    EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), "Auto Indent 1");
+}
+
 TEST_F(MenusTest, MessagePaneShowsTheCallFormInACallAndReadyElsewhere)
 {
     ASSERT_EQ(start({script(QStringLiteral("a.kez"), "(insert 0 1 NOTE 60 100 96 )\r\n   (int x)\r\n")}),

@@ -4,10 +4,16 @@
 
 #include "app_fixture.h"
 
+#include "command_ids.h"
+#include "editor_options.h"
 #include "kezeditorview.h"
+#include "preferences_dlg.h"
 #include "notice_bar.h"
 
+#include <QCheckBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace kez;
 using namespace kez::test;
@@ -165,13 +171,27 @@ TEST_F(NoticeTest, AFileRemovedElsewhereIsToldAndKeepingMakesTheScriptModified)
     EXPECT_EQ(doc->view()->bytes(), "(old)\r\n");
 }
 
-TEST_F(NoticeTest, TheWatchCanBeTurnedOff)
+TEST_F(NoticeTest, TheEditorOptionsTurnTheWatchOffAndOn)
 {
+    const auto row = std::find_if(editorSwitches().begin(), editorSwitches().end(),
+                                  [](const EditorSwitch& s) { return s.entry == ProfileEntry::WatchFiles; });
+    ASSERT_NE(row, editorSwitches().end());
+    EXPECT_STREQ(row->label, "Tell me when another program changes an open script's file");
+
+    // Off in the profile: read at start-up.
     store().write(ProfileEntry::WatchFiles, 0);
+    app.reset();
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    EXPECT_FALSE(CKEZEditorDoc::watchFilesSwitch());
     const QString path = script(QStringLiteral("song.kez"), "(old)\r\n");
     CKEZEditorDoc* doc = open(path);
     writeOutside(path, "(theirs, longer)\r\n");
     EXPECT_FALSE(waitForDiskNotice(doc, 500));
+
+    // On again, for the scripts already open too.
+    row->flag() = true;
+    writeOutside(path, "(theirs, longer still)\r\n");
+    EXPECT_TRUE(waitForDiskNotice(doc));
 }
 
 TEST_F(NoticeTest, GrabForReview)
@@ -185,6 +205,9 @@ TEST_F(NoticeTest, GrabForReview)
     frame().resize(900, 500);
     flush();
     frame().grab().save(qEnvironmentVariable("KEZ_GRAB_DIR") + QStringLiteral("/notices.png"));
+    CPreferencesDlg preferences;
+    preferences.UpdateData(false);
+    preferences.grab().save(qEnvironmentVariable("KEZ_GRAB_DIR") + QStringLiteral("/preferences.png"));
 }
 
 }  // namespace

@@ -52,14 +52,14 @@ TEST_F(PreferencesCommand, EditorOptionsAreKeptOnlyWhenBothDialogsEndWithOk)
         bool preferencesOk;
         std::vector<bool> kept;
     } cases[] = {
-        {true, true, {false, true, true}},
-        {true, false, {true, true, true}},
-        {false, true, {true, true, true}},
+        {true, true, {false, true, true, true}},
+        {true, false, {true, true, true, true}},
+        {false, true, {true, true, true, true}},
     };
-    ASSERT_EQ(editorSwitches().size(), 3u);
+    ASSERT_EQ(editorSwitches().size(), 4u);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.optionsOk << c.preferencesOk);
-        applyEditorSwitches({true, true, true});
+        applyEditorSwitches({true, true, true, true});
         PreferencesFields app = fieldsFromProfile();
         app.m_editorSwitches = currentEditorSwitches();
         std::vector<QString> labels;
@@ -69,7 +69,8 @@ TEST_F(PreferencesCommand, EditorOptionsAreKeptOnlyWhenBothDialogsEndWithOk)
             if (!options)
                 return int(QDialog::Rejected);
             EXPECT_TRUE(options->checkBox(0)->isChecked());
-            labels = {options->checkBox(0)->text(), options->checkBox(1)->text(), options->checkBox(2)->text()};
+            for (std::size_t i = 0; i < editorSwitches().size(); ++i)
+                labels.push_back(options->checkBox(i)->text());
             options->checkBox(0)->setChecked(false);
             return int(c.optionsOk ? QDialog::Accepted : QDialog::Rejected);
         };
@@ -80,19 +81,21 @@ TEST_F(PreferencesCommand, EditorOptionsAreKeptOnlyWhenBothDialogsEndWithOk)
         RunPreferencesCommand(app);
         EXPECT_EQ(labels, (std::vector<QString>{QStringLiteral("Open the completion list after \"(\""),
                                                  QStringLiteral("Show the form of the call near the caret"),
-                                                 QStringLiteral("Check the script for faults as you type")}));
+                                                 QStringLiteral("Check the script for faults as you type"),
+                                                 QStringLiteral("Tell me when another program changes an open script's file")}));
         EXPECT_EQ(app.m_editorSwitches, c.kept);
         if (c.preferencesOk) {
             EXPECT_EQ(stored(ProfileEntry::AutoCompletion).toInt(), c.kept[0] ? 1 : 0);
             EXPECT_EQ(stored(ProfileEntry::CallHint).toInt(), 1);
             EXPECT_EQ(stored(ProfileEntry::CheckAsYouType).toInt(), 1);
+            EXPECT_EQ(stored(ProfileEntry::WatchFiles).toInt(), 1);
             // What start-up reads back.
-            applyEditorSwitches({true, false, false});
+            applyEditorSwitches({true, false, false, false});
             readEditorSwitches(profile());
             EXPECT_EQ(currentEditorSwitches(), c.kept);
         }
     }
-    applyEditorSwitches({true, true, true});
+    applyEditorSwitches({true, true, true, true});
 }
 
 TEST_F(PreferencesCommand, FolderBrowseAppendsOneSeparatorChosenOrCancelled)

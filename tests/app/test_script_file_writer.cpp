@@ -4,6 +4,8 @@
 
 #include "script_file_writer.h"
 
+#include "file_size_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -204,27 +206,6 @@ TEST_F(WriterTest, ASymbolicLinkStaysALinkToTheFileItNames)
     EXPECT_EQ(entries(root + "/real"), std::vector<std::string>{"target.kez"});
 }
 
-// Every write past the limit fails with EFBIG, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 TEST_F(WriterTest, AFailedWriteInPlacePutsTheOldBytesBack)
 {

@@ -6,12 +6,14 @@
 #include "check_stepping.h"
 #include "analysis.h"
 #include "checker.h"
+#include "document_editor.h"
 #include "report_texts.h"
 #include "text_buffer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(buffer.text() == text);
         require(ui.scriptReports.empty());
         require(buffer.getSel().start == buffer.lineIndex(static_cast<int>(exitAfter) - 1));
+    }
+    {  // The text in pieces, as the editor holds it: the same run, read piece by piece
+        kez::TextSnapshot pieces;
+        for (std::size_t end = size; end > 0;) {
+            const std::size_t n = std::min<std::size_t>(1 + data[end - 1] % 13, end);
+            pieces = pieces.replaced(0, 0, std::string_view(text).substr(end - n, n));
+            end -= n;
+        }
+        require(pieces.text() == text);
+        std::vector<std::string> lines;
+        const kez::CheckResult run =
+            kez::checkText(pieces, [&](long long, const std::string& r) { lines.push_back(r); });
+        require(lines == expectedLines && run.faults == expected.faults && run.scriptReport == expected.scriptReport);
+    }
+    for (const bool debug : {false, true}) {  // on the editor: text, history and modified flag stay as they were
+        kez::DocumentEditor editor;
+        editor.setBytes(std::string_view(text));
+        ScriptedUi ui(false, 0);
+        kez::CheckSyntax(editor, ui, debug);
+        require(editor.bytes() == text && !editor.isModified() && !editor.canUndo() && !editor.canRedo());
+        require(ui.scriptReports.size() == 1 && ui.scriptReports[0] == expected.scriptReport);
     }
     {  // Faults handed over as found: the same faults, the same report
         std::string inPlace = text;
