@@ -176,6 +176,7 @@ bool CompletionPopup::open()
 void CompletionPopup::close()
 {
     m_popup->hide();
+    m_picked = false;
     m_shownCaret = -1;
 }
 
@@ -394,11 +395,20 @@ bool CompletionPopup::eventFilter(QObject* watched, QEvent* event)
         if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)
             row = (row + rows) % std::max(1, rows);
         setCurrentRow(row);
+        m_picked = true;
         return true;
     }
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Tab:
+        // A list nobody has used yet (nothing typed after it opened, no
+        // row picked) leaves these keys their own meaning: "(" and Enter
+        // still make a line break.
+        if (m_shownPrefix.empty() && !m_picked) {
+            // On the shortcut check already: a window shortcut (Tab) may take the key.
+            close();
+            return false;
+        }
         k->accept();
         if (press)
             choose(currentRow());

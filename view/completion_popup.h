@@ -7,6 +7,8 @@
 // go on a word, or the caret leaving the word closes it. Enter, Tab or a
 // click chooses: a function with a template is pasted as the Insert command
 // pastes it (so its placeholders become tab stops), anything else as its name.
+// Until something is typed or a row picked, Enter and Tab close the list
+// and keep their own meaning.
 //
 // The list is a window of its own that never takes the focus: the keys go
 // on reaching the view, and the popup takes the few it needs (arrows, page
@@ -95,6 +97,7 @@ private:
     int m_shownCaret = -1;
     long long m_shownRevision = -1;
     bool m_parenTyped = false;
+    bool m_picked = false;  // a row was picked with the keys since the list opened
 
     std::shared_ptr<const DeclaredNames> m_names;
     long long m_namesRevision = -1;

@@ -153,6 +153,29 @@ TEST(Completion, OpensAfterParenthesisWithFunctionsOnlyUnlessSwitchedOff)
     EXPECT_FALSE(w.completion().promptText().isEmpty());
     w.key(Qt::Key_Escape);
 
+    // Ignored, the list leaves Enter and Tab as they were: a line break, the indent.
+    const std::string before = w.view->bytes();
+    w.type("(");
+    ASSERT_TRUE(w.completion().isOpen());
+    w.key(Qt::Key_Return);
+    EXPECT_FALSE(w.completion().isOpen());
+    EXPECT_EQ(w.view->bytes(), before + "(\r\n");
+    w.type("(");
+    w.key(Qt::Key_Tab);
+    EXPECT_FALSE(w.completion().isOpen());
+    EXPECT_EQ(w.tabs, 1);
+    // Once a row is picked with the arrows, Enter chooses it.
+    w.key(Qt::Key_Down);
+    EXPECT_FALSE(w.completion().isOpen());
+    w.key(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(w.completion().isOpen());
+    w.key(Qt::Key_Down);
+    w.key(Qt::Key_Return);
+    EXPECT_FALSE(w.completion().isOpen());
+    EXPECT_EQ(w.view->bytes().substr(0, before.size() + 4), before + "(\r\n(");
+    EXPECT_GT(w.view->bytes().size(), before.size() + 6);  // the second row's template
+    w.view->undoEdit();
+
     // In a comment, or with the switch off, "(" opens nothing; Ctrl+Space still does.
     w.key(Qt::Key_Return);
     w.type("; (");
