@@ -124,21 +124,6 @@ std::string fromDisplay(QStringView text)
     return out;
 }
 
-QString canonical(QStringView text)
-{
-    QString out(text.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (const QChar c : text) {
-        if (isBlockBreak(c)) {
-            *d++ = u'\n';
-            continue;
-        }
-        const int b = byteFor(c);
-        *d++ = b < 0 ? QChar(u'?') : displayChar(static_cast<unsigned char>(b));
-    }
-    return out;
-}
-
 QString toUnicode(std::string_view bytes)
 {
     const auto& unicode = tables().unicode;

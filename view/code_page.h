@@ -1,15 +1,17 @@
 #pragma once
-// The one-to-one picture of a script's bytes in the edit control.
+// The picture of a script's bytes on screen, and their conversions to and
+// from Unicode.
 //
-// A script is 8-bit text in the Windows-1252 code page. In the control every
-// CR LF pair is a block break and every other byte is exactly one character:
-// printable bytes as their Windows-1252 character, tab as a tab, the other C0
-// controls (a lone CR or LF among them) as the control pictures U+2400 + byte,
-// DEL as U+2421, NBSP as U+2423 (Qt's plain-text paths turn U+00A0 into a
-// space), the soft hyphen as U+2010 (Qt draws U+00AD as nothing) and the
-// five bytes Windows-1252 leaves undefined as the unused control pictures
-// U+2420, U+2422, U+2424-U+2426. So the control's position p in block b is
-// the byte position p + b, and what is shown is what is saved.
+// A script is 8-bit text in the Windows-1252 code page. The script view
+// draws every byte as one character: printable bytes as their Windows-1252
+// character, tab as a tab, the other C0 controls (a lone CR or LF among
+// them) as the control pictures U+2400 + byte, DEL as U+2421, NBSP as U+2423,
+// the soft hyphen as U+2010 (drawn as nothing otherwise) and the five bytes
+// Windows-1252 leaves undefined as the unused control pictures U+2420,
+// U+2422, U+2424-U+2426, so that what is shown is what is saved.
+//
+// toDisplay and fromDisplay make whole texts of that picture (CR LF pairs as
+// line breaks) for the report boxes of the check dialogs.
 
 #include <QString>
 #include <QStringView>
@@ -33,11 +35,6 @@ QString toDisplay(std::string_view bytes);
 // The control's text back to bytes: block breaks ('\n', U+2029) become CR LF,
 // characters the code page cannot hold become '?'.
 std::string fromDisplay(QStringView text);
-
-// Typed or pasted text as the control should hold it: every character that
-// is not a block break replaced by its canonical display character, or '?'
-// when the code page cannot hold it.
-QString canonical(QStringView text);
 
 // Bytes as ordinary Unicode text for other programs (Windows-1252 decoding,
 // controls as themselves, CR LF kept).

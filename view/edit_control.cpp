@@ -1409,11 +1409,6 @@ EditControl::Replaced EditControl::replacedCharacters(QStringView text)
 
 // ------------------------------------------------------------------ mouse
 
-bool EditControl::viewportEvent(QEvent* e)
-{
-    return QAbstractScrollArea::viewportEvent(e);
-}
-
 void EditControl::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {

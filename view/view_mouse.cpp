@@ -223,6 +223,7 @@ bool ViewMouse::dragOver(QDragMoveEvent* e)
     const QPoint pos = e->position().toPoint();
     const Qt::DropAction action = offersText(e->mimeData()) ? dropActionFor(e) : Qt::IgnoreAction;
     if (action == Qt::IgnoreAction || pos.x() < 0) {
+        m_view.setDropCaret(-1);
         e->ignore();
         return true;
     }

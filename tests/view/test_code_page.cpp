@@ -63,12 +63,11 @@ TEST(CodePage, TextOutsideTheCodePageBecomesQuestionMarks)
         EXPECT_EQ(codepage::fromUnicode(c.in), c.bytes) << c.in.toStdString();
 }
 
-TEST(CodePage, CanonicalFormIsWhatWillBeSaved)
+TEST(CodePage, TypedTextIsWhatWillBeSaved)
 {
-    const QString typed = QString::fromUtf8("x\u00A0\u0101\u20AC");
-    const QString held = codepage::canonical(typed);
-    EXPECT_EQ(held, QString(u'x') + QChar(0x2423) + u'?' + QChar(0x20AC));
-    EXPECT_EQ(codepage::fromDisplay(held), "x\xA0?\x80");
+    // Typed text, plain forms and pictures alike, becomes the bytes saved.
+    const QString typed = QString::fromUtf8("x\u00A0\u0101\u20AC") + QChar(0x2423) + QChar(0x2401);
+    EXPECT_EQ(codepage::fromUnicode(typed), "x\xA0?\x80\xA0\x01");
 }
 
 TEST(CodePage, RandomBytesRoundTripThroughThePicture)
