@@ -5,6 +5,7 @@
 #include "edit_control.h"
 #include "text_snapshot.h"
 
+#include <QElapsedTimer>
 #include <QThreadPool>
 #include <QTimerEvent>
 
@@ -183,8 +184,11 @@ void BackgroundCheck::runFinished(Result& result)
     // Without the memory for a run the marks stay as they are; the next
     // pause tries again.
     if (g_enabled && result.ok && result.revision == m_control.editor().document().revision()) {
+        QElapsedTimer handOver;
+        handOver.start();
         m_shownRevision = result.revision;
         m_marks->setFaults(std::move(result.marks));
+        m_lastHandOverUs = static_cast<double>(handOver.nsecsElapsed()) / 1e3;
         emit checked();
     } else {
         ++m_runsDropped;

@@ -50,6 +50,9 @@ public:
     // Runs started and runs whose result came too late to be used.
     int runsStarted() const { return m_runsStarted; }
     int runsDropped() const { return m_runsDropped; }
+    // How long the last hand-over of a run's faults held this thread (the
+    // marks and everything that follows them, as the Faults list), in µs.
+    double lastHandOverUs() const { return m_lastHandOverUs; }
     // The document revision of the faults shown; -1 before the first run.
     long long shownRevision() const { return m_shownRevision; }
 
@@ -86,6 +89,7 @@ private:
     int m_runsStarted = 0;
     int m_runsDropped = 0;
     long long m_shownRevision = -1;
+    double m_lastHandOverUs = 0;
 };
 
 }  // namespace kez

@@ -181,7 +181,9 @@ void EditControl::afterChange()
         m_changed = false;
         updateScrollBars();
         viewport()->update();
-        repaintSideBars();
+        // What the bars show of a line moves only when lines come or go.
+        if (lineCount() != m_sideBarLines)
+            repaintSideBars();
         emit textChanged();
     }
     const bool modified = m_editor->isModified();
@@ -612,6 +614,7 @@ void EditControl::layoutSideBars()
 
 void EditControl::repaintSideBars()
 {
+    m_sideBarLines = lineCount();
     for (QWidget* bar : m_sideBars)
         if (bar && !bar->isHidden())
             bar->update();

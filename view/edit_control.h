@@ -307,6 +307,7 @@ private:
     };
     std::vector<Overlay> m_overlays;
     std::vector<QPointer<QWidget>> m_sideBars;
+    int m_sideBarLines = -1;  // the line count when the bars were last repainted
 };
 
 }  // namespace kez

@@ -251,6 +251,7 @@ void FaultMarks::documentChanged(const TextDocument::Change& c)
 
     bool dropped = false;
     bool moved = false;
+    bool linesMoved = false;
     // Marks are in order of their start: the ones before the edit that can
     // reach into it are on its line.
     auto first = std::lower_bound(m_marks.begin(), m_marks.end(), p,
@@ -268,6 +269,7 @@ void FaultMarks::documentChanged(const TextDocument::Change& c)
         const int end = std::max(begin, mapEnd(m.end));
         const int line = m.begin < p ? m.line : m.begin >= removedEnd ? m.line + c.lineDelta : c.firstLine;
         if (begin != m.begin || end != m.end || line != m.line) {
+            linesMoved = linesMoved || line != m.line;
             moved = true;
             const bool touched = m.end >= p && m.begin <= removedEnd;
             m.line = line;
@@ -288,10 +290,10 @@ void FaultMarks::documentChanged(const TextDocument::Change& c)
     if (dropped) {
         m_current = -1;
         emit faultsReset();
-    } else if (moved) {
+    } else if (linesMoved) {
         emit faultsMoved();
     }
-    if (dropped || moved)
+    if (dropped || linesMoved)
         m_margin->update();
 }
 
@@ -311,38 +313,53 @@ QColor FaultMarks::underlineColor() const
     return faultColor(m_control.palette());
 }
 
+// One period of the wave, drawn once per colour and size; the underlines are
+// tiles of it (a stroked path per fault would cost a long line milliseconds).
+QPixmap FaultMarks::waveTile(int lineHeight) const
+{
+    const QColor color = underlineColor();
+    const qreal amplitude = lineHeight >= 14 ? 2.0 : 1.5;
+    const int period = static_cast<int>(amplitude * 4);
+    const int height = static_cast<int>(amplitude * 2) + 3;
+    if (m_waveTile.isNull() || m_waveColor != color || m_waveTile.height() != height) {
+        QPixmap tile(period, height);
+        tile.fill(Qt::transparent);
+        QPainter p(&tile);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pen(color);
+        pen.setWidthF(1.2);
+        p.setPen(pen);
+        const qreal y = height / 2.0;
+        QPainterPath wave(QPointF(0, y));
+        wave.quadTo(QPointF(period / 4.0, y - amplitude), QPointF(period / 2.0, y));
+        wave.quadTo(QPointF(period * 3 / 4.0, y + amplitude), QPointF(period, y));
+        p.drawPath(wave);
+        p.end();
+        m_waveTile = tile;
+        m_waveColor = color;
+    }
+    return m_waveTile;
+}
+
 void FaultMarks::paintOverlay(QPainter& p, int firstLine, int lastLine)
 {
     const auto [from, to] = marksOnLines(firstLine, lastLine);
     if (from == to)
         return;
-    p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(underlineColor());
-    pen.setWidthF(1.2);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
     const int cell = m_control.cellWidth();
     const int width = m_control.viewport()->width();
+    const QPixmap tile = waveTile(m_control.lineHeight());
     for (std::size_t i = from; i < to; ++i) {
         const auto [a, b] = underlineSpan(m_marks[i]);
         const QRect ra = m_control.cursorRect(a);
         // An empty line's fault gets two cells of wave.
-        const int x0 = std::max(-4, ra.left());
-        const int x1 = std::min(width + 4, std::max(m_control.cursorRect(b).left(), ra.left() + 2 * cell));
+        const int x1 = std::min(width, std::max(m_control.cursorRect(b).left(), ra.left() + 2 * cell));
+        const int x0 = std::max(0, ra.left());
         if (x1 <= x0)
             continue;
-        // A wave of half-periods of two pixels' height under the text.
-        const qreal amplitude = ra.height() >= 14 ? 2.0 : 1.5;
-        const qreal half = amplitude * 2;
-        const qreal y = ra.bottom() - amplitude;
-        QPainterPath wave(QPointF(x0, y));
-        bool up = true;
-        for (qreal x = x0; x < x1; x += half) {
-            const qreal next = std::min<qreal>(x + half, x1);
-            wave.quadTo(QPointF((x + next) / 2, up ? y - amplitude : y + amplitude), QPointF(next, y));
-            up = !up;
-        }
-        p.drawPath(wave);
+        // The waves start at the word's first cell, wherever it is scrolled to.
+        const QRect band(x0, ra.bottom() - tile.height() + 2, x1 - x0, tile.height());
+        p.drawTiledPixmap(band, tile, QPoint((x0 - ra.left()) % tile.width(), 0));
     }
 }
 

@@ -13,7 +13,9 @@
 #include "edit_control.h"
 #include "text_document.h"
 
+#include <QColor>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 
@@ -87,7 +89,7 @@ public:
 signals:
     // The list was replaced or lost faults.
     void faultsReset();
-    // Faults moved to other lines or places; the list itself is the same.
+    // Faults moved to other lines; the list itself is the same.
     void faultsMoved();
 
 protected:
@@ -97,6 +99,7 @@ private:
     class Margin;
 
     void documentChanged(const TextDocument::Change& c);
+    QPixmap waveTile(int lineHeight) const;
     // The marks on the lines first to last (indexes [begin, end)).
     std::pair<std::size_t, std::size_t> marksOnLines(int first, int last) const;
 
@@ -106,6 +109,8 @@ private:
     bool m_shown = true;
     // Cleared when this object goes; the document's listener checks it.
     std::shared_ptr<FaultMarks*> m_alive;
+    mutable QPixmap m_waveTile;
+    mutable QColor m_waveColor;
     // The fault F8 last went to, while the selection is still its word.
     mutable int m_current = -1;
 };

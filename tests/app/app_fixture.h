@@ -38,6 +38,21 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace kez::test {
 
+// A dark desktop theme's palette, for grabs and colour checks.
+inline QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    dark.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x5d, 0xb0));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    return dark;
+}
+
 // Answers every prompt from queues and records what was asked. A prompt with
 // no queued answer is answered Cancel (or an empty dialog) and counted.
 class ScriptedPrompts : public UserPrompts {

@@ -145,15 +145,7 @@ TEST_F(LooksTest, ScriptViewInALightAndADarkPalette)
     flush();
     const QPalette light = QApplication::palette();
     save(frame(), "script-view-light");
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
-    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
-    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-    dark.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
-    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x5d, 0xb0));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
+    const QPalette dark = darkPalette();
     QApplication::setPalette(dark);
     flush();
     save(frame(), "script-view-dark");
