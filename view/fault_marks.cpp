@@ -169,7 +169,8 @@ FaultMarks::FaultMarks(EditControl& control)
     m_margin = new Margin(*this);
     control.addSideBar(m_margin);
     control.addLineOverlay(this, this);
-    control.viewport()->installEventFilter(this);
+    m_viewport = control.viewport();
+    m_viewport->installEventFilter(this);
     // The document may go before this object (both die with the control):
     // the listener stays and goes quiet.
     control.editor().document().addChangeListener([alive = m_alive](const TextDocument::Change& c) {
@@ -391,7 +392,9 @@ QString FaultMarks::messagesAt(const QPoint& viewportPos) const
 
 bool FaultMarks::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == m_control.viewport() && e->type() == QEvent::ToolTip && m_shown) {
+    // The type first: the viewport's last events come while the control is
+    // being destroyed, when it must not be asked anything.
+    if (e->type() == QEvent::ToolTip && watched == m_viewport && m_shown) {
         auto* help = static_cast<QHelpEvent*>(e);
         const QString text = messagesAt(help->pos());
         if (!text.isEmpty()) {

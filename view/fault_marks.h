@@ -104,6 +104,7 @@ private:
     std::pair<std::size_t, std::size_t> marksOnLines(int first, int last) const;
 
     EditControl& m_control;
+    QWidget* m_viewport = nullptr;
     Margin* m_margin = nullptr;
     std::vector<FaultMark> m_marks;
     bool m_shown = true;
