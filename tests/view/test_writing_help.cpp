@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QListView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -189,17 +190,34 @@ TEST(Completion, OpensAfterParenthesisWithFunctionsOnlyUnlessSwitchedOff)
     writingHelpOptions().completeAfterParenthesis = true;
 }
 
-TEST(Completion, ChoosingANameInsertsTheName)
+TEST(Completion, ChoosingANameInsertsTheNameByKeyOrClick)
 {
-    Window w("(int velocityTable)\r\n(+ 1 ");
-    w.type("vel");
-    w.key(Qt::Key_Space, Qt::ControlModifier);
-    ASSERT_TRUE(w.completion().isOpen());
-    w.completion().setCurrentRow(rowOf(w.completion(), "velocityTable"));
-    w.key(Qt::Key_Return);
-    EXPECT_FALSE(w.completion().isOpen());
-    EXPECT_EQ(w.view->bytes(), "(int velocityTable)\r\n(+ 1 velocityTable");
-    EXPECT_FALSE(w.stepping().active());
+    const struct {
+        const char* name;
+        bool click;
+    } ways[] = {{"Enter on the picked row", false}, {"a click on the row", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        Window w("(int velocityTable)\r\n(int velocityMax)\r\n(+ 1 ");
+        w.type("vel");
+        w.key(Qt::Key_Space, Qt::ControlModifier);
+        ASSERT_TRUE(w.completion().isOpen());
+        const int row = rowOf(w.completion(), "velocityTable");
+        ASSERT_NE(row, -1);
+        if (way.click) {
+            auto* list = w.completion().popup()->findChild<QListView*>();
+            ASSERT_NE(list, nullptr);
+            const QRect r = list->visualRect(list->model()->index(row, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        } else {
+            w.completion().setCurrentRow(row);
+            w.key(Qt::Key_Return);
+        }
+        EXPECT_FALSE(w.completion().isOpen());
+        EXPECT_EQ(w.view->bytes(), "(int velocityTable)\r\n(int velocityMax)\r\n(+ 1 velocityTable");
+        EXPECT_FALSE(w.stepping().active());
+        EXPECT_TRUE(w.view->hasFocus());
+    }
 }
 
 TEST(Placeholders, ATemplateFromCompletionIsSteppedAndFilledAndUndoesStepByStep)
