@@ -10,6 +10,7 @@ packages=(
   neovim
   clang libclang-rt-14-dev
   fonts-freefont-ttf fonts-dejavu-core xvfb xauth
+  file lintian desktop-file-utils appstream
 )
 
 missing=()
