@@ -2,6 +2,7 @@
 
 #include "background_check.h"
 #include "kezeditordoc.h"
+#include "token_painter.h"
 #include "writing_help.h"
 
 #include <QCheckBox>
@@ -28,6 +29,7 @@ constexpr EditorSwitch kSwitches[] = {
     {ProfileEntry::CheckAsYouType, "Check the script for faults as you type", &BackgroundCheck::enabledSwitch},
     {ProfileEntry::WatchFiles, "Tell me when another program changes an open script's file",
      &CKEZEditorDoc::watchFilesSwitch},
+    {ProfileEntry::SyntaxColouring, "Colour the words of the script by their kind", &TokenPainter::enabledSwitch},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "go_to_line.h"
 #include "kezeditordoc.h"
 #include "kezeditorview.h"
+#include "line_number_gutter.h"
 #include "mainfrm.h"
 #include "pictures.h"
 #include "popup_menus.h"
@@ -21,6 +22,7 @@
 #include "script_document.h"
 #include "script_font.h"
 #include "single_instance.h"
+#include "token_painter.h"
 #include "user_prompts.h"
 
 #include <QApplication>
@@ -143,6 +145,8 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     m_strExeLocation = store.readString(ProfileEntry::ExeLocation);
     CChildFrame::s_bModifiedMarker = store.readInt(ProfileEntry::ModifiedMarker) != 0;
     readEditorSwitches(store);
+    LineNumberGutter::setShown(store.readInt(ProfileEntry::LineNumbers) != 0);
+    BackgroundCheck::setAnalysisWanted(TokenPainter::enabledSwitch());
 
     // The script views' commands that live outside the view itself.
     registerCheckCommands();
@@ -154,8 +158,15 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
             [this](const QString& path) { m_recentFiles.Add(path); });
     // Every script is checked as you type (while the Preferences say so).
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::documentOpened, this, [](CKEZEditorDoc* doc) {
-        if (CKEZEditorView* view = doc->view(); view && !BackgroundCheck::of(*view))
-            new BackgroundCheck(*view);
+        CKEZEditorView* view = doc->view();
+        if (!view || BackgroundCheck::of(*view))
+            return;
+        auto* check = new BackgroundCheck(*view);
+        // The language in the view: the colours take the declared names
+        // from each run of the check.
+        auto* painter = new TokenPainter(*view);
+        connect(check, &BackgroundCheck::analysed, painter, &TokenPainter::setAnalysis);
+        new LineNumberGutter(*view);
     });
     if (m_options.crashRecovery) {
         m_pRecovery = std::make_unique<CrashRecovery>();
@@ -322,6 +333,8 @@ void CKEZEditorApp::OnPreferences()
     m_nStartupOption = fields.m_nStartupOption;
     applyEditorSwitches(fields.m_editorSwitches);
     BackgroundCheck::applyEnabled();
+    BackgroundCheck::setAnalysisWanted(TokenPainter::enabledSwitch());
+    TokenPainter::applyEnabled();
     if (fields.m_bModifiedMarker != CChildFrame::s_bModifiedMarker) {
         CChildFrame::s_bModifiedMarker = fields.m_bModifiedMarker;
         if (m_pDocTemplate)

@@ -8,6 +8,7 @@
 #include "help_files.h"
 #include "insert_menu.h"
 #include "kezeditorapp.h"
+#include "line_number_gutter.h"
 #include "lock_keys.h"
 #include "menu_table.h"
 #include "pictures.h"
@@ -628,6 +629,10 @@ bool CMainFrame::onCommand(int id)
     case cmd::ViewStatusBar:
         statusBar()->setVisible(statusBar()->isHidden());
         return true;
+    case cmd::ViewLineNumbers:
+        LineNumberGutter::setShown(!LineNumberGutter::isShown());
+        profile().write(ProfileEntry::LineNumbers, LineNumberGutter::isShown() ? 1 : 0);
+        return true;
     case cmd::ViewFaults:
         m_faultsPanel->setVisible(m_faultsPanel->isHidden());
         if (!m_faultsPanel->isHidden())
@@ -655,6 +660,9 @@ bool CMainFrame::onUpdateCommand(int id, CommandState& state)
         return true;
     case cmd::ViewStatusBar:
         state.checked = !statusBar()->isHidden();
+        return true;
+    case cmd::ViewLineNumbers:
+        state.checked = LineNumberGutter::isShown();
         return true;
     case cmd::ViewFaults:
         state.checked = !m_faultsPanel->isHidden();

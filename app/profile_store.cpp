@@ -34,6 +34,8 @@ const EntryInfo& info(ProfileEntry e)
         {ProfileEntry::CallHint, "Settings", "Call Hint", QMetaType::Int, 1},
         {ProfileEntry::CheckAsYouType, "Settings", "Check As You Type", QMetaType::Int, 1},
         {ProfileEntry::FaultsPanel, "Settings", "Faults Panel", QMetaType::Int, 0},
+        {ProfileEntry::LineNumbers, "Settings", "Line Numbers", QMetaType::Int, 1},
+        {ProfileEntry::SyntaxColouring, "Settings", "Syntax Colouring", QMetaType::Int, 1},
     };
     for (const EntryInfo& i : table)
         if (i.entry == e)

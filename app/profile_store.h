@@ -26,10 +26,12 @@ enum class ProfileEntry {
     ScriptFontSize, // "Settings" / "Script Font Size", integer points, default 10
     ScriptZoom,     // "Settings" / "Script Zoom", integer points added by zooming, default 0
     FaultsPanel,    // "Settings" / "Faults Panel", integer 0 or 1, default 0: the Faults dock shown
+    LineNumbers,    // "Settings" / "Line Numbers", integer 0 or 1, default 1: the line-number gutter shown
     // The Editor Options switches (editor_options.h), integers 0 or 1:
     AutoCompletion, // "Settings" / "Auto Completion", default 1: the completion list opens after "("
     CallHint,       // "Settings" / "Call Hint", default 1: the call's form near the caret
     CheckAsYouType, // "Settings" / "Check As You Type", default 1: faults marked while typing
+    SyntaxColouring, // "Settings" / "Syntax Colouring", default 1: the words coloured by their class
 };
 
 class ProfileStore {

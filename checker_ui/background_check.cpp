@@ -20,6 +20,12 @@ namespace kez {
 namespace {
 
 bool g_enabled = true;
+bool g_analysisWanted = false;
+
+bool runsWanted()
+{
+    return g_enabled || g_analysisWanted;
+}
 std::vector<BackgroundCheck*> g_checks;
 
 // The runs of every view; two at once at most, so that a second script is
@@ -49,6 +55,7 @@ struct BackgroundCheck::Result {
     long long revision = 0;
     bool ok = true;  // false: the memory for the run could not be had
     std::vector<FaultMark> marks;
+    std::shared_ptr<const Analysis> analysis;
 };
 
 BackgroundCheck::BackgroundCheck(EditControl& control)
@@ -60,7 +67,7 @@ BackgroundCheck::BackgroundCheck(EditControl& control)
     m_marks->setShown(g_enabled);
     g_checks.push_back(this);
     connect(&control, &EditControl::textChanged, this, &BackgroundCheck::textChanged);
-    if (g_enabled)
+    if (runsWanted())
         m_pause.start(m_pauseMs, this);
 }
 
@@ -84,11 +91,20 @@ void BackgroundCheck::setEnabled(bool on)
             continue;
         check->m_marks->setShown(on);
         check->m_pending = false;
-        if (on)
+        if (runsWanted())
             check->checkNow();
         else
             check->m_pause.stop();
     }
+}
+
+void BackgroundCheck::setAnalysisWanted(bool wanted)
+{
+    const bool before = runsWanted();
+    g_analysisWanted = wanted;
+    if (runsWanted() && !before)
+        for (BackgroundCheck* check : g_checks)
+            check->checkNow();
 }
 
 bool& BackgroundCheck::enabledSwitch()
@@ -113,7 +129,7 @@ bool BackgroundCheck::isIdle() const
 
 void BackgroundCheck::textChanged()
 {
-    if (g_enabled)
+    if (runsWanted())
         m_pause.start(m_pauseMs, this);
 }
 
@@ -135,7 +151,7 @@ void BackgroundCheck::checkNow()
 
 void BackgroundCheck::startRun()
 {
-    if (!g_enabled)
+    if (!runsWanted())
         return;
     if (m_running) {
         m_pending = true;
@@ -164,8 +180,9 @@ void BackgroundCheck::startRun()
                 text.appendTo(joined, 0, text.size());
                 bytes = joined;
             }
-            const Analysis analysis = analyse(bytes);
-            result->marks = faultMarksOf(analysis.faults, text);
+            auto analysis = std::make_shared<Analysis>(analyse(bytes));
+            result->marks = faultMarksOf(analysis->faults, text);
+            result->analysis = std::move(analysis);
         } catch (const std::bad_alloc&) {
             result->ok = false;
             result->marks.clear();
@@ -183,13 +200,16 @@ void BackgroundCheck::runFinished(Result& result)
     // Too late: the text has changed and that change asked for a newer run.
     // Without the memory for a run the marks stay as they are; the next
     // pause tries again.
-    if (g_enabled && result.ok && result.revision == m_control.editor().document().revision()) {
-        QElapsedTimer handOver;
-        handOver.start();
-        m_shownRevision = result.revision;
-        m_marks->setFaults(std::move(result.marks));
-        m_lastHandOverUs = static_cast<double>(handOver.nsecsElapsed()) / 1e3;
-        emit checked();
+    if (runsWanted() && result.ok && result.revision == m_control.editor().document().revision()) {
+        if (g_enabled) {
+            QElapsedTimer handOver;
+            handOver.start();
+            m_shownRevision = result.revision;
+            m_marks->setFaults(std::move(result.marks));
+            m_lastHandOverUs = static_cast<double>(handOver.nsecsElapsed()) / 1e3;
+            emit checked();
+        }
+        emit analysed(std::move(result.analysis));
     } else {
         ++m_runsDropped;
     }

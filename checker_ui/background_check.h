@@ -20,6 +20,7 @@
 
 namespace kez {
 
+struct Analysis;
 class EditControl;
 
 class BackgroundCheck : public QObject {
@@ -63,10 +64,15 @@ public:
     // applyEnabled() then brings every view to it.
     static bool& enabledSwitch();
     static void applyEnabled();
+    // Runs after a pause even while checking is off, for analysed() (the
+    // colouring wants the declared names); off by default.
+    static void setAnalysisWanted(bool wanted);
 
 signals:
     // The marks were replaced by a run's faults.
     void checked();
+    // A run ended on the current text: its whole analysis.
+    void analysed(std::shared_ptr<const kez::Analysis> analysis);
 
 protected:
     void timerEvent(QTimerEvent* e) override;

@@ -37,6 +37,7 @@ inline constexpr int PreviousFault = 33141;
 inline constexpr int ViewToolbar = 59392;
 inline constexpr int ViewStatusBar = 59393;
 inline constexpr int ViewFaults = 33142;
+inline constexpr int ViewLineNumbers = 33143;
 
 // Format
 inline constexpr int DecreaseIndent = 32977;

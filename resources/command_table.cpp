@@ -50,6 +50,8 @@ constexpr std::array kCommands{
     // View
     CommandInfo{ViewToolbar, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar", "", true},
     CommandInfo{ViewStatusBar, "&Status Bar", "Show or hide the status bar\nToggle StatusBar", "", true},
+    CommandInfo{ViewLineNumbers, "&Line Numbers", "Show or hide the numbers of the lines beside the script\nLine Numbers",
+                "", true},
     CommandInfo{ViewFaults, "&Faults", "Show or hide the list of the faults found in the script\nFaults", "", true},
     // Format
     CommandInfo{DecreaseIndent, "&Decrease Indent\tShift+Tab", "Decreases the indentation of text\nDecrease Indent", "Shift+Tab"},

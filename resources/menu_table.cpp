@@ -24,7 +24,7 @@ MenuItemDef special(K::Kind kind) { return {kind, 0, {}, false, {}}; }
 
 MenuItemDef viewPopup()
 {
-    return popup("&View", {item(ViewToolbar), item(ViewStatusBar), sep(), item(ViewFaults)});
+    return popup("&View", {item(ViewToolbar), item(ViewStatusBar), sep(), item(ViewLineNumbers), item(ViewFaults)});
 }
 
 MenuItemDef optionsPopup()

@@ -599,6 +599,13 @@ void EditControl::updateSideBars()
     layoutSideBars();
 }
 
+void EditControl::setLineFormatter(QObject* owner, LineFormatter* formatter)
+{
+    m_formatterOwner = formatter ? owner : nullptr;
+    m_formatter = formatter;
+    viewport()->update();
+}
+
 void EditControl::layoutSideBars()
 {
     const QRect area = contentsRect();
@@ -765,8 +772,12 @@ void EditControl::paintEvent(QPaintEvent*)
     const int firstCol = std::max(0, (h - kMargin) / m_cellWidth);
     const int lastCol = firstCol + viewport()->width() / m_cellWidth + 2;
     const Selection sel = getSel();
+    LineFormatter* formatter = lineFormatter();
+    if (formatter)
+        formatter->beginPaint(p, first, last, lastCol);
     for (int line = first; line <= last; ++line)
-        paintLine(p, line, kMargin + (line - first) * m_lineHeight, sel, firstCol, lastCol);
+        paintLine(p, line, kMargin + (line - first) * m_lineHeight, sel, firstCol, lastCol,
+                  formatter ? &formatter->lineSpans(line) : nullptr);
     for (const Overlay& o : m_overlays) {
         if (!o.owner)
             continue;
@@ -795,7 +806,8 @@ void EditControl::paintEvent(QPaintEvent*)
     }
 }
 
-void EditControl::paintLine(QPainter& p, int line, int y, Selection sel, int firstCol, int lastCol) const
+void EditControl::paintLine(QPainter& p, int line, int y, Selection sel, int firstCol, int lastCol,
+                            const std::vector<LineFormatter::Span>* spans) const
 {
     const int start = lineIndex(line);
     const int length = lineLength(start);
@@ -833,10 +845,25 @@ void EditControl::paintLine(QPainter& p, int line, int y, Selection sel, int fir
     QString run;
     int runCol = col;
     bool runSelected = false;
+    // The formatter's colour of the byte at, by a walk along its spans.
+    const QRgb plain = text.rgba();
+    QRgb runColour = plain;
+    std::size_t span = 0;
+    const auto colourAt = [&](int at) {
+        if (!spans)
+            return plain;
+        const int offset = at - start;
+        while (span < spans->size() && (*spans)[span].end <= offset)
+            ++span;
+        return span < spans->size() && (*spans)[span].begin <= offset ? (*spans)[span].colour : plain;
+    };
+    const auto penFor = [&](bool selected, QRgb colour) {
+        return selected ? highlighted : colour == plain ? text : QColor::fromRgba(colour);
+    };
     auto flush = [&] {
         if (run.isEmpty())
             return;
-        p.setPen(runSelected ? highlighted : text);
+        p.setPen(penFor(runSelected, runColour));
         p.drawText(xOrigin + runCol * m_cellWidth, y + m_ascent, run);
         run.clear();
     };
@@ -845,16 +872,18 @@ void EditControl::paintLine(QPainter& p, int line, int y, Selection sel, int fir
         const auto b = static_cast<unsigned char>(ch);
         const int next = nextColumn(col, b);
         const bool selected = sel.start <= at && at < sel.end;
-        if (b == '\t' || !m_gridGlyph[b] || selected != runSelected) {
+        const QRgb colour = colourAt(at);
+        if (b == '\t' || !m_gridGlyph[b] || selected != runSelected || colour != runColour) {
             flush();
             runSelected = selected;
+            runColour = colour;
             runCol = next;
             if (b != '\t') {
                 runCol = col;
                 if (!m_gridGlyph[b]) {
                     // A glyph of another font, centred in its cell.
                     const QChar c = codepage::displayChar(b);
-                    p.setPen(selected ? highlighted : text);
+                    p.setPen(penFor(selected, colour));
                     p.setFont(m_pictureFont);
                     const QFontMetrics fm(m_pictureFont);
                     const int w = fm.horizontalAdvance(c);

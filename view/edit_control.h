@@ -29,6 +29,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QPointer>
+#include <QRgb>
 
 #include <memory>
 #include <string>
@@ -50,6 +51,26 @@ public:
     virtual ~LineOverlay() = default;
     // p paints on the viewport; lines firstLine to lastLine are on screen.
     virtual void paintOverlay(QPainter& p, int firstLine, int lastLine) = 0;
+};
+
+// Colours the text of the lines on screen and draws under it (the language's
+// colouring, the caret line); the control asks it on every paint and does
+// not own it.
+class LineFormatter {
+public:
+    // A run of a line's bytes [begin, end), offsets from the line's start.
+    struct Span {
+        int begin;
+        int end;
+        QRgb colour;
+    };
+    virtual ~LineFormatter() = default;
+    // Before lines firstLine to lastLine are painted, columns up to
+    // lastColumn on screen; p paints on the viewport, under the text.
+    virtual void beginPaint(QPainter& p, int firstLine, int lastLine, int lastColumn) = 0;
+    // The coloured runs of a line on screen, in order; bytes outside them
+    // keep the text colour.
+    virtual const std::vector<Span>& lineSpans(int line) = 0;
 };
 
 class EditControl : public QAbstractScrollArea, public EditOperations {
@@ -184,6 +205,10 @@ public:
     // updateSideBars() after a bar was shown, hidden, resized or deleted.
     void addSideBar(QWidget* bar);
     void updateSideBars();
+    // Asked for the colours of every paint until owner is destroyed
+    // (nullptr: plain text).
+    void setLineFormatter(QObject* owner, LineFormatter* formatter);
+    LineFormatter* lineFormatter() const { return m_formatterOwner ? m_formatter : nullptr; }
 
 signals:
     void modificationChanged(bool modified);
@@ -257,7 +282,8 @@ private:
     bool handleStandardKey(QKeyEvent* e);
     static bool isStandardEditKey(QKeyEvent* e);
     void dragScroll();
-    void paintLine(QPainter& p, int line, int y, Selection sel, int firstCol, int lastCol) const;
+    void paintLine(QPainter& p, int line, int y, Selection sel, int firstCol, int lastCol,
+                   const std::vector<LineFormatter::Span>* spans) const;
     unsigned char byteAt(int pos) const;
     void layoutSideBars();
     void repaintSideBars();
@@ -308,6 +334,8 @@ private:
     std::vector<Overlay> m_overlays;
     std::vector<QPointer<QWidget>> m_sideBars;
     int m_sideBarLines = -1;  // the line count when the bars were last repainted
+    QPointer<QObject> m_formatterOwner;
+    LineFormatter* m_formatter = nullptr;
 };
 
 }  // namespace kez

@@ -132,6 +132,8 @@ TEST_F(FaultsPanelTest, SwitchedOffInTheEditorOptionsNothingIsChecked)
     switches[index] = false;
     applyEditorSwitches(switches);
     BackgroundCheck::applyEnabled();
+    // The colouring runs the check for its declared names; off here too.
+    BackgroundCheck::setAnalysisWanted(false);
     flush();
     EXPECT_EQ(check().marks().count(), 0);
     EXPECT_EQ(rows(), QStringList());
@@ -149,6 +151,7 @@ TEST_F(FaultsPanelTest, SwitchedOffInTheEditorOptionsNothingIsChecked)
     switches[index] = true;
     applyEditorSwitches(switches);
     BackgroundCheck::applyEnabled();
+    BackgroundCheck::setAnalysisWanted(true);
     ASSERT_TRUE(waitChecked());
     EXPECT_EQ(rows().size(), 4);  // with the fault just typed
 }

@@ -83,7 +83,7 @@ TEST_F(MenusTest, DefaultMenuBarWithNoScriptOpen)
     EXPECT_EQ(frame().menuBar()->actions().size(), 4);
     EXPECT_EQ(describe(popup("&File")),
               (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "Recent File (gray)", "-", "E&xit"}));
-    EXPECT_EQ(describe(popup("&View")), (QStringList{"&Toolbar [x]", "&Status Bar [x]", "-", "&Faults"}));
+    EXPECT_EQ(describe(popup("&View")), (QStringList{"&Toolbar [x]", "&Status Bar [x]", "-", "&Line Numbers [x]", "&Faults"}));
     EXPECT_EQ(describe(popup("&Help")),
               (QStringList{"&Contents", "&Index", "-", "KEZ &Reference", "-", "&About KEZ Editor..."}));
 }
@@ -127,7 +127,7 @@ TEST_F(MenusTest, SaveIsEnabledOnlyWhileModifiedAndAutoIndentFollowsTheView)
     frame().router().dispatch(cmd::AutoIndent);
     EXPECT_EQ(describe(popup("F&ormat")).value(3), "Auto Indent");
     frame().router().dispatch(cmd::ViewToolbar);
-    EXPECT_EQ(describe(popup("&View")), (QStringList{"&Toolbar", "&Status Bar [x]", "-", "&Faults"}));
+    EXPECT_EQ(describe(popup("&View")), (QStringList{"&Toolbar", "&Status Bar [x]", "-", "&Line Numbers [x]", "&Faults"}));
     EXPECT_TRUE(frame().toolBar()->isHidden());
 }
 

@@ -1,0 +1,138 @@
+#include "line_number_gutter.h"
+
+#include "edit_control.h"
+#include "token_painter.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+namespace kez {
+
+namespace {
+
+bool g_shown = true;
+std::vector<LineNumberGutter*> g_gutters;
+
+// Blank cells beside the numbers: one left, one right of them.
+constexpr int kPaddingCells = 2;
+
+}  // namespace
+
+LineNumberGutter::LineNumberGutter(EditControl& control) : QWidget(&control), m_control(control)
+{
+    setObjectName(QStringLiteral("lineNumberGutter"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_digits = digitCount(control.lineCount());
+    g_gutters.push_back(this);
+    setVisible(g_shown);
+    control.addSideBar(this);
+    connect(&control, &EditControl::textChanged, this, &LineNumberGutter::textChanged);
+    connect(&control, &EditControl::selectionChanged, this, qOverload<>(&QWidget::update));
+}
+
+LineNumberGutter::~LineNumberGutter()
+{
+    std::erase(g_gutters, this);
+}
+
+LineNumberGutter* LineNumberGutter::of(const EditControl& control)
+{
+    return control.findChild<LineNumberGutter*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+int LineNumberGutter::digitCount(int lineCount)
+{
+    int digits = 1;
+    for (long long limit = 10; lineCount >= limit; limit *= 10)
+        ++digits;
+    return digits;
+}
+
+int LineNumberGutter::widthFor(int digits, int cellWidth)
+{
+    return (digits + kPaddingCells) * cellWidth;
+}
+
+void LineNumberGutter::setShown(bool shown)
+{
+    g_shown = shown;
+    for (LineNumberGutter* gutter : g_gutters) {
+        gutter->setVisible(shown);
+        gutter->m_control.updateSideBars();
+    }
+}
+
+bool LineNumberGutter::isShown()
+{
+    return g_shown;
+}
+
+QSize LineNumberGutter::sizeHint() const
+{
+    return {widthFor(m_digits, m_control.cellWidth()), 0};
+}
+
+void LineNumberGutter::textChanged()
+{
+    const int digits = digitCount(m_control.lineCount());
+    if (digits != m_digits) {
+        m_digits = digits;
+        m_control.updateSideBars();
+    }
+}
+
+void LineNumberGutter::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    const QPalette& pal = m_control.palette();
+    p.fillRect(e->rect(), pal.color(QPalette::Window));
+    p.setFont(m_control.font());
+    const int first = m_control.firstVisibleLine();
+    const int lineHeight = m_control.lineHeight();
+    const int top = m_control.cursorRect(m_control.lineIndex(first)).top();
+    const int caretLine = m_control.lineFromChar(m_control.caretPosition());
+    const int right = width() - m_control.cellWidth();
+    const QFontMetrics fm(m_control.font());
+    const int ascent = fm.ascent();
+    const TokenPainter* painter = TokenPainter::of(m_control);
+    const QColor dim = pal.color(QPalette::PlaceholderText);
+    const QColor text = pal.color(QPalette::Text);
+    for (int line = first; line < m_control.lineCount(); ++line) {
+        const int y = top + (line - first) * lineHeight;
+        if (y > height())
+            break;
+        if (y + lineHeight < e->rect().top())
+            continue;
+        const QString number = QString::number(line + 1);
+        if (line == caretLine) {
+            if (painter)
+                p.fillRect(QRect(0, y, width(), lineHeight), painter->caretLineColour());
+            p.setPen(text);
+        } else {
+            p.setPen(dim);
+        }
+        p.drawText(right - fm.horizontalAdvance(number), y + ascent, number);
+    }
+}
+
+void LineNumberGutter::mousePressEvent(QMouseEvent* e)
+{
+    // A click on a number selects its line, as in the text's left edge.
+    if (e->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(e);
+    const int first = m_control.firstVisibleLine();
+    const int top = m_control.cursorRect(m_control.lineIndex(first)).top();
+    const int y = static_cast<int>(e->position().y());
+    const int line = std::clamp(first + (y - top) / std::max(1, m_control.lineHeight()), 0,
+                                m_control.lineCount() - 1);
+    const int start = m_control.lineIndex(line);
+    const int end = line + 1 < m_control.lineCount() ? m_control.lineIndex(line + 1)
+                                                     : start + m_control.lineLength(start);
+    m_control.setSel(start, end);
+    m_control.setFocus();
+}
+
+}  // namespace kez

@@ -1,0 +1,184 @@
+#include "token_painter.h"
+
+#include "analysis.h"
+#include "document_editor.h"
+#include "parenthesis_match.h"
+#include "text_snapshot.h"
+#include "token_colours.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace kez {
+
+namespace {
+
+bool g_enabled = true;
+std::vector<TokenPainter*> g_painters;
+
+QColor mixed(const QColor& ground, const QColor& tint, double amount)
+{
+    const QColor g = ground.toRgb(), t = tint.toRgb();
+    const auto mix = [amount](double x, double y) { return x * (1 - amount) + y * amount; };
+    return QColor::fromRgbF(mix(g.redF(), t.redF()), mix(g.greenF(), t.greenF()), mix(g.blueF(), t.blueF()));
+}
+
+}  // namespace
+
+TokenPainter::TokenPainter(EditControl& control)
+    : QObject(&control), m_control(control), m_analysis(std::make_shared<Analysis>())
+{
+    setObjectName(QStringLiteral("tokenPainter"));
+    g_painters.push_back(this);
+    control.setLineFormatter(this, this);
+}
+
+TokenPainter::~TokenPainter()
+{
+    std::erase(g_painters, this);
+}
+
+TokenPainter* TokenPainter::of(const EditControl& control)
+{
+    return control.findChild<TokenPainter*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TokenPainter::setAnalysis(std::shared_ptr<const Analysis> analysis)
+{
+    if (!analysis)
+        return;
+    // The reader keeps a reference to the analysis: it goes first.
+    m_reader.reset();
+    m_analysis = std::move(analysis);
+    if (g_enabled)
+        m_control.viewport()->update();
+}
+
+bool& TokenPainter::enabledSwitch()
+{
+    return g_enabled;
+}
+
+void TokenPainter::applyEnabled()
+{
+    for (TokenPainter* painter : g_painters)
+        painter->m_control.viewport()->update();
+}
+
+QColor TokenPainter::caretLineColour() const
+{
+    const QPalette& pal = m_control.palette();
+    return mixed(pal.color(QPalette::Active, QPalette::Base), pal.color(QPalette::Active, QPalette::Highlight), 0.12);
+}
+
+QColor TokenPainter::parenthesisColour() const
+{
+    const QPalette& pal = m_control.palette();
+    return mixed(pal.color(QPalette::Active, QPalette::Base), pal.color(QPalette::Active, QPalette::Highlight), 0.38);
+}
+
+std::pair<int, int> TokenPainter::matchedParentheses() const
+{
+    const_cast<TokenPainter*>(this)->updateMatch();
+    return m_match;
+}
+
+void TokenPainter::updateMatch()
+{
+    const TextDocument& doc = m_control.editor().document();
+    const int caret = m_control.caretPosition();
+    if (doc.revision() == m_matchRevision && caret == m_matchCaret)
+        return;
+    m_matchRevision = doc.revision();
+    m_matchCaret = caret;
+    m_match = {-1, -1};
+    const TextSnapshot& text = doc.text();
+    const int at = parenthesisAtCaret(text, caret);
+    if (at < 0)
+        return;
+    const int other = matchingParenthesis(text, at);
+    if (other >= 0)
+        m_match = {std::min(at, other), std::max(at, other)};
+}
+
+void TokenPainter::beginPaint(QPainter& p, int firstLine, int lastLine, int lastColumn)
+{
+    const int width = m_control.viewport()->width();
+    const int caretLine = m_control.lineFromChar(m_control.caretPosition());
+    if (caretLine >= firstLine && caretLine <= lastLine) {
+        const QRect r = m_control.cursorRect();
+        p.fillRect(QRect(0, r.top(), width, m_control.lineHeight()), caretLineColour());
+    }
+    updateMatch();
+    if (m_match.first >= 0) {
+        const QColor colour = parenthesisColour();
+        for (const int pos : {m_match.first, m_match.second}) {
+            const int line = m_control.lineFromChar(pos);
+            if (line < firstLine || line > lastLine)
+                continue;
+            const QRect r = m_control.cursorRect(pos);
+            p.fillRect(QRect(r.left(), r.top(), m_control.cellWidth(), m_control.lineHeight()), colour);
+        }
+    }
+    m_firstLine = firstLine;
+    m_spans.clear();
+    if (g_enabled)
+        readTokens(firstLine, lastLine, lastColumn);
+}
+
+void TokenPainter::readTokens(int firstLine, int lastLine, int lastColumn)
+{
+    const QPalette::ColorGroup group = m_control.hasFocus() ? QPalette::Active : QPalette::Inactive;
+    const QPalette& pal = m_control.palette();
+    const QRgb base = pal.color(group, QPalette::Base).rgba(), text = pal.color(group, QPalette::Text).rgba();
+    if (m_colours.empty() || base != m_coloursBase || text != m_coloursText) {
+        m_colours.clear();
+        for (const QColor& c : tokenColours(pal, group))
+            m_colours.push_back(c.rgba());
+        m_coloursBase = base;
+        m_coloursText = text;
+    }
+
+    // The lines on screen, each as far as a byte can reach a column on
+    // screen (a byte takes at least one cell): a long line costs the part
+    // of it up to the window's right edge. Strings and comments end with
+    // their line, so a line cut there keeps the classes of what is shown.
+    const TextSnapshot& snapshot = m_control.editor().document().text();
+    m_page.clear();
+    for (int line = firstLine; line <= lastLine; ++line) {
+        const int start = snapshot.lineIndex(line);
+        const int length = std::min(snapshot.lineLength(start), lastColumn + 1);
+        snapshot.appendTo(m_page, start, start + length);
+        m_page += "\r\n";
+    }
+    if (!m_reader)
+        m_reader = std::make_unique<TokenReader>(*m_analysis);
+    std::vector<Token> tokens;
+    try {
+        tokens = m_reader->tokensAt(m_page, firstLine, lastLine - firstLine + 1);
+    } catch (const std::bad_alloc&) {
+        // Without the memory for the tokens the page is painted plain.
+        return;
+    }
+    m_spans.resize(static_cast<std::size_t>(lastLine - firstLine + 1));
+    for (const Token& t : tokens) {
+        if (t.tokenClass == TokenClass::Unknown)
+            continue;
+        const long long index = t.line - 1 - firstLine;
+        if (index < 0 || index >= static_cast<long long>(m_spans.size()))
+            continue;
+        m_spans[static_cast<std::size_t>(index)].push_back(
+            {static_cast<int>(t.begin), static_cast<int>(t.end), m_colours[static_cast<std::size_t>(t.tokenClass)]});
+    }
+}
+
+const std::vector<LineFormatter::Span>& TokenPainter::lineSpans(int line)
+{
+    const int index = line - m_firstLine;
+    if (index < 0 || index >= static_cast<int>(m_spans.size()))
+        return m_none;
+    return m_spans[static_cast<std::size_t>(index)];
+}
+
+}  // namespace kez
