@@ -182,6 +182,10 @@ void BackgroundCheck::startRun()
             }
             auto analysis = std::make_shared<Analysis>(analyse(bytes));
             result->marks = faultMarksOf(analysis->faults, text);
+            // The colours want the names alone: the report and the faults
+            // (large on a faulty script) are let go here, off the GUI thread.
+            std::vector<Fault>().swap(analysis->faults);
+            std::string().swap(analysis->scriptReport);
             result->analysis = std::move(analysis);
         } catch (const std::bad_alloc&) {
             result->ok = false;

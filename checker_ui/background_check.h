@@ -71,7 +71,8 @@ public:
 signals:
     // The marks were replaced by a run's faults.
     void checked();
-    // A run ended on the current text: its whole analysis.
+    // A run ended on the current text: its analysis, without the faults
+    // and the report (the marks have those).
     void analysed(std::shared_ptr<const kez::Analysis> analysis);
 
 protected:
