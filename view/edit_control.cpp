@@ -872,7 +872,9 @@ void EditControl::paintLine(QPainter& p, int line, int y, Selection sel, int fir
         const auto b = static_cast<unsigned char>(ch);
         const int next = nextColumn(col, b);
         const bool selected = sel.start <= at && at < sel.end;
-        const QRgb colour = colourAt(at);
+        // A space has no ink: it joins the run it is in, so that a line
+        // costs a drawText per token rather than per token and gap.
+        const QRgb colour = b == ' ' ? runColour : colourAt(at);
         if (b == '\t' || !m_gridGlyph[b] || selected != runSelected || colour != runColour) {
             flush();
             runSelected = selected;

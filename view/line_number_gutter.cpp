@@ -30,7 +30,7 @@ LineNumberGutter::LineNumberGutter(EditControl& control) : QWidget(&control), m_
     setVisible(g_shown);
     control.addSideBar(this);
     connect(&control, &EditControl::textChanged, this, &LineNumberGutter::textChanged);
-    connect(&control, &EditControl::selectionChanged, this, qOverload<>(&QWidget::update));
+    connect(&control, &EditControl::selectionChanged, this, &LineNumberGutter::caretMoved);
 }
 
 LineNumberGutter::~LineNumberGutter()
@@ -75,6 +75,16 @@ QSize LineNumberGutter::sizeHint() const
     return {widthFor(m_digits, m_control.cellWidth()), 0};
 }
 
+void LineNumberGutter::caretMoved()
+{
+    // Typing on a line leaves its numbers as they are.
+    const int line = m_control.lineFromChar(m_control.caretPosition());
+    if (line != m_caretLine) {
+        m_caretLine = line;
+        update();
+    }
+}
+
 void LineNumberGutter::textChanged()
 {
     const int digits = digitCount(m_control.lineCount());
@@ -94,6 +104,7 @@ void LineNumberGutter::paintEvent(QPaintEvent* e)
     const int lineHeight = m_control.lineHeight();
     const int top = m_control.cursorRect(m_control.lineIndex(first)).top();
     const int caretLine = m_control.lineFromChar(m_control.caretPosition());
+    m_caretLine = caretLine;
     const int right = width() - m_control.cellWidth();
     const QFontMetrics fm(m_control.font());
     const int ascent = fm.ascent();

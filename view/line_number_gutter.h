@@ -42,9 +42,11 @@ protected:
 
 private:
     void textChanged();
+    void caretMoved();
 
     EditControl& m_control;
     int m_digits = 1;
+    int m_caretLine = -1;  // the line whose number is painted as the caret's
 };
 
 }  // namespace kez

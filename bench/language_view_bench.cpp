@@ -1,0 +1,163 @@
+// The language in the script view on the 1,000,000-line script of
+// make_script (100 declared names), side by side in one run:
+//
+//   build/bench/language_view_bench [rounds]
+//
+// Keystroke: "x" then Backspace in the middle of the script, each with the
+// paint of what it made out of date (the events that follow it), in set-ups
+// taken in turn, round after round: "plain" (the view without the language:
+// no colours, no caret line, no gutter), "off" (colouring and line numbers
+// switched off) and "on" (both on, the declared names of a whole analysis).
+// Page: one repaint of a full page of coloured lines at a fresh place each
+// time (the tokens read anew), and of the same page again.
+// Medians of the rounds; the goal is at most 1.2 times plain for a
+// keystroke with both on, and a page within one 16 ms frame.
+
+#include "analysis.h"
+#include "kezeditorview.h"
+#include "line_number_gutter.h"
+#include "script_generator.h"
+#include "token_painter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr long long kLines = 1'000'000;
+constexpr int kKeysPerRound = 100;
+
+enum Mode { Plain, Off, Numbers, Colours, On };
+constexpr int kModeCount = 5;
+const char* const kModes[] = {"plain", "off", "numbers only", "colours only", "on"};
+
+struct Bench {
+    CKEZEditorView view;
+    kez::TokenPainter* painter = nullptr;
+    kez::LineNumberGutter* gutter = nullptr;
+
+    void setMode(Mode mode)
+    {
+        kez::TokenPainter::enabledSwitch() = mode == On || mode == Colours;
+        kez::LineNumberGutter::setShown(mode == On || mode == Numbers);
+        view.setLineFormatter(painter, mode == Plain ? nullptr : painter);
+        QApplication::processEvents();
+    }
+
+    void press(int key, const char* text)
+    {
+        const QString t = QString::fromLatin1(text);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
+        QApplication::sendEvent(&view, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
+        QApplication::sendEvent(&view, &release);
+        // What the key made out of date is painted, as in the next frame.
+        QApplication::processEvents();
+    }
+
+    // Microseconds per keystroke, over kKeysPerRound of them.
+    double keystrokes()
+    {
+        const int pos = view.lineIndex(view.lineCount() / 2) + 10;
+        view.setSel(pos, pos);
+        view.scrollCaret();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < kKeysPerRound / 2; ++i) {
+            press(Qt::Key_X, "x");
+            press(Qt::Key_Backspace, "\b");
+        }
+        return static_cast<double>(t.nsecsElapsed()) / 1e3 / kKeysPerRound;
+    }
+
+    // Microseconds for one repaint of a page: at a new place, and again.
+    std::pair<double, double> page(int round)
+    {
+        QScrollBar* v = view.verticalScrollBar();
+        v->setValue(static_cast<int>((round * 7919LL + 1000) % (kLines - 100)));
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        view.viewport()->repaint();
+        const double fresh = static_cast<double>(t.nsecsElapsed()) / 1e3;
+        t.restart();
+        view.viewport()->repaint();
+        return {fresh, static_cast<double>(t.nsecsElapsed()) / 1e3};
+    }
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    // A second argument: only that set-up (for a profiler).
+    const int only = argc > 2 ? std::atoi(argv[2]) : -1;
+
+    const std::string script = kez::bench::makeScript(kLines, 100);
+    Bench b;
+    b.view.resize(1000, 700);
+    b.view.show();
+    b.view.setBytes(script);
+    b.painter = new kez::TokenPainter(b.view);
+    b.gutter = new kez::LineNumberGutter(b.view);
+    b.painter->setAnalysis(std::make_shared<kez::Analysis>(kez::analyse(script)));
+    QApplication::processEvents();
+    const int pageLines = b.view.viewport()->height() / b.view.lineHeight();
+
+    std::vector<double> keys[kModeCount], fresh, again;
+    for (int r = 0; r < rounds; ++r) {
+        // The order turns each round, so that none is always first.
+        for (int k = 0; k < kModeCount; ++k) {
+            const Mode mode = static_cast<Mode>((r + k) % kModeCount);
+            if (only >= 0 && mode != only)
+                continue;
+            b.setMode(mode);
+            keys[mode].push_back(b.keystrokes());
+        }
+        b.setMode(On);
+        const auto [f, a] = b.page(r);
+        fresh.push_back(f);
+        again.push_back(a);
+    }
+    std::printf("1,000,000 lines (%.1f MB, 100 names), %d rounds of %d keystrokes, window 1000x700 (%d lines)\n",
+                static_cast<double>(script.size()) / 1e6, rounds, kKeysPerRound, pageLines);
+    for (const Mode m : {Plain, Off, Numbers, Colours, On})
+        if (!keys[m].empty())
+            std::printf("keystroke %-12s  %8.1f us  (%.2f x plain)\n", kModes[m], median(keys[m]),
+                        keys[Plain].empty() ? 0.0 : median(keys[m]) / median(keys[Plain]));
+    {
+        // The tokens of a page alone, as a paint asks for them.
+        b.setMode(On);
+        QImage image(100, 100, QImage::Format_ARGB32);
+        QPainter p(&image);
+        const int first = b.view.firstVisibleLine();
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 200; ++i)
+            b.painter->beginPaint(p, first, first + pageLines, 130);
+        std::printf("tokens of a page: %.1f us\n", static_cast<double>(t.nsecsElapsed()) / 1e3 / 200);
+    }
+    std::printf("page of coloured lines: %.1f us at a new place, %.1f us again\n", median(fresh), median(again));
+    return 0;
+}
