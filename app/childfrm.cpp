@@ -90,8 +90,16 @@ void CChildFrame::onDiskFileChanged(bool exists)
     showNotice(bar);
 }
 
+bool& CChildFrame::lineEndNoticeSwitch()
+{
+    static bool on = true;
+    return on;
+}
+
 void CChildFrame::onBareLineFeeds()
 {
+    if (!lineEndNoticeSwitch())
+        return;
     QPointer<CKEZEditorDoc> doc = m_pDocument;
     auto* bar = new NoticeBar(
         QStringLiteral("This script has line ends of LF alone. KEZ scripts use CR LF: the lines show joined."));

@@ -40,6 +40,9 @@ public:
     bool onUpdateCommand(int id, kez::CommandState& state) override;
 
     static int s_nWindowState;
+    // Whether a script with line ends of LF alone gets the bar that offers to
+    // convert them (an Editor Options switch).
+    static bool& lineEndNoticeSwitch();
 
     // Shows bar above the view, in place of a bar of the same object name.
     void showNotice(kez::NoticeBar* bar);

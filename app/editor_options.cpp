@@ -1,6 +1,7 @@
 #include "editor_options.h"
 
 #include "background_check.h"
+#include "childfrm.h"
 #include "kezeditordoc.h"
 #include "token_painter.h"
 #include "writing_help.h"
@@ -30,6 +31,8 @@ constexpr EditorSwitch kSwitches[] = {
     {ProfileEntry::WatchFiles, "Tell me when another program changes an open script's file",
      &CKEZEditorDoc::watchFilesSwitch},
     {ProfileEntry::SyntaxColouring, "Colour the words of the script by their kind", &TokenPainter::enabledSwitch},
+    {ProfileEntry::LineEndNotice, "Offer to convert a script's LF line ends to CR LF",
+     &CChildFrame::lineEndNoticeSwitch},
 };
 
 }  // namespace

@@ -36,6 +36,7 @@ const EntryInfo& info(ProfileEntry e)
         {ProfileEntry::FaultsPanel, "Settings", "Faults Panel", QMetaType::Int, 0},
         {ProfileEntry::LineNumbers, "Settings", "Line Numbers", QMetaType::Int, 1},
         {ProfileEntry::SyntaxColouring, "Settings", "Syntax Colouring", QMetaType::Int, 1},
+        {ProfileEntry::LineEndNotice, "Settings", "Line End Notice", QMetaType::Int, 1},
     };
     for (const EntryInfo& i : table)
         if (i.entry == e)

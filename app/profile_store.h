@@ -32,6 +32,7 @@ enum class ProfileEntry {
     CallHint,       // "Settings" / "Call Hint", default 1: the call's form near the caret
     CheckAsYouType, // "Settings" / "Check As You Type", default 1: faults marked while typing
     SyntaxColouring, // "Settings" / "Syntax Colouring", default 1: the words coloured by their class
+    LineEndNotice,  // "Settings" / "Line End Notice", default 1: the bar offering to convert LF line ends
 };
 
 class ProfileStore {

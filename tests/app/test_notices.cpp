@@ -113,6 +113,16 @@ TEST_F(NoticeTest, LineEndsOfLFAloneAreOfferedConversion)
     EXPECT_FALSE(bar(kept, "lineEndNotice"));
     EXPECT_EQ(kept->view()->bytes(), "(a)\n");
     EXPECT_FALSE(kept->IsModified());
+
+    // Switched off in the Editor Options: no bar.
+    const auto row = std::find_if(editorSwitches().begin(), editorSwitches().end(),
+                                  [](const EditorSwitch& s) { return s.entry == ProfileEntry::LineEndNotice; });
+    ASSERT_NE(row, editorSwitches().end());
+    row->flag() = false;
+    CKEZEditorDoc* quiet = open(script(QStringLiteral("quiet.kez"), "(a)\n"));
+    row->flag() = true;
+    EXPECT_FALSE(bar(quiet, "lineEndNotice"));
+    EXPECT_EQ(quiet->view()->bytes(), "(a)\n");
 }
 
 TEST_F(NoticeTest, AFileChangedElsewhereIsToldAndReloadIsOneUndoStep)

@@ -52,14 +52,14 @@ TEST_F(PreferencesCommand, EditorOptionsAreKeptOnlyWhenBothDialogsEndWithOk)
         bool preferencesOk;
         std::vector<bool> kept;
     } cases[] = {
-        {true, true, {false, true, true, true, true}},
-        {true, false, {true, true, true, true, true}},
-        {false, true, {true, true, true, true, true}},
+        {true, true, {false, true, true, true, true, true}},
+        {true, false, {true, true, true, true, true, true}},
+        {false, true, {true, true, true, true, true, true}},
     };
-    ASSERT_EQ(editorSwitches().size(), 5u);
+    ASSERT_EQ(editorSwitches().size(), 6u);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.optionsOk << c.preferencesOk);
-        applyEditorSwitches({true, true, true, true, true});
+        applyEditorSwitches({true, true, true, true, true, true});
         PreferencesFields app = fieldsFromProfile();
         app.m_editorSwitches = currentEditorSwitches();
         std::vector<QString> labels;
@@ -83,7 +83,8 @@ TEST_F(PreferencesCommand, EditorOptionsAreKeptOnlyWhenBothDialogsEndWithOk)
                                                  QStringLiteral("Show the form of the call near the caret"),
                                                  QStringLiteral("Check the script for faults as you type"),
                                                  QStringLiteral("Tell me when another program changes an open script's file"),
-                                                 QStringLiteral("Colour the words of the script by their kind")}));
+                                                 QStringLiteral("Colour the words of the script by their kind"),
+                                                 QStringLiteral("Offer to convert a script's LF line ends to CR LF")}));
         EXPECT_EQ(app.m_editorSwitches, c.kept);
         if (c.preferencesOk) {
             EXPECT_EQ(stored(ProfileEntry::AutoCompletion).toInt(), c.kept[0] ? 1 : 0);
@@ -91,13 +92,14 @@ TEST_F(PreferencesCommand, EditorOptionsAreKeptOnlyWhenBothDialogsEndWithOk)
             EXPECT_EQ(stored(ProfileEntry::CheckAsYouType).toInt(), 1);
             EXPECT_EQ(stored(ProfileEntry::WatchFiles).toInt(), 1);
             EXPECT_EQ(stored(ProfileEntry::SyntaxColouring).toInt(), 1);
+            EXPECT_EQ(stored(ProfileEntry::LineEndNotice).toInt(), 1);
             // What start-up reads back.
-            applyEditorSwitches({true, false, false, false, false});
+            applyEditorSwitches({true, false, false, false, false, false});
             readEditorSwitches(profile());
             EXPECT_EQ(currentEditorSwitches(), c.kept);
         }
     }
-    applyEditorSwitches({true, true, true, true, true});
+    applyEditorSwitches({true, true, true, true, true, true});
 }
 
 TEST_F(PreferencesCommand, FolderBrowseAppendsOneSeparatorChosenOrCancelled)
