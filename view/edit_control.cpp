@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -510,9 +511,23 @@ void EditControl::updateMetrics()
     m_cellWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('x')));
     m_lineHeight = std::max(1, fm.height());
     m_ascent = fm.ascent();
+    // The glyphs of the grid are drawn from their indexes in the font, one
+    // run of a colour at a time at the cells' places: no text shaping while
+    // painting, which would cost more than everything else in a keystroke.
+    m_rawFont = QRawFont::fromFont(font());
     for (int b = 0; b < 256; ++b) {
         const QChar c = codepage::displayChar(static_cast<unsigned char>(b));
         m_gridGlyph[b] = b == '\t' || (fm.inFontUcs4(c.unicode()) && fm.horizontalAdvance(c) == m_cellWidth);
+        m_glyphIndex[b] = 0;
+        if (m_gridGlyph[b] && b != '\t' && m_rawFont.isValid()) {
+            const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(QString(c));
+            if (glyphs.size() == 1)
+                m_glyphIndex[b] = glyphs.front();
+        }
+        // Without a glyph of its own in the view's font a byte is drawn as
+        // the fallback pictures are.
+        if (b != '\t' && m_glyphIndex[b] == 0)
+            m_gridGlyph[b] = false;
     }
     m_pictureFont = QFont(QStringLiteral("FreeMono"));
     m_pictureFont.setPixelSize(std::max(1, QFontInfo(font()).pixelSize()));
@@ -842,7 +857,8 @@ void EditControl::paintLine(QPainter& p, int line, int y, Selection sel, int fir
             p.fillRect(QRect(xOrigin + a * m_cellWidth, y, (b - a) * m_cellWidth, m_lineHeight), highlight);
     }
 
-    QString run;
+    QList<quint32> run;
+    QList<QPointF> runPositions;
     int runCol = col;
     bool runSelected = false;
     // The formatter's colour of the byte at, by a walk along its spans.
@@ -860,12 +876,21 @@ void EditControl::paintLine(QPainter& p, int line, int y, Selection sel, int fir
     const auto penFor = [&](bool selected, QRgb colour) {
         return selected ? highlighted : colour == plain ? text : QColor::fromRgba(colour);
     };
+    const auto append = [&](unsigned char b, int atCol) {
+        run.append(m_glyphIndex[b]);
+        runPositions.append(QPointF((atCol - runCol) * m_cellWidth, 0));
+    };
     auto flush = [&] {
         if (run.isEmpty())
             return;
         p.setPen(penFor(runSelected, runColour));
-        p.drawText(xOrigin + runCol * m_cellWidth, y + m_ascent, run);
+        QGlyphRun glyphs;
+        glyphs.setRawFont(m_rawFont);
+        glyphs.setGlyphIndexes(run);
+        glyphs.setPositions(runPositions);
+        p.drawGlyphRun(QPointF(xOrigin + runCol * m_cellWidth, y + m_ascent), glyphs);
         run.clear();
+        runPositions.clear();
     };
     int at = pos;
     for (const char ch : bytes) {
@@ -898,13 +923,13 @@ void EditControl::paintLine(QPainter& p, int line, int y, Selection sel, int fir
                     p.setFont(font());
                     runCol = next;
                 } else {
-                    run += codepage::displayChar(b);
+                    append(b, col);
                 }
             }
         } else {
             if (run.isEmpty())
                 runCol = col;
-            run += codepage::displayChar(b);
+            append(b, col);
         }
         col = next;
         ++at;

@@ -29,6 +29,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QPointer>
+#include <QRawFont>
 #include <QRgb>
 
 #include <memory>
@@ -298,6 +299,9 @@ private:
     // Bytes whose glyph the main font draws exactly one cell wide; the rest
     // (control pictures from a fallback font) are drawn one by one, centred.
     bool m_gridGlyph[256] = {};
+    // Each grid byte's glyph in m_rawFont, the view's font.
+    quint32 m_glyphIndex[256] = {};
+    QRawFont m_rawFont;
     QFont m_pictureFont;
     bool m_changed = false;
     bool m_wasModified = false;
