@@ -132,7 +132,9 @@ void TokenPainter::readTokens(int firstLine, int lastLine, int lastColumn)
     const QPalette::ColorGroup group = m_control.hasFocus() ? QPalette::Active : QPalette::Inactive;
     const QPalette& pal = m_control.palette();
     const QRgb base = pal.color(group, QPalette::Base).rgba(), text = pal.color(group, QPalette::Text).rgba();
-    if (m_colours.empty() || base != m_coloursBase || text != m_coloursText) {
+    if (m_colours.empty() || base != m_coloursBase || text != m_coloursText || m_cacheAnalysis != m_analysis.get()) {
+        m_cachedLines.clear();
+        m_cacheAnalysis = m_analysis.get();
         m_colours.clear();
         for (const QColor& c : tokenColours(pal, group))
             m_colours.push_back(c.rgba());
@@ -144,33 +146,92 @@ void TokenPainter::readTokens(int firstLine, int lastLine, int lastColumn)
     // screen (a byte takes at least one cell): a long line costs the part
     // of it up to the window's right edge. Strings and comments end with
     // their line, so a line cut there keeps the classes of what is shown.
+    //
+    // A line painted before with the same bytes at the same line number
+    // keeps its spans (the declared names it is read with are those of the
+    // same analysis), so a keystroke reads the tokens of its own line only.
     const TextSnapshot& snapshot = m_control.editor().document().text();
-    m_page.clear();
-    for (int line = firstLine; line <= lastLine; ++line) {
-        const int start = snapshot.lineIndex(line);
-        const int length = std::min(snapshot.lineLength(start), lastColumn + 1);
-        snapshot.appendTo(m_page, start, start + length);
-        m_page += "\r\n";
+    const std::size_t count = static_cast<std::size_t>(lastLine - firstLine + 1);
+    std::vector<CachedLine> page(count);
+    std::vector<std::size_t> misses;
+    // The page's bytes in one read where its lines are short, which spares
+    // two look-ups in the text per line; a long line is read only as far as
+    // it is shown.
+    const int pageStart = snapshot.lineIndex(firstLine);
+    const int pageEnd = lastLine + 1 < snapshot.lineCount() ? snapshot.lineIndex(lastLine + 1) : snapshot.size();
+    const bool oneRead = pageStart >= 0 && static_cast<long long>(pageEnd) - pageStart
+                                               <= static_cast<long long>(count) * (lastColumn + 3);
+    m_pageBytes.clear();
+    if (oneRead)
+        snapshot.appendTo(m_pageBytes, pageStart, pageEnd);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int line = firstLine + static_cast<int>(i);
+        CachedLine& entry = page[i];
+        entry.line = line;
+        if (oneRead) {
+            std::size_t end = m_pageBytes.find("\r\n", next);
+            if (end == std::string::npos)
+                end = m_pageBytes.size();
+            const std::size_t length = std::min(end - next, static_cast<std::size_t>(lastColumn + 1));
+            entry.bytes.assign(m_pageBytes, next, length);
+            next = std::min(end + 2, m_pageBytes.size());
+        } else {
+            const int start = snapshot.lineIndex(line);
+            const int length = std::min(snapshot.lineLength(start), lastColumn + 1);
+            snapshot.appendTo(entry.bytes, start, start + length);
+        }
+        const long long old = static_cast<long long>(line) - m_cacheFirstLine;
+        if (old >= 0 && old < static_cast<long long>(m_cachedLines.size())) {
+            CachedLine& cached = m_cachedLines[static_cast<std::size_t>(old)];
+            if (cached.line == line && cached.bytes == entry.bytes) {
+                entry.spans = std::move(cached.spans);
+                continue;
+            }
+        }
+        misses.push_back(i);
     }
     if (!m_reader)
         m_reader = std::make_unique<TokenReader>(*m_analysis);
-    std::vector<Token> tokens;
+    // Lines read one by one where few changed, the page in one read otherwise.
+    const bool whole = misses.size() > 4;
+    const auto read = [&](std::size_t from, std::size_t lines) {
+        m_page.clear();
+        for (std::size_t i = from; i < from + lines; ++i) {
+            m_page += page[i].bytes;
+            m_page += "\r\n";
+        }
+        const std::vector<Token> tokens = m_reader->tokensAt(m_page, firstLine + static_cast<long long>(from),
+                                                             static_cast<long long>(lines));
+        for (std::size_t i = from; i < from + lines; ++i)
+            page[i].spans.clear();
+        for (const Token& t : tokens) {
+            if (t.tokenClass == TokenClass::Unknown)
+                continue;
+            const long long index = t.line - 1 - firstLine;
+            if (index < static_cast<long long>(from) || index >= static_cast<long long>(from + lines))
+                continue;
+            page[static_cast<std::size_t>(index)].spans.push_back({static_cast<int>(t.begin), static_cast<int>(t.end),
+                                                                   m_colours[static_cast<std::size_t>(t.tokenClass)]});
+        }
+    };
     try {
-        tokens = m_reader->tokensAt(m_page, firstLine, lastLine - firstLine + 1);
+        if (whole) {
+            read(0, count);
+        } else {
+            for (const std::size_t i : misses)
+                read(i, 1);
+        }
     } catch (const std::bad_alloc&) {
         // Without the memory for the tokens the page is painted plain.
+        m_cachedLines.clear();
         return;
     }
-    m_spans.resize(static_cast<std::size_t>(lastLine - firstLine + 1));
-    for (const Token& t : tokens) {
-        if (t.tokenClass == TokenClass::Unknown)
-            continue;
-        const long long index = t.line - 1 - firstLine;
-        if (index < 0 || index >= static_cast<long long>(m_spans.size()))
-            continue;
-        m_spans[static_cast<std::size_t>(index)].push_back(
-            {static_cast<int>(t.begin), static_cast<int>(t.end), m_colours[static_cast<std::size_t>(t.tokenClass)]});
-    }
+    m_spans.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_spans[i] = page[i].spans;
+    m_cachedLines = std::move(page);
+    m_cacheFirstLine = firstLine;
 }
 
 const std::vector<LineFormatter::Span>& TokenPainter::lineSpans(int line)

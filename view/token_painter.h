@@ -71,6 +71,16 @@ private:
     std::vector<std::vector<Span>> m_spans;
     std::vector<Span> m_none;
     std::string m_page;
+    std::string m_pageBytes;
+    // The lines of the page last painted, with their bytes as painted.
+    struct CachedLine {
+        int line = -1;
+        std::string bytes;
+        std::vector<Span> spans;
+    };
+    std::vector<CachedLine> m_cachedLines;
+    int m_cacheFirstLine = 0;
+    const Analysis* m_cacheAnalysis = nullptr;
     // The token colours of the palette last painted with.
     std::vector<QRgb> m_colours;
     QRgb m_coloursBase = 0;

@@ -169,6 +169,32 @@ TEST_F(LanguageViewTest, OnADarkPaletteKeywordAndCommentAreDistinctAndReadableAn
     QApplication::setPalette(light);
 }
 
+TEST_F(LanguageViewTest, ALineChangedOrMovedBetweenPaintsIsColouredAfresh)
+{
+    const QByteArray text = "(message \"Done\")\r\n; a comment\r\n";
+    ASSERT_EQ(start({script("a.kez", text)}), CKEZEditorApp::StartResult::Started);
+    ASSERT_TRUE(waitAnalysed());
+    const auto colours = tokenColours(view().palette(), view().hasFocus() ? QPalette::Active : QPalette::Inactive);
+    const QColor comment = colours[static_cast<int>(TokenClass::Comment)];
+    const QColor function = colours[static_cast<int>(TokenClass::Function)];
+    ASSERT_GE(difference(comment, function), 48);
+    EXPECT_LE(difference(ink(view().viewport()->grab().toImage(), 0, 1, 8), function), 40);
+
+    // The first line becomes a comment: its words take the comment's colour
+    // at the next paint, without waiting for a new analysis.
+    view().setSel(0, 0);
+    view().replaceSel(";", true);
+    EXPECT_LE(difference(ink(view().viewport()->grab().toImage(), 0, 2, 9), comment), 40);
+
+    // A line break above moves both lines down; each keeps its own colours.
+    view().undoEdit();
+    view().setSel(0, 0);
+    view().replaceSel("\r\n", true);
+    const QImage moved = view().viewport()->grab().toImage();
+    EXPECT_LE(difference(ink(moved, 1, 1, 8), function), 40);
+    EXPECT_LE(difference(ink(moved, 2, 2, 9), comment), 40);
+}
+
 // The editor with a coloured script, in a light and a dark palette.
 TEST_F(LanguageViewTest, GrabForReview)
 {
