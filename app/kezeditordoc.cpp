@@ -2,6 +2,7 @@
 
 #include "command_ids.h"
 #include "kezeditorview.h"
+#include "line_ends.h"
 #include "profile_store.h"
 #include "script_prefetch.h"
 #include "script_file_writer.h"
@@ -195,7 +196,7 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
         reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, *reason);
         return false;
     }
-    const bool bareLineFeeds = hasBareLineFeeds(bytes);
+    const bool bareLineFeeds = kez::hasBareLineFeeds(bytes);
     if (!m_pView->setBytes(std::move(bytes))) {
         reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QString::fromLatin1(kTooLargeToOpen));
         return false;
@@ -291,28 +292,14 @@ void CKEZEditorDoc::keepOwnText()
         SetModifiedFlag(true);
 }
 
-bool CKEZEditorDoc::hasBareLineFeeds(std::string_view bytes)
-{
-    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1))
-        if (at == 0 || bytes[at - 1] != '\r')
-            return true;
-    return false;
-}
-
 void CKEZEditorDoc::convertLineEnds()
 {
     if (!m_pView)
         return;
     const std::string bytes = m_pView->bytes();
-    if (!hasBareLineFeeds(bytes))
+    if (!kez::hasBareLineFeeds(bytes))
         return;
-    std::string converted;
-    converted.reserve(bytes.size() + bytes.size() / 16);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-            converted += '\r';
-        converted += bytes[i];
-    }
+    const std::string converted = kez::withCrLfLineEnds(bytes);
     m_pView->setSel(0, -1);
     m_pView->replaceSel(converted, true);
     m_pView->setSel(0, 0);

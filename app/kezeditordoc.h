@@ -89,8 +89,6 @@ public:
     // Whether a change of the file by another program is told (the Editor
     // Options' switch, "Settings" / "Watch Files"); on unless switched off.
     static bool& watchFilesSwitch();
-    // Whether bytes hold an LF that does not follow a CR.
-    static bool hasBareLineFeeds(std::string_view bytes);
 
     // The initial name of the script Save dialog: "Script Folder" read afresh
     // plus "*.kez".

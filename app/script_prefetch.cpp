@@ -1,6 +1,7 @@
 #include "script_prefetch.h"
 
 #include "kezeditordoc.h"
+#include "line_ends.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,7 +55,7 @@ Prefetched readScript(const QString& path)
         }
         char extra;
         if (used == bytes.size() && ::read(fd, &extra, 1) == 0) {
-            const bool bareLineFeeds = CKEZEditorDoc::hasBareLineFeeds(bytes);
+            const bool bareLineFeeds = kez::hasBareLineFeeds(bytes);
             p.script = PrefetchedScript{TextSnapshot(std::move(bytes)), bareLineFeeds};
         }
     } catch (const std::bad_alloc&) {

@@ -17,7 +17,7 @@ namespace kez {
 
 struct PrefetchedScript {
     TextSnapshot text;
-    bool bareLineFeeds = false;  // see CKEZEditorDoc::hasBareLineFeeds
+    bool bareLineFeeds = false;  // see kez::hasBareLineFeeds
 };
 
 // Starts reading path (called once, first thing in main()).

@@ -2,6 +2,7 @@
 
 #include "checker.h"
 #include "code_page_1252.h"
+#include "line_ends.h"
 #include "ordered_output.h"
 #include "reindent.h"
 #include "report_texts.h"
@@ -205,16 +206,6 @@ std::optional<std::string> readFile(const std::string& name, std::FILE* in, std:
 }
 
 
-// Whether an LF ends a line without a CR before it: the script is then not
-// what the checker reads as lines, and its faults say little.
-bool hasLfLineEnds(std::string_view text)
-{
-    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
-        if (at == 0 || text[at - 1] != '\r')
-            return true;
-    return false;
-}
-
 std::string shownInMessages(const std::string& name)
 {
     return name == "-" ? "standard input" : name;
@@ -382,7 +373,7 @@ int checkFile(const std::string& name, std::FILE* in, const Options& options, bo
     }
     if (header)
         out.write("== " + name + " ==\n");
-    if (options.format == Format::Gnu && hasLfLineEnds(*text))
+    if (options.format == Format::Gnu && kez::hasBareLineFeeds(*text))
         out.write(escapeControlBytes(name) + ": warning: LF line ends (KEZ scripts use CR LF)\n");
 
     long long faults = 0;
