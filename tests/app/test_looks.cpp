@@ -7,6 +7,7 @@
 #include "kezeditorview.h"
 #include "preferences_dlg.h"
 #include "command_ids.h"
+#include "menu_table.h"
 #include "program_style.h"
 
 #include <QDir>
@@ -87,7 +88,7 @@ TEST_F(LooksTest, MainWindowWithOneAndTwoScripts)
 
     app->onCommand(cmd::New);
     flush();
-    auto context = frame().buildPopupMenu(133, frame().activeView());
+    auto context = frame().buildPopupMenu(menu::Context, frame().activeView());
     ASSERT_TRUE(context);
     saveMenu(context.get(), "menu-133");
 }

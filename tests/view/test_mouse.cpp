@@ -1,6 +1,7 @@
 // Double clicks and the right button on a shown script view.
 
 #include "command_ids.h"
+#include "menu_table.h"
 #include "popup_menus.h"
 #include "view_mouse.h"
 #include "view_test_support.h"
@@ -94,7 +95,7 @@ TEST_F(ContextMenu, RightButtonOpensAtThePointerAndKeepsTheCaret)
     sendMouse(*view, QEvent::MouseButtonRelease, at, Qt::RightButton);
 
     EXPECT_EQ(built, 1);
-    EXPECT_EQ(builtId, 133);
+    EXPECT_EQ(builtId, menu::Context);
     EXPECT_EQ(seenContextMenu, view.get());
     EXPECT_EQ(shownAt, view->viewport()->mapToGlobal(at));
     EXPECT_EQ(shownItems, 1);
