@@ -52,6 +52,7 @@ CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool
 {
     auto* frame = new CChildFrame;
     auto* view = new CKEZEditorView;
+    view->setCommandRegistry(m_viewCommands);
     kez::applyScriptFont(*view);
     kez::keepZoomInProfile(*view);
     // Typed, pasted or dropped characters the code page cannot hold: the
