@@ -15,6 +15,7 @@ class QMdiArea;
 
 namespace kez {
 class ViewCommandRegistry;
+class AppServices;
 }
 
 class CKEZEditorDocTemplate : public QObject {
@@ -28,7 +29,7 @@ public:
     static constexpr const char* kFileTypeId = "KEZEditor.Document";
     static constexpr const char* kFileTypeName = "KEZ Script";
 
-    explicit CKEZEditorDocTemplate(QObject* parent = nullptr);
+    explicit CKEZEditorDocTemplate(kez::AppServices& services, QObject* parent = nullptr);
     ~CKEZEditorDocTemplate() override;
 
     // Where child frames go; set once the main frame exists.
@@ -61,6 +62,7 @@ signals:
 private:
     void destroyDocument(CKEZEditorDoc* doc);
 
+    kez::AppServices& m_services;
     QMdiArea* m_pMdiArea = nullptr;
     const kez::ViewCommandRegistry* m_viewCommands = nullptr;
     QList<CKEZEditorDoc*> m_docs;
