@@ -10,7 +10,6 @@
 #include "doc_template.h"
 #include "editor_options.h"
 #include "fault_commands.h"
-#include "go_to_line.h"
 #include "kezeditordoc.h"
 #include "kezeditorview.h"
 #include "line_number_gutter.h"
@@ -95,6 +94,10 @@ private:
 CKEZEditorApp::CKEZEditorApp(Options options)
     : m_options(options)
 {
+    // The script views' commands that live outside the view itself.
+    addViewCommands(m_viewCommands);
+    addCheckCommands(m_viewCommands);
+    addFaultCommands(m_viewCommands);
     // Windows without an icon of their own, such as a message box shown before
     // the main window, show the program's.
     QApplication::setWindowIcon(kez::programIcon());
@@ -138,12 +141,8 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     LineNumberGutter::setShown(store.readInt(ProfileEntry::LineNumbers) != 0);
     BackgroundCheck::setAnalysisWanted(TokenPainter::enabledSwitch());
 
-    // The script views' commands that live outside the view itself.
-    registerCheckCommands();
-    registerGoToLineCommand();
-    registerFaultCommands();
-
     m_pDocTemplate = std::make_unique<CKEZEditorDocTemplate>(m_services);
+    m_pDocTemplate->setViewCommands(&m_viewCommands);
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::recentFileUsed, this,
             [this](const QString& path) { m_recentFiles.Add(path); });
     // Every script is checked as you type (while the Preferences say so).
