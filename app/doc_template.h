@@ -13,6 +13,11 @@ class CKEZEditorDoc;
 class CKEZEditorView;
 class QMdiArea;
 
+namespace kez {
+class ViewCommandRegistry;
+class AppServices;
+}
+
 class CKEZEditorDocTemplate : public QObject {
     Q_OBJECT
 
@@ -24,11 +29,13 @@ public:
     static constexpr const char* kFileTypeId = "KEZEditor.Document";
     static constexpr const char* kFileTypeName = "KEZ Script";
 
-    explicit CKEZEditorDocTemplate(QObject* parent = nullptr);
+    explicit CKEZEditorDocTemplate(kez::AppServices& services, QObject* parent = nullptr);
     ~CKEZEditorDocTemplate() override;
 
     // Where child frames go; set once the main frame exists.
     void setMdiArea(QMdiArea* area) { m_pMdiArea = area; }
+    // The commands every new view takes beyond its own (owned by the caller).
+    void setViewCommands(const kez::ViewCommandRegistry* commands) { m_viewCommands = commands; }
 
     // A new document (empty path) or the file at path, in a new child frame,
     // shown with ActivateFrame(-1) when makeVisible. nullptr when the document
@@ -55,7 +62,9 @@ signals:
 private:
     void destroyDocument(CKEZEditorDoc* doc);
 
+    kez::AppServices& m_services;
     QMdiArea* m_pMdiArea = nullptr;
+    const kez::ViewCommandRegistry* m_viewCommands = nullptr;
     QList<CKEZEditorDoc*> m_docs;
     int m_nUntitledCount = 0;
 };

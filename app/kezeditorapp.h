@@ -9,8 +9,10 @@
 // It is not the QApplication: the program (main.cpp) and the tests make that
 // first, then one CKEZEditorApp.
 
+#include "app_services.h"
 #include "command_target.h"
 #include "recent_file_list.h"
+#include "view_command_registry.h"
 
 #include <QObject>
 #include <QString>
@@ -83,8 +85,13 @@ public:
     CMainFrame* mainFrame() const { return m_pMainWnd.get(); }
     CKEZEditorDocTemplate* docTemplate() const { return m_pDocTemplate.get(); }
     kez::RecentFileList& recentFiles() { return m_recentFiles; }
+    // The script views' commands beyond the view's own.
+    const kez::ViewCommandRegistry& viewCommands() const { return m_viewCommands; }
     kez::SingleInstance* singleInstance() const { return m_pSingleInstance.get(); }
     kez::CrashRecovery* crashRecovery() const { return m_pRecovery.get(); }
+    // What the frames, documents and dialogs reach outside themselves for.
+    // A test points the ones it answers at its own before InitInstance.
+    kez::AppServices& services() { return m_services; }
 
     // The unsaved text of editors that ended without saving it, offered
     // back one by one: Yes recovers it into a modified document, No
@@ -101,7 +108,11 @@ private:
     bool ProcessShellCommand(const QStringList& files);
     void bringToFront();
 
+    // First, so that it outlives everything that was handed it.
+    kez::AppServices m_services;
     Options m_options;
+    // Before the template and the frame: every view holds on to it.
+    kez::ViewCommandRegistry m_viewCommands;
     std::unique_ptr<kez::SingleInstance> m_pSingleInstance;
     std::unique_ptr<CKEZEditorDocTemplate> m_pDocTemplate;
     std::unique_ptr<kez::CrashRecovery> m_pRecovery;
@@ -109,6 +120,3 @@ private:
     kez::RecentFileList m_recentFiles;
     bool m_bExited = false;
 };
-
-// The application object while one exists.
-CKEZEditorApp* theApp();

@@ -9,6 +9,7 @@
 #include "edit_operations.h"
 #include "go_to_line.h"
 #include "kezeditorview.h"
+#include "view_command_registry.h"
 #include "text_snapshot.h"
 
 #include <QApplication>
@@ -92,14 +93,10 @@ void OnSyntaxDebug(CKEZEditorView& view)
     RunSyntaxCheckCommand(view, true);
 }
 
-void registerCheckCommands()
+void addCheckCommands(ViewCommandRegistry& registry)
 {
-    static const bool once = [] {
-        CKEZEditorView::registerCommand(cmd::SyntaxCheck, [](CKEZEditorView& v, int) { OnSyntaxCheck(v); });
-        CKEZEditorView::registerCommand(cmd::SyntaxDebug, [](CKEZEditorView& v, int) { OnSyntaxDebug(v); });
-        return true;
-    }();
-    (void)once;
+    registry.add(cmd::SyntaxCheck, [](CKEZEditorView& v, int) { OnSyntaxCheck(v); });
+    registry.add(cmd::SyntaxDebug, [](CKEZEditorView& v, int) { OnSyntaxDebug(v); });
 }
 
 }  // namespace kez

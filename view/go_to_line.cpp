@@ -4,6 +4,7 @@
 #include "dialog_runner.h"
 #include "edit_operations.h"
 #include "kezeditorview.h"
+#include "view_command_registry.h"
 #include "user_prompts.h"
 
 #include <QIntValidator>
@@ -96,13 +97,9 @@ void runGoToLine(EditOperations& view, QWidget* parent)
         goToLine(view, dialog.line() - 1);
 }
 
-void registerGoToLineCommand()
+void addGoToLineCommand(ViewCommandRegistry& registry)
 {
-    static const bool once = [] {
-        CKEZEditorView::registerCommand(cmd::GoToLine, [](CKEZEditorView& v, int) { runGoToLine(v, v.window()); });
-        return true;
-    }();
-    (void)once;
+    registry.add(cmd::GoToLine, [](CKEZEditorView& v, int) { runGoToLine(v, v.window()); });
 }
 
 }  // namespace kez

@@ -9,6 +9,7 @@
 #include "document_editor.h"
 #include "fault_commands.h"
 #include "kezeditorview.h"
+#include "view_command_registry.h"
 #include "text_snapshot.h"
 
 #include <QHelpEvent>
@@ -233,7 +234,9 @@ TEST_F(BackgroundCheckTest, ANewerEditSupersedesARunUnderWay)
 TEST_F(BackgroundCheckTest, F8AndShiftF8GoRoundTheFaults)
 {
     ASSERT_TRUE(waitChecked());
-    registerFaultCommands();
+    ViewCommandRegistry commands;
+    addFaultCommands(commands);
+    view.setCommandRegistry(&commands);
     const auto selected = [this] { return view.selectedText(); };
     const auto caretLine = [this] { return view.lineFromChar(view.caretPosition()); };
     view.setSel(0, 0);
