@@ -7,6 +7,7 @@
 #include "profile_store.h"
 #include "script_prefetch.h"
 #include "script_file_writer.h"
+#include "sentence.h"
 #include "user_folders.h"
 #include "user_prompts.h"
 
@@ -72,7 +73,7 @@ std::optional<QString> readScriptBytes(const QString& path, std::string& bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+        return kez::asSentence(file.errorString());
     // Positions are signed 32-bit, so that is the largest script.
     if (file.size() > std::numeric_limits<int>::max() / 2)
         return QStringLiteral("The file is too large for the editor.");
@@ -85,7 +86,7 @@ std::optional<QString> readScriptBytes(const QString& path, std::string& bytes)
     }
     const qint64 got = file.read(bytes.data(), static_cast<qint64>(bytes.size()));
     if (got < 0 || file.error() != QFileDevice::NoError)
-        return file.errorString();
+        return kez::asSentence(file.errorString());
     // The file may have shrunk since its size was taken, or grown.
     bytes.resize(static_cast<std::size_t>(got));
     if (!file.atEnd()) {
