@@ -1,7 +1,7 @@
-#include "script_font.h"
+#include "app/script_font.h"
 
-#include "kezeditorview.h"
-#include "profile_store.h"
+#include "app/profile_store.h"
+#include "view/kez_editor_view.h"
 
 namespace kez {
 

@@ -1,8 +1,8 @@
-#include "fault_commands.h"
+#include "checker_ui/fault_commands.h"
 
-#include "background_check.h"
-#include "command_ids.h"
-#include "kezeditorview.h"
+#include "checker_ui/background_check.h"
+#include "resources/command_ids.h"
+#include "view/kez_editor_view.h"
 
 #include <QApplication>
 #include <QStatusTipEvent>
