@@ -1,5 +1,6 @@
 #include "app/child_frame.h"
 
+#include "app/app_services.h"
 #include "app/kez_editor_doc.h"
 #include "app/notice_bar.h"
 #include "app/profile_store.h"
@@ -113,13 +114,13 @@ void CChildFrame::onBareLineFeeds()
     showNotice(bar);
 }
 
-CChildFrame::CChildFrame(QWidget* parent)
-    : QMdiSubWindow(parent)
+CChildFrame::CChildFrame(kez::AppServices& services, QWidget* parent)
+    : QMdiSubWindow(parent), m_services(services)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // Only the two states the program writes are taken; anything else in the
     // profile (0 would hide the window) leaves the current one.
-    const int stored = profile().readInt(ProfileEntry::WindowState, s_nWindowState);
+    const int stored = m_services.profile().readInt(ProfileEntry::WindowState, s_nWindowState);
     if (stored == kShowNormal || stored == kShowMaximized)
         s_nWindowState = stored;
     // The window menu binds Ctrl+F4 in every script window, which leaves the
@@ -138,7 +139,7 @@ CChildFrame::CChildFrame(QWidget* parent)
 
 CChildFrame::~CChildFrame()
 {
-    profile().write(ProfileEntry::WindowState, s_nWindowState);
+    m_services.profile().write(ProfileEntry::WindowState, s_nWindowState);
 }
 
 void CChildFrame::ActivateFrame(int nCmdShow)

@@ -13,6 +13,7 @@
 class CKEZEditorDoc;
 
 namespace kez {
+class AppServices;
 class NoticeBar;
 }
 
@@ -24,7 +25,7 @@ public:
     static constexpr int kShowMinimized = 2;
     static constexpr int kShowMaximized = 3;
 
-    explicit CChildFrame(QWidget* parent = nullptr);
+    explicit CChildFrame(kez::AppServices& services, QWidget* parent = nullptr);
     ~CChildFrame() override;
 
     // Shows and activates the frame; -1 stands for s_nWindowState.
@@ -75,6 +76,7 @@ private:
     // s_nWindowState to 1, a maximize to 3; minimizing leaves it.
     void OnSize();
 
+    kez::AppServices& m_services;
     CKEZEditorDoc* m_pDocument = nullptr;
     // Set once the closing document has answered its save-changes question,
     // so that closing all documents does not ask again.

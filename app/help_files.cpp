@@ -9,16 +9,6 @@
 
 namespace kez {
 
-namespace {
-
-HelpViewer& viewer()
-{
-    static HelpViewer installed;
-    return installed;
-}
-
-}  // namespace
-
 QStringList helpFolders()
 {
     const QString programDir = QCoreApplication::applicationDirPath();
@@ -43,19 +33,14 @@ QString findHelpFile(const QString& fileName)
     return {};
 }
 
-bool openHelpFile(const QString& fileName)
+bool openHelpFile(const QString& fileName, const HelpViewer& viewer)
 {
     const QString path = findHelpFile(fileName);
     if (path.isEmpty())
         return false;
-    if (viewer())
-        return viewer()(path);
+    if (viewer)
+        return viewer(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-void setHelpViewer(HelpViewer v)
-{
-    viewer() = std::move(v);
 }
 
 }  // namespace kez

@@ -35,8 +35,6 @@ using namespace kez;
 
 namespace {
 
-CKEZEditorApp* g_theApp = nullptr;
-
 const char* const kNotAScript = "Cannot load %1.\n\nThis file is not a KEZ script.";
 
 // Holds back the plain messages (Ok only) of opening several files and shows
@@ -93,15 +91,9 @@ private:
 
 }  // namespace
 
-CKEZEditorApp* theApp()
-{
-    return g_theApp;
-}
-
 CKEZEditorApp::CKEZEditorApp(Options options)
     : m_options(options)
 {
-    g_theApp = this;
     // Windows without an icon of their own, such as a message box shown before
     // the main window, show the program's.
     QApplication::setWindowIcon(kez::programIcon());
@@ -115,8 +107,6 @@ CKEZEditorApp::~CKEZEditorApp()
     m_pMainWnd.reset();
     m_pDocTemplate.reset();
     m_pRecovery.reset();
-    if (g_theApp == this)
-        g_theApp = nullptr;
 }
 
 CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files, int nCmdShow)
@@ -135,9 +125,9 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     }
 
     // The standard profile settings: the recent-file list of eight.
-    m_recentFiles.ReadList();
+    ProfileStore& store = m_services.profile();
+    m_recentFiles.ReadList(store);
 
-    ProfileStore& store = profile();
     m_strLastFile = store.lastFile();
     m_nStartupOption = store.readInt(ProfileEntry::StartupOption);
     m_strScriptFolder = store.readString(ProfileEntry::ScriptFolder);
@@ -152,7 +142,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     registerGoToLineCommand();
     registerFaultCommands();
 
-    m_pDocTemplate = std::make_unique<CKEZEditorDocTemplate>();
+    m_pDocTemplate = std::make_unique<CKEZEditorDocTemplate>(m_services);
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::recentFileUsed, this,
             [this](const QString& path) { m_recentFiles.Add(path); });
     // Every script is checked as you type (while the Preferences say so).
@@ -263,8 +253,8 @@ void CKEZEditorApp::ExitInstance()
     if (m_bExited)
         return;
     m_bExited = true;
-    m_recentFiles.WriteList();
-    profile().syncOrReport();
+    m_recentFiles.WriteList(m_services.profile());
+    m_services.profile().syncOrReport();
 }
 
 CKEZEditorDoc* CKEZEditorApp::OpenDocumentFile(const QString& path)
@@ -287,7 +277,7 @@ void CKEZEditorApp::OnFileNew()
 void CKEZEditorApp::OnFileOpen()
 {
     UserPrompts::FileDialog dialog;
-    dialog.initialName = profile().readString(ProfileEntry::ScriptFolder) + QStringLiteral("*.kez");
+    dialog.initialName = m_services.profile().readString(ProfileEntry::ScriptFolder) + QStringLiteral("*.kez");
     dialog.filter = QString::fromLatin1(CKEZEditorDocTemplate::kFilterName);
     dialog.defaultSuffix = QStringLiteral("kez");
     const QStringList paths = prompts().openFileNames(dialog, true);
@@ -323,10 +313,10 @@ void CKEZEditorApp::OnAppAbout()
 
 void CKEZEditorApp::OnPreferences()
 {
-    const QFont before = kez::scriptFontFromProfile();
+    const QFont before = kez::scriptFontFromProfile(m_services.profile());
     PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, CChildFrame::s_bModifiedMarker,
                              before.family(), before.pointSize(), currentEditorSwitches()};
-    RunPreferencesCommand(fields, m_pMainWnd.get());
+    RunPreferencesCommand(m_services, fields, m_pMainWnd.get());
     m_strScriptFolder = fields.m_strScriptFolder;
     m_strExeLocation = fields.m_strExeLocation;
     m_nStartupOption = fields.m_nStartupOption;
@@ -342,7 +332,7 @@ void CKEZEditorApp::OnPreferences()
                     frame->updateTitle();
     }
     // A new script font shows at once in every open script.
-    const QFont after = kez::scriptFontFromProfile();
+    const QFont after = kez::scriptFontFromProfile(m_services.profile());
     if (after != before && m_pDocTemplate)
         for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
             if (doc->view())

@@ -9,6 +9,7 @@
 // It is not the QApplication: the program (main.cpp) and the tests make that
 // first, then one CKEZEditorApp.
 
+#include "app/app_services.h"
 #include "app/recent_file_list.h"
 #include "view/command_target.h"
 
@@ -85,6 +86,9 @@ public:
     kez::RecentFileList& recentFiles() { return m_recentFiles; }
     kez::SingleInstance* singleInstance() const { return m_pSingleInstance.get(); }
     kez::CrashRecovery* crashRecovery() const { return m_pRecovery.get(); }
+    // What the frames, documents and dialogs reach outside themselves for.
+    // A test points the ones it answers at its own before InitInstance.
+    kez::AppServices& services() { return m_services; }
 
     // The unsaved text of editors that ended without saving it, offered
     // back one by one: Yes recovers it into a modified document, No
@@ -101,6 +105,8 @@ private:
     bool ProcessShellCommand(const QStringList& files);
     void bringToFront();
 
+    // First, so that it outlives everything that was handed it.
+    kez::AppServices m_services;
     Options m_options;
     std::unique_ptr<kez::SingleInstance> m_pSingleInstance;
     std::unique_ptr<CKEZEditorDocTemplate> m_pDocTemplate;
@@ -109,6 +115,3 @@ private:
     kez::RecentFileList m_recentFiles;
     bool m_bExited = false;
 };
-
-// The application object while one exists.
-CKEZEditorApp* theApp();

@@ -1,5 +1,6 @@
 #include "app/kez_editor_doc.h"
 
+#include "app/app_services.h"
 #include "app/profile_store.h"
 #include "app/script_file_writer.h"
 #include "app/script_prefetch.h"
@@ -100,8 +101,8 @@ std::optional<QString> readScriptBytes(const QString& path, std::string& bytes)
 
 }  // namespace
 
-CKEZEditorDoc::CKEZEditorDoc(QObject* parent)
-    : QObject(parent)
+CKEZEditorDoc::CKEZEditorDoc(kez::AppServices& services, QObject* parent)
+    : QObject(parent), m_services(services)
 {
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CKEZEditorDoc::checkDisk);
     // A file replaced or removed drops out of the watch; its folder tells
@@ -318,9 +319,9 @@ bool CKEZEditorDoc::mayReplaceOnDisk(const QString& path) const
            == kez::UserPrompts::Answer::Yes;
 }
 
-QString CKEZEditorDoc::scriptDialogInitialName()
+QString CKEZEditorDoc::scriptDialogInitialName() const
 {
-    return kez::profile().readString(kez::ProfileEntry::ScriptFolder) + QStringLiteral("*.kez");
+    return m_services.profile().readString(kez::ProfileEntry::ScriptFolder) + QStringLiteral("*.kez");
 }
 
 QString CKEZEditorDoc::runScriptSaveDialog() const

@@ -27,12 +27,15 @@
 
 #include <string_view>
 
+namespace kez {
+class AppServices;
+}
 
 class CKEZEditorDoc : public QObject, public kez::CommandTarget {
     Q_OBJECT
 
 public:
-    explicit CKEZEditorDoc(QObject* parent = nullptr);
+    explicit CKEZEditorDoc(kez::AppServices& services, QObject* parent = nullptr);
     ~CKEZEditorDoc() override;
 
     // --- Pairing with the one view (see above).
@@ -92,7 +95,7 @@ public:
 
     // The initial name of the script Save dialog: "Script Folder" read afresh
     // plus "*.kez".
-    static QString scriptDialogInitialName();
+    QString scriptDialogInitialName() const;
 
 signals:
     void titleChanged(const QString& title);
@@ -117,6 +120,7 @@ private:
     void watchFile();
     void checkDisk();
 
+    kez::AppServices& m_services;
     QPointer<CKEZEditorView> m_pView;
     QString m_strPathName;
     QString m_strTitle;

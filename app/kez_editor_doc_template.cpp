@@ -1,5 +1,6 @@
 #include "app/kez_editor_doc_template.h"
 
+#include "app/app_services.h"
 #include "app/child_frame.h"
 #include "app/kez_editor_doc.h"
 #include "app/script_font.h"
@@ -39,8 +40,8 @@ bool samePath(const QString& a, const QString& b)
     return !a.isEmpty() && !b.isEmpty() && comparablePath(a) == comparablePath(b);
 }
 
-CKEZEditorDocTemplate::CKEZEditorDocTemplate(QObject* parent)
-    : QObject(parent)
+CKEZEditorDocTemplate::CKEZEditorDocTemplate(kez::AppServices& services, QObject* parent)
+    : QObject(parent), m_services(services)
 {
 }
 
@@ -51,17 +52,17 @@ CKEZEditorDocTemplate::~CKEZEditorDocTemplate()
 
 CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool makeVisible)
 {
-    auto* frame = new CChildFrame;
+    auto* frame = new CChildFrame(m_services);
     auto* view = new CKEZEditorView;
-    kez::applyScriptFont(*view);
-    kez::keepZoomInProfile(*view);
+    kez::applyScriptFont(*view, m_services.profile());
+    kez::keepZoomInProfile(*view, m_services);
     // Typed, pasted or dropped characters the code page cannot hold: the
     // message pane says which became "?".
     connect(view, &kez::EditControl::charactersReplaced, view, [view](QChar first, int count) {
         if (auto* main = qobject_cast<QMainWindow*>(view->window()))
             main->statusBar()->showMessage(replacedMessage(first, count), kReplacedMessageMs);
     });
-    auto* doc = new CKEZEditorDoc(this);
+    auto* doc = new CKEZEditorDoc(m_services, this);
     frame->setWidget(view);
     frame->setWindowIcon(kez::documentIcon());
     frame->setDocument(doc);

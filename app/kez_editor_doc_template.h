@@ -13,6 +13,10 @@ class CKEZEditorDoc;
 class CKEZEditorView;
 class QMdiArea;
 
+namespace kez {
+class AppServices;
+}
+
 class CKEZEditorDocTemplate : public QObject {
     Q_OBJECT
 
@@ -24,7 +28,7 @@ public:
     static constexpr const char* kFileTypeId = "KEZEditor.Document";
     static constexpr const char* kFileTypeName = "KEZ Script";
 
-    explicit CKEZEditorDocTemplate(QObject* parent = nullptr);
+    explicit CKEZEditorDocTemplate(kez::AppServices& services, QObject* parent = nullptr);
     ~CKEZEditorDocTemplate() override;
 
     // Where child frames go; set once the main frame exists.
@@ -55,6 +59,7 @@ signals:
 private:
     void destroyDocument(CKEZEditorDoc* doc);
 
+    kez::AppServices& m_services;
     QMdiArea* m_pMdiArea = nullptr;
     QList<CKEZEditorDoc*> m_docs;
     int m_nUntitledCount = 0;

@@ -221,7 +221,7 @@ void CMainFrame::createFaultsPanel()
 {
     m_faultsPanel = new FaultsPanel(this);
     addDockWidget(Qt::BottomDockWidgetArea, m_faultsPanel);
-    m_faultsPanel->setVisible(profile().readInt(ProfileEntry::FaultsPanel) != 0);
+    m_faultsPanel->setVisible(m_app.services().profile().readInt(ProfileEntry::FaultsPanel) != 0);
 }
 
 void CMainFrame::closeActiveScriptWindow()
@@ -610,10 +610,10 @@ bool CMainFrame::onCommand(int id)
     switch (id) {
     case cmd::HelpContents:
     case cmd::HelpIndex:
-        openHelpFile(QString::fromLatin1(kEditorHelpFile));
+        openHelpFile(QString::fromLatin1(kEditorHelpFile), m_app.services().helpViewer);
         return true;
     case cmd::HelpReference:
-        openHelpFile(QString::fromLatin1(kReferenceHelpFile));
+        openHelpFile(QString::fromLatin1(kReferenceHelpFile), m_app.services().helpViewer);
         return true;
     case cmd::WindowCascade:
         Cascade();
@@ -632,7 +632,7 @@ bool CMainFrame::onCommand(int id)
         return true;
     case cmd::ViewLineNumbers:
         LineNumberGutter::setShown(!LineNumberGutter::isShown());
-        profile().write(ProfileEntry::LineNumbers, LineNumberGutter::isShown() ? 1 : 0);
+        m_app.services().profile().write(ProfileEntry::LineNumbers, LineNumberGutter::isShown() ? 1 : 0);
         return true;
     case cmd::ViewFaults:
         m_faultsPanel->setVisible(m_faultsPanel->isHidden());
@@ -678,7 +678,7 @@ void CMainFrame::InitialShowWindow(int nCmdShow)
     WindowPlacement wp;
     unsigned showCmd = unsigned(nCmdShow);
     bool restoreToMaximized = false;
-    if (ReadWindowPlacement(&wp)) {
+    if (ReadWindowPlacement(m_app.services().profile(), &wp)) {
         if (nCmdShow != int(WindowPlacement::kShowNormal))
             wp.showCmd = unsigned(nCmdShow);
         applyPlacement(*this, wp);
@@ -710,8 +710,8 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     // A window minimized from maximized still carries the maximized state in
     // Qt, but it is not maximized at this moment.
     wp.flags = isMaximized() && !isMinimized() ? WindowPlacement::kRestoreToMaximized : 0;
-    WriteWindowPlacement(&wp);
-    profile().write(ProfileEntry::FaultsPanel, m_faultsPanel && !m_faultsPanel->isHidden() ? 1 : 0);
+    WriteWindowPlacement(m_app.services().profile(), &wp);
+    m_app.services().profile().write(ProfileEntry::FaultsPanel, m_faultsPanel && !m_faultsPanel->isHidden() ? 1 : 0);
     // A hand-over taken now would open into a window about to close.
     SingleInstance* channel = m_app.singleInstance();
     if (channel)

@@ -1,5 +1,6 @@
 #include "app/preferences_dialog.h"
 
+#include "app/app_services.h"
 #include "app/editor_options.h"
 #include "app/profile_store.h"
 #include "app/tools_menu_entry.h"
@@ -219,7 +220,7 @@ void CPreferencesDlg::OnEditorOptions()
 
 namespace kez {
 
-void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
+void RunPreferencesCommand(AppServices& services, PreferencesFields& appFields, QWidget* parent)
 {
     CPreferencesDlg dlg(parent ? parent : QApplication::activeWindow());
     dlg.m_strExeLocation = appFields.m_strExeLocation;
@@ -242,7 +243,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     appFields.m_editorSwitches = dlg.m_editorSwitches;
 
     // All three on every OK, whatever changed.
-    ProfileStore& store = profile();
+    ProfileStore& store = services.profile();
     store.write(ProfileEntry::ScriptFolder, appFields.m_strScriptFolder);
     store.write(ProfileEntry::ExeLocation, appFields.m_strExeLocation);
     store.write(ProfileEntry::StartupOption, appFields.m_nStartupOption);
@@ -258,7 +259,7 @@ void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent)
     // refusal is not the user's concern here and shows nothing. An empty
     // location leaves an earlier entry in place.
     if (!appFields.m_strExeLocation.isEmpty())
-        toolsMenuEntry().write(appFields.m_strExeLocation);
+        services.toolsMenuEntry().write(appFields.m_strExeLocation);
 }
 
 }  // namespace kez

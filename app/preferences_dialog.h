@@ -22,6 +22,8 @@ class QLineEdit;
 
 namespace kez {
 
+class AppServices;
+
 // Ids of the dialog's controls.
 namespace preferences_control {
 inline constexpr int Ok = 1;
@@ -59,12 +61,12 @@ struct PreferencesFields {
 };
 
 // The Preferences command. On OK copies the dialog's fields into appFields,
-// writes "Script Folder", "Exe Location" and "Startup Option" to profile()
-// (all three, every time, in that order) and, when a program location is set,
-// the Tools-menu entry (toolsMenuEntry(); a failure there is silent). On
+// writes "Script Folder", "Exe Location" and "Startup Option" to the services'
+// profile (all three, every time, in that order) and, when a program location
+// is set, their Tools-menu entry (a failure there is silent). On
 // Cancel changes nothing. The dialog is owned by parent (the active window
 // when null) and runs through kez::dialogRunner(), so tests can answer it.
-void RunPreferencesCommand(PreferencesFields& appFields, QWidget* parent = nullptr);
+void RunPreferencesCommand(AppServices& services, PreferencesFields& appFields, QWidget* parent = nullptr);
 
 }  // namespace kez
 

@@ -33,14 +33,14 @@ QString shortened(const QString& path)
 
 }  // namespace
 
-void RecentFileList::ReadList()
+void RecentFileList::ReadList(const ProfileStore& store)
 {
-    m_files = profile().recentFiles().mid(0, kSize);
+    m_files = store.recentFiles().mid(0, kSize);
 }
 
-void RecentFileList::WriteList()
+void RecentFileList::WriteList(ProfileStore& store) const
 {
-    profile().writeRecentFiles(m_files);
+    store.writeRecentFiles(m_files);
 }
 
 void RecentFileList::Add(const QString& path)

@@ -22,8 +22,6 @@ constexpr ToolsMenuValue kValues[] = {
     {"Type", "Generic"},
 };
 
-ToolsMenuEntry* g_redirected = nullptr;
-
 std::unique_ptr<QSettings> openSettings(const QString& iniFile)
 {
     // The native format keeps the entry where the sequencer looks on each
@@ -61,17 +59,6 @@ bool ToolsMenuEntry::write(const QString& exePath) const
 QString ToolsMenuEntry::fileName() const
 {
     return openSettings(m_iniFile)->fileName();
-}
-
-ToolsMenuEntry& toolsMenuEntry()
-{
-    static ToolsMenuEntry systemWide;
-    return g_redirected ? *g_redirected : systemWide;
-}
-
-void setToolsMenuEntry(ToolsMenuEntry* entry)
-{
-    g_redirected = entry;
 }
 
 }  // namespace kez

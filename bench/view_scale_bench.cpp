@@ -12,6 +12,7 @@
 // The keys are pressed at the start, in the middle and at the end of the
 // script, each benchmark from a freshly placed caret.
 
+#include "app/app_services.h"
 #include "app/kez_editor_doc.h"
 #include "bench/script_generator.h"
 #include "resources/command_ids.h"
@@ -198,7 +199,8 @@ void BM_LoadToPaint(benchmark::State& state, const std::string* bytes)
 void BM_Save(benchmark::State& state)
 {
     CKEZEditorView& view = loadedView(script());
-    CKEZEditorDoc doc;
+    kez::AppServices services;
+    CKEZEditorDoc doc(services);
     doc.attachView(&view);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.kez"));
@@ -241,7 +243,8 @@ int openForMemory(const char* path)
     CKEZEditorView view;
     view.resize(1000, 700);
     view.show();
-    CKEZEditorDoc doc;
+    kez::AppServices services;
+    CKEZEditorDoc doc(services);
     doc.attachView(&view);
     if (!doc.onOpenDocument(QString::fromLocal8Bit(path)))
         return 1;

@@ -117,7 +117,6 @@ protected:
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(m_dir.isValid());
         m_profile = std::make_unique<ProfileStore>(m_dir.filePath(QStringLiteral("profile.ini")));
-        setProfile(m_profile.get());
         setPrompts(&prompts);
         CChildFrame::s_nWindowState = CChildFrame::kShowMaximized;
     }
@@ -127,8 +126,11 @@ protected:
         app.reset();
         flush();
         setPrompts(nullptr);
-        setProfile(nullptr);
     }
+
+    // The editor's services as this test answers them; called before the
+    // editor starts.
+    virtual void answer(AppServices& services) { services.useProfile(*m_profile); }
 
     // Starts the editor as the program would, with the command line's files.
     CKEZEditorApp::StartResult start(const QStringList& files = {}, int nCmdShow = 1)
@@ -137,6 +139,7 @@ protected:
         options.singleInstance = false;
         options.quitWhenClosed = false;
         app = std::make_unique<CKEZEditorApp>(options);
+        answer(app->services());
         const auto result = app->InitInstance(files, nCmdShow);
         flush();
         return result;

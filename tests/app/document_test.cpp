@@ -1,6 +1,7 @@
 // The script document: New, Open, Save and Save As with their dialog, the
 // framework's save question, byte-exact files and atomic saving.
 
+#include "app/app_services.h"
 #include "app/kez_editor_doc.h"
 #include "app/profile_store.h"
 #include "app/script_prefetch.h"
@@ -85,14 +86,13 @@ protected:
         : store(dir.filePath(QStringLiteral("profile.ini")))
     {
         kez::setPrompts(&prompts);
-        kez::setProfile(&store);
+        services.useProfile(store);
         store.write(kez::ProfileEntry::ScriptFolder, folder());
         fresh();
     }
     ~DocumentFixture() override
     {
         kez::setPrompts(nullptr);
-        kez::setProfile(nullptr);
     }
 
     // A new document and view, as the template makes them.
@@ -100,7 +100,7 @@ protected:
     {
         doc.reset();
         view = std::make_unique<CKEZEditorView>();
-        doc = std::make_unique<CKEZEditorDoc>();
+        doc = std::make_unique<CKEZEditorDoc>(services);
         doc->attachView(view.get());
         QObject::connect(doc.get(), &CKEZEditorDoc::recentFileUsed, [this](const QString& p) { recent.push_back(p); });
     }
@@ -139,6 +139,7 @@ protected:
 
     QTemporaryDir dir;
     kez::ProfileStore store;
+    kez::AppServices services;
     ScriptedPrompts prompts;
     std::unique_ptr<CKEZEditorView> view;
     std::unique_ptr<CKEZEditorDoc> doc;
@@ -237,7 +238,7 @@ TEST_F(DocumentFixture, SavedPathsGoToTheRecentFiles)
     doc->OnFileSave();
     writeFile(file(QStringLiteral("b.kez")), "b");
     CKEZEditorView otherView;
-    CKEZEditorDoc other;
+    CKEZEditorDoc other(services);
     other.attachView(&otherView);
     std::vector<QString> otherRecent;
     QObject::connect(&other, &CKEZEditorDoc::recentFileUsed, [&](const QString& p) { otherRecent.push_back(p); });
@@ -391,7 +392,7 @@ TEST_F(DocumentFixture, TheSameFileSavedFromTwoWindowsAsksTheSecond)
     writeFile(path, "old");
     ASSERT_TRUE(doc->onOpenDocument(path));
     CKEZEditorView otherView;
-    CKEZEditorDoc other;
+    CKEZEditorDoc other(services);
     other.attachView(&otherView);
     ASSERT_TRUE(other.onOpenDocument(path));
 

@@ -19,10 +19,6 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        setHelpViewer([this](const QString& path) {
-            opened << path;
-            return true;
-        });
         m_savedCwd = QDir::currentPath();
     }
     void TearDown() override
@@ -30,8 +26,15 @@ protected:
         QDir::setCurrent(m_savedCwd);
         for (const QString& f : m_planted)
             QFile::remove(f);
-        setHelpViewer({});
         AppFixture::TearDown();
+    }
+    void answer(AppServices& services) override
+    {
+        AppFixture::answer(services);
+        services.helpViewer = [this](const QString& path) {
+            opened << path;
+            return true;
+        };
     }
     QString plant(const QString& folder, const char* name)
     {
@@ -70,7 +73,7 @@ TEST_F(HelpTest, AFileInTheCurrentFolderIsNeverOpened)
 TEST_F(HelpTest, AMissingFileDoesNothingVisible)
 {
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
-    EXPECT_FALSE(openHelpFile(QStringLiteral("No Such Help 7f3a.chm")));
+    EXPECT_FALSE(openHelpFile(QStringLiteral("No Such Help 7f3a.chm"), app->services().helpViewer));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(prompts.messages.empty());
 }

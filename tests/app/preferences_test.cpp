@@ -25,7 +25,7 @@ TEST_F(PreferencesCommand, FirstUseShowsTheDefaultsAndStoresThemOnOk)
 {
     PreferencesFields app = fieldsFromProfile();
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
-    RunPreferencesCommand(app);
+    RunPreferencesCommand(m_services, app);
 
     ASSERT_EQ(m_dialog.opened.size(), 1u);
     EXPECT_EQ(m_dialog.opened[0].title, QStringLiteral("KEZ Editor Preferences"));
@@ -40,7 +40,7 @@ TEST_F(PreferencesCommand, FirstUseShowsTheDefaultsAndStoresThemOnOk)
     EXPECT_EQ(stored(ProfileEntry::StartupOption).toInt(), 0);
     EXPECT_TRUE(stored(ProfileEntry::StartupOption).isValid());
     EXPECT_TRUE(toolsMenuValues().empty());
-    EXPECT_FALSE(QFile::exists(toolsMenuEntry().fileName()));
+    EXPECT_FALSE(QFile::exists(m_services.toolsMenuEntry().fileName()));
     EXPECT_TRUE(m_prompts.messages.empty());
 }
 
@@ -78,7 +78,7 @@ TEST_F(PreferencesCommand, EditorOptionsAreKeptOnlyWhenBothDialogsEndWithOk)
             click(d, pc::EditorOptions);
             click(d, c.preferencesOk ? pc::Ok : pc::Cancel);
         };
-        RunPreferencesCommand(app);
+        RunPreferencesCommand(m_services, app);
         EXPECT_EQ(labels, (std::vector<QString>{QStringLiteral("Open the completion list after \"(\""),
                                                  QStringLiteral("Show the form of the call near the caret"),
                                                  QStringLiteral("Check the script for faults as you type"),
@@ -95,7 +95,7 @@ TEST_F(PreferencesCommand, EditorOptionsAreKeptOnlyWhenBothDialogsEndWithOk)
             EXPECT_EQ(stored(ProfileEntry::LineEndNotice).toInt(), 1);
             // What start-up reads back.
             applyEditorSwitches({true, false, false, false, false, false});
-            readEditorSwitches(profile());
+            readEditorSwitches(m_services.profile());
             EXPECT_EQ(currentEditorSwitches(), c.kept);
         }
     }
@@ -127,7 +127,7 @@ TEST_F(PreferencesCommand, FolderBrowseAppendsOneSeparatorChosenOrCancelled)
             shown = text(d, pc::ScriptFolder);
             click(d, pc::Ok);
         };
-        RunPreferencesCommand(app);
+        RunPreferencesCommand(m_services, app);
 
         ASSERT_EQ(m_prompts.folderRequests.size(), 1u);
         EXPECT_EQ(m_prompts.folderRequests[0].title, QStringLiteral("Select your default KEZ script folder"));
@@ -167,7 +167,7 @@ TEST_F(PreferencesCommand, ProgramBrowseAcceptsOnlyTheEditorsOwnFileName)
             shown = text(d, pc::ExeLocation);
             click(d, pc::Ok);
         };
-        RunPreferencesCommand(app);
+        RunPreferencesCommand(m_services, app);
 
         EXPECT_EQ(shown, c.after);
         EXPECT_EQ(app.m_strExeLocation, c.after);
@@ -201,7 +201,7 @@ TEST_F(PreferencesCommand, OkWithoutChangesWritesEverythingAndRewritesTheToolsMe
     }
     PreferencesFields app{QStringLiteral("/home/ann/Scripts/"), kExe, 2};
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
-    RunPreferencesCommand(app);
+    RunPreferencesCommand(m_services, app);
 
     EXPECT_EQ(m_dialog.opened.at(0).checkedOption, 2);
     EXPECT_EQ(m_dialog.opened.at(0).exeText, kExe);
@@ -231,7 +231,7 @@ TEST_F(PreferencesCommand, FontButtonChoosesTheScriptFontWhichOkStores)
             shown = static_cast<QLineEdit*>(d.control(pc::ScriptFont))->text();
             click(d, pc::Ok);
         };
-        RunPreferencesCommand(app);
+        RunPreferencesCommand(m_services, app);
         ASSERT_FALSE(m_prompts.fontRequests.empty());
         EXPECT_EQ(m_prompts.fontRequests.back().family(), QStringLiteral("DejaVu Sans Mono"));
         EXPECT_EQ(m_prompts.fontRequests.back().pointSize(), 10);
@@ -247,15 +247,15 @@ TEST_F(PreferencesCommand, FontButtonChoosesTheScriptFontWhichOkStores)
 
 TEST_F(PreferencesCommand, OkCreatesTheToolsMenuEntryWhenMissing)
 {
-    ASSERT_FALSE(QFile::exists(toolsMenuEntry().fileName()));
-    ASSERT_TRUE(toolsMenuEntry().fileName().startsWith(systemFolder()));
+    ASSERT_FALSE(QFile::exists(m_services.toolsMenuEntry().fileName()));
+    ASSERT_TRUE(m_services.toolsMenuEntry().fileName().startsWith(systemFolder()));
     m_prompts.files = {kExe};
     PreferencesFields app = fieldsFromProfile();
     m_dialog.script = [](CPreferencesDlg& d) {
         click(d, pc::BrowseExe);
         click(d, pc::Ok);
     };
-    RunPreferencesCommand(app);
+    RunPreferencesCommand(m_services, app);
 
     EXPECT_EQ(toolsMenuValues(), expectedEntry(kExe));
     EXPECT_EQ(stored(ProfileEntry::ExeLocation).toString(), kExe);
@@ -266,7 +266,7 @@ TEST_F(PreferencesCommand, EmptyProgramLocationLeavesAnEarlierEntry)
     ToolsMenuEntry().write(QStringLiteral("/old/kez-editor"));
     PreferencesFields app{QStringLiteral("*.kez"), QString(), 0};
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
-    RunPreferencesCommand(app);
+    RunPreferencesCommand(m_services, app);
 
     EXPECT_EQ(toolsMenuValues(), expectedEntry(QStringLiteral("/old/kez-editor")));
     EXPECT_EQ(stored(ProfileEntry::ExeLocation), QVariant(QString()));
@@ -289,7 +289,7 @@ TEST_F(PreferencesCommand, CancelAfterBrowsingChangesNothing)
         exeShown = text(d, pc::ExeLocation);
         click(d, pc::Cancel);
     };
-    RunPreferencesCommand(app);
+    RunPreferencesCommand(m_services, app);
 
     // The browsing did take effect inside the dialog...
     EXPECT_EQ(folderShown, QStringLiteral("/home/ann/Scripts/"));
@@ -309,7 +309,7 @@ TEST_F(PreferencesCommand, EscapeCancels)
         click(d, pc::StartLastFile);
         QTest::keyClick(&d, Qt::Key_Escape);
     };
-    RunPreferencesCommand(app);
+    RunPreferencesCommand(m_services, app);
     EXPECT_EQ(app.m_nStartupOption, 0);
     EXPECT_FALSE(QFile::exists(profileFile()));
 }
@@ -330,7 +330,7 @@ TEST_F(PreferencesCommand, UnwritableToolsMenuLocationIsSilentAndTheProfileIsSti
         click(d, pc::BrowseExe);
         click(d, pc::Ok);
     };
-    RunPreferencesCommand(app);
+    RunPreferencesCommand(m_services, app);
 
     EXPECT_TRUE(m_prompts.messages.empty());
     EXPECT_EQ(app.m_strExeLocation, kExe);
@@ -346,17 +346,16 @@ TEST_F(PreferencesCommand, AProfileThatCannotBeWrittenIsReported)
     const QString blocked = m_dir.filePath(QStringLiteral("blocked.ini"));
     ASSERT_TRUE(QDir().mkpath(blocked));
     ProfileStore store(blocked);
-    setProfile(&store);
+    m_services.useProfile(store);
     PreferencesFields app{QStringLiteral("/home/ann/Scripts/"), QString(), 1};
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
-    RunPreferencesCommand(app);
+    RunPreferencesCommand(m_services, app);
     ASSERT_EQ(m_prompts.messages.size(), 1u);
     EXPECT_EQ(m_prompts.messages[0].text,
               QStringLiteral("Cannot save the settings in %1.\n\nThe file cannot be written.").arg(blocked));
     EXPECT_EQ(m_prompts.messages[0].icon, UserPrompts::Icon::Warning);
     // What was chosen holds for this run.
     EXPECT_EQ(app.m_strScriptFolder, QStringLiteral("/home/ann/Scripts/"));
-    setProfile(&m_profile);
 }
 
 TEST_F(PreferencesCommand, AProfileWithAMalformedLineIsWrittenWithoutComplaint)
@@ -368,13 +367,12 @@ TEST_F(PreferencesCommand, AProfileWithAMalformedLineIsWrittenWithoutComplaint)
     f.write("[Settings]\nno equals sign\n[Broken\n");
     f.close();
     ProfileStore store(ini);
-    setProfile(&store);
+    m_services.useProfile(store);
     PreferencesFields app{QStringLiteral("/home/ann/Scripts/"), QString(), 1};
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
-    RunPreferencesCommand(app);
+    RunPreferencesCommand(m_services, app);
     EXPECT_TRUE(m_prompts.messages.empty());
     EXPECT_EQ(ProfileStore(ini).readString(ProfileEntry::ScriptFolder), QStringLiteral("/home/ann/Scripts/"));
-    setProfile(&m_profile);
 }
 
 TEST_F(PreferencesCommand, StartupOptionRadioGroup)
@@ -406,7 +404,7 @@ TEST_F(PreferencesCommand, StartupOptionRadioGroup)
             click(d, pc::Ok);
         };
         m_dialog.opened.clear();
-        RunPreferencesCommand(app);
+        RunPreferencesCommand(m_services, app);
 
         EXPECT_EQ(m_dialog.opened.at(0).checkedOption, c.selectedAtOpen);
         if (c.click) {
@@ -430,7 +428,7 @@ TEST_F(PreferencesCommand, ChosenFolderKeepsTheOtherChoicesMadeInTheDialog)
         click(d, pc::BrowseFolder);
         click(d, pc::Ok);
     };
-    RunPreferencesCommand(app);
+    RunPreferencesCommand(m_services, app);
 
     EXPECT_EQ(app.m_strScriptFolder, QStringLiteral("/home/ann/Scripts/"));
     EXPECT_EQ(app.m_strExeLocation, kExe);
@@ -442,7 +440,7 @@ TEST_F(PreferencesCommand, DialogBelongsToTheGivenWindow)
     QWidget mainWindow;
     PreferencesFields app;
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Cancel); };
-    RunPreferencesCommand(app, &mainWindow);
+    RunPreferencesCommand(m_services, app, &mainWindow);
     EXPECT_EQ(m_dialog.opened.at(0).parent, &mainWindow);
 }
 
@@ -461,7 +459,7 @@ TEST_F(PreferencesCommand, RunnerInstalledOverAnotherTakesItsPlaceUntilRemoved)
             click(d, pc::Ok);
             return d.result();
         });
-        RunPreferencesCommand(app);
+        RunPreferencesCommand(m_services, app);
     }
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(m_dialog.opened.empty());
@@ -493,7 +491,7 @@ TEST_F(PreferencesCommand, RunsInARealModalLoop)
         }
     });
     timer.start();
-    RunPreferencesCommand(app);
+    RunPreferencesCommand(m_services, app);
     timer.stop();
     EXPECT_EQ(shownFolder, QStringLiteral("*.kez"));
     EXPECT_EQ(app.m_nStartupOption, 2);
