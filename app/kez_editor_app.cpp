@@ -18,7 +18,6 @@
 #include "resources/pictures.h"
 #include "resources/popup_menus.h"
 #include "view/dialog_runner.h"
-#include "view/go_to_line.h"
 #include "view/kez_editor_view.h"
 #include "view/line_number_gutter.h"
 #include "view/token_painter.h"
@@ -94,6 +93,10 @@ private:
 CKEZEditorApp::CKEZEditorApp(Options options)
     : m_options(options)
 {
+    // The script views' commands that live outside the view itself.
+    addViewCommands(m_viewCommands);
+    addCheckCommands(m_viewCommands);
+    addFaultCommands(m_viewCommands);
     // Windows without an icon of their own, such as a message box shown before
     // the main window, show the program's.
     QApplication::setWindowIcon(kez::programIcon());
@@ -137,12 +140,8 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     LineNumberGutter::setShown(store.readInt(ProfileEntry::LineNumbers) != 0);
     BackgroundCheck::setAnalysisWanted(TokenPainter::enabledSwitch());
 
-    // The script views' commands that live outside the view itself.
-    registerCheckCommands();
-    registerGoToLineCommand();
-    registerFaultCommands();
-
     m_pDocTemplate = std::make_unique<CKEZEditorDocTemplate>(m_services);
+    m_pDocTemplate->setViewCommands(&m_viewCommands);
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::recentFileUsed, this,
             [this](const QString& path) { m_recentFiles.Add(path); });
     // Every script is checked as you type (while the Preferences say so).

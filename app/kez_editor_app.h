@@ -12,6 +12,7 @@
 #include "app/app_services.h"
 #include "app/recent_file_list.h"
 #include "view/command_target.h"
+#include "view/view_command_registry.h"
 
 #include <QObject>
 #include <QString>
@@ -84,6 +85,8 @@ public:
     CMainFrame* mainFrame() const { return m_pMainWnd.get(); }
     CKEZEditorDocTemplate* docTemplate() const { return m_pDocTemplate.get(); }
     kez::RecentFileList& recentFiles() { return m_recentFiles; }
+    // The script views' commands beyond the view's own.
+    const kez::ViewCommandRegistry& viewCommands() const { return m_viewCommands; }
     kez::SingleInstance* singleInstance() const { return m_pSingleInstance.get(); }
     kez::CrashRecovery* crashRecovery() const { return m_pRecovery.get(); }
     // What the frames, documents and dialogs reach outside themselves for.
@@ -108,6 +111,8 @@ private:
     // First, so that it outlives everything that was handed it.
     kez::AppServices m_services;
     Options m_options;
+    // Before the template and the frame: every view holds on to it.
+    kez::ViewCommandRegistry m_viewCommands;
     std::unique_ptr<kez::SingleInstance> m_pSingleInstance;
     std::unique_ptr<CKEZEditorDocTemplate> m_pDocTemplate;
     std::unique_ptr<kez::CrashRecovery> m_pRecovery;

@@ -14,6 +14,7 @@ class CKEZEditorView;
 class QMdiArea;
 
 namespace kez {
+class ViewCommandRegistry;
 class AppServices;
 }
 
@@ -33,6 +34,8 @@ public:
 
     // Where child frames go; set once the main frame exists.
     void setMdiArea(QMdiArea* area) { m_pMdiArea = area; }
+    // The commands every new view takes beyond its own (owned by the caller).
+    void setViewCommands(const kez::ViewCommandRegistry* commands) { m_viewCommands = commands; }
 
     // A new document (empty path) or the file at path, in a new child frame,
     // shown with ActivateFrame(-1) when makeVisible. nullptr when the document
@@ -61,6 +64,7 @@ private:
 
     kez::AppServices& m_services;
     QMdiArea* m_pMdiArea = nullptr;
+    const kez::ViewCommandRegistry* m_viewCommands = nullptr;
     QList<CKEZEditorDoc*> m_docs;
     int m_nUntitledCount = 0;
 };

@@ -10,6 +10,7 @@
 #include "view/edit_control.h"
 #include "view/go_to_line.h"
 #include "view/kez_editor_view.h"
+#include "view/view_command_registry.h"
 
 #include <QApplication>
 
@@ -92,14 +93,10 @@ void OnSyntaxDebug(CKEZEditorView& view)
     RunSyntaxCheckCommand(view, true);
 }
 
-void registerCheckCommands()
+void addCheckCommands(ViewCommandRegistry& registry)
 {
-    static const bool once = [] {
-        CKEZEditorView::registerCommand(cmd::SyntaxCheck, [](CKEZEditorView& v, int) { OnSyntaxCheck(v); });
-        CKEZEditorView::registerCommand(cmd::SyntaxDebug, [](CKEZEditorView& v, int) { OnSyntaxDebug(v); });
-        return true;
-    }();
-    (void)once;
+    registry.add(cmd::SyntaxCheck, [](CKEZEditorView& v, int) { OnSyntaxCheck(v); });
+    registry.add(cmd::SyntaxDebug, [](CKEZEditorView& v, int) { OnSyntaxDebug(v); });
 }
 
 }  // namespace kez

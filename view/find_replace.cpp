@@ -7,11 +7,11 @@
 #include "view/kez_editor_view.h"
 #include "view/replace_dialog.h"
 #include "view/user_prompts.h"
+#include "view/view_command_registry.h"
 
 #include <QApplication>
 #include <QPointer>
 
-#include <mutex>
 #include <vector>
 
 namespace kez {
@@ -227,25 +227,22 @@ void onEditReplace(EditOperations& ops, SearchState& state)
     }
 }
 
-void registerFindReplaceCommands()
+void addFindReplaceCommands(ViewCommandRegistry& registry)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        CKEZEditorView::registerCommand(cmd::Find, [](CKEZEditorView& view, int) {
-            const DialogOwner owner(view);
-            SearchState state = searchStateOf(view);
-            onEditFind(view, state);
-            storeSearchState(view, state);
-        });
-        CKEZEditorView::registerCommand(
-            cmd::FindNext, [](CKEZEditorView& view, int) { onEditFindNext(view, searchStateOf(view)); },
-            [](CKEZEditorView& view, int, CommandState& state) { state.enabled = !view.findText().empty(); });
-        CKEZEditorView::registerCommand(cmd::Replace, [](CKEZEditorView& view, int) {
-            const DialogOwner owner(view);
-            SearchState state = searchStateOf(view);
-            onEditReplace(view, state);
-            storeSearchState(view, state);
-        });
+    registry.add(cmd::Find, [](CKEZEditorView& view, int) {
+        const DialogOwner owner(view);
+        SearchState state = searchStateOf(view);
+        onEditFind(view, state);
+        storeSearchState(view, state);
+    });
+    registry.add(
+        cmd::FindNext, [](CKEZEditorView& view, int) { onEditFindNext(view, searchStateOf(view)); },
+        [](CKEZEditorView& view, int, CommandState& state) { state.enabled = !view.findText().empty(); });
+    registry.add(cmd::Replace, [](CKEZEditorView& view, int) {
+        const DialogOwner owner(view);
+        SearchState state = searchStateOf(view);
+        onEditReplace(view, state);
+        storeSearchState(view, state);
     });
 }
 

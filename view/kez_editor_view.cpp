@@ -1,44 +1,13 @@
 #include "view/kez_editor_view.h"
 
 #include "resources/command_ids.h"
-#include "view/find_replace.h"
 #include "view/template_insertion.h"
 #include "view/template_table.h"
+#include "view/view_command_registry.h"
 #include "view/view_mouse.h"
 #include "view/writing_help.h"
 
 #include <QKeyEvent>
-
-#include <map>
-#include <vector>
-
-namespace {
-
-struct Registered {
-    int first = 0;
-    int last = 0;
-    CKEZEditorView::CommandHandler run;
-    CKEZEditorView::UpdateHandler update;
-};
-
-// Commands added by the other parts of the view (templates, find and
-// replace, checks); the newest registration of an id wins.
-std::vector<Registered>& registry()
-{
-    static std::vector<Registered> commands;
-    return commands;
-}
-
-const Registered* registered(int id)
-{
-    const auto& commands = registry();
-    for (auto it = commands.rbegin(); it != commands.rend(); ++it)
-        if (id >= it->first && id <= it->last)
-            return &*it;
-    return nullptr;
-}
-
-}  // namespace
 
 QFont CKEZEditorView::defaultScriptFont()
 {
@@ -56,9 +25,8 @@ CKEZEditorView::CKEZEditorView(QWidget* parent)
 {
     setBaseFont(defaultScriptFont());
     viewport()->setAcceptDrops(true);
-    // Mouse, drag and drop and the context menu; Find, Find Next and Replace.
+    // Mouse, drag and drop and the context menu.
     kez::ViewMouse::attach(*this);
-    kez::registerFindReplaceCommands();
     // Completion, placeholders as tab stops, the call's form, Re-indent.
     kez::WritingHelp::attach(*this);
 }
@@ -67,25 +35,11 @@ CKEZEditorView::~CKEZEditorView() = default;
 
 // ---------------------------------------------------------------- routing
 
-void CKEZEditorView::registerCommand(int id, CommandHandler run, UpdateHandler update)
-{
-    registerCommandRange(id, id, std::move(run), std::move(update));
-}
-
-void CKEZEditorView::registerCommandRange(int first, int last, CommandHandler run, UpdateHandler update)
-{
-    registry().push_back({first, last, std::move(run), std::move(update)});
-}
-
 bool CKEZEditorView::onCommand(int id)
 {
     namespace cmd = kez::cmd;
-    if (const Registered* r = registered(id)) {
-        if (!r->run)
-            return false;
-        r->run(*this, id);
+    if (m_commands && m_commands->run(*this, id))
         return true;
-    }
     if (OnInsertTemplate(id))
         return true;
     switch (id) {
@@ -110,12 +64,8 @@ bool CKEZEditorView::onCommand(int id)
 bool CKEZEditorView::onUpdateCommand(int id, kez::CommandState& state)
 {
     namespace cmd = kez::cmd;
-    if (const Registered* r = registered(id)) {
-        state.enabled = true;
-        if (r->update)
-            r->update(*this, id, state);
+    if (m_commands && m_commands->update(*this, id, state))
         return true;
-    }
     if (kez::findTemplateCommand(id)) {
         state.enabled = true;
         return true;

@@ -9,9 +9,8 @@
 // Commands reach it through kez::CommandTarget. It takes the indent commands,
 // the Edit menu's Undo/Redo/Cut/Copy/Paste/Delete/Select All, the update of
 // Save (enabled only while modified) and the two panes. Further commands
-// (templates, find and replace, the checks) are added without touching this
-// class: registerCommand / registerCommandRange give every view a handler,
-// the way a message-map entry would.
+// (find and replace, the checks, ...) are added without touching this class:
+// they come from the kez::ViewCommandRegistry the view is handed.
 //
 // Keys: Enter and Ctrl+Enter are the view's own (automatic indentation).
 // Tab, Shift+Tab and Shift+Enter are the window's accelerators; when no
@@ -31,14 +30,14 @@
 class CKEZEditorDoc;
 class QMenu;
 
+namespace kez {
+class ViewCommandRegistry;
+}
+
 class CKEZEditorView : public kez::EditControl, public kez::CommandTarget {
     Q_OBJECT
 
 public:
-    using CommandHandler = std::function<void(CKEZEditorView& view, int id)>;
-    // Fills state; without one a registered command is enabled.
-    using UpdateHandler = std::function<void(CKEZEditorView& view, int id, kez::CommandState& state)>;
-
     explicit CKEZEditorView(QWidget* parent = nullptr);
     ~CKEZEditorView() override;
 
@@ -51,10 +50,10 @@ public:
     bool onCommand(int id) override;
     bool onUpdateCommand(int id, kez::CommandState& state) override;
 
-    // Adds a command that every view takes (id, or ids first..last). A later
-    // registration of the same id replaces the earlier one.
-    static void registerCommand(int id, CommandHandler run, UpdateHandler update = {});
-    static void registerCommandRange(int first, int last, CommandHandler run, UpdateHandler update = {});
+    // The commands the view takes beyond its own; the registry outlives the
+    // view (the application owns it). nullptr: only the view's own.
+    void setCommandRegistry(const kez::ViewCommandRegistry* registry) { m_commands = registry; }
+    const kez::ViewCommandRegistry* commandRegistry() const { return m_commands; }
 
     // --- The document this view shows (set by CKEZEditorDoc::attachView).
     CKEZEditorDoc* GetDocument() const { return m_pDocument; }
@@ -147,5 +146,6 @@ private:
     int m_nDragStart = 0;
 
     CKEZEditorDoc* m_pDocument = nullptr;
+    const kez::ViewCommandRegistry* m_commands = nullptr;
     bool m_bKeysRunCommands = true;
 };

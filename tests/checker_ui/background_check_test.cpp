@@ -10,6 +10,7 @@
 #include "textcore/document_editor.h"
 #include "textcore/text_snapshot.h"
 #include "view/kez_editor_view.h"
+#include "view/view_command_registry.h"
 
 #include <QHelpEvent>
 #include <QImage>
@@ -233,7 +234,9 @@ TEST_F(BackgroundCheckTest, ANewerEditSupersedesARunUnderWay)
 TEST_F(BackgroundCheckTest, F8AndShiftF8GoRoundTheFaults)
 {
     ASSERT_TRUE(waitChecked());
-    registerFaultCommands();
+    ViewCommandRegistry commands;
+    addFaultCommands(commands);
+    view.setCommandRegistry(&commands);
     const auto selected = [this] { return view.selectedText(); };
     const auto caretLine = [this] { return view.lineFromChar(view.caretPosition()); };
     view.setSel(0, 0);

@@ -6,6 +6,7 @@
 #include "resources/command_ids.h"
 #include "tests/checker_ui/check_run.h"
 #include "view/kez_editor_view.h"
+#include "view/view_command_registry.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -177,7 +178,9 @@ TEST_F(ViewCheck, SyntaxCheckShowsItsReportOverTheStartOfTheScript)
 
 TEST_F(ViewCheck, TheViewTakesBothCommands)
 {
-    registerCheckCommands();
+    ViewCommandRegistry commands;
+    addCheckCommands(commands);
+    view->setCommandRegistry(&commands);
     view->setBytes("(foo)");
     for (const int id : {cmd::SyntaxCheck, cmd::SyntaxDebug}) {
         CommandState state;

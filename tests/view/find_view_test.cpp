@@ -5,6 +5,7 @@
 #include "tests/view/view_test_support.h"
 #include "textcore/text_buffer.h"
 #include "view/find_replace.h"
+#include "view/view_command_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,17 @@ namespace result = search_result;
 
 class FindOnView : public ::testing::Test {
 protected:
-    FindOnView() { registerFindReplaceCommands(); }
+    FindOnView() { addFindReplaceCommands(commands); }
+
+    // A shown view that takes the find commands.
+    std::unique_ptr<CKEZEditorView> findView(const std::string& bytes)
+    {
+        auto view = shownView(bytes);
+        view->setCommandRegistry(&commands);
+        return view;
+    }
+
+    ViewCommandRegistry commands;
 };
 
 bool enabled(CKEZEditorView& view, int id)
@@ -33,8 +44,8 @@ TEST_F(FindOnView, EachViewKeepsItsOwnSearchState)
 {
     BeepCounter beeps;
     ScriptedDialogs dialogs;
-    auto first = shownView("note NOTE note");
-    auto second = shownView("note");
+    auto first = findView("note NOTE note");
+    auto second = findView("note");
     EXPECT_FALSE(enabled(*first, cmd::FindNext));
     EXPECT_TRUE(enabled(*first, cmd::Find));
     EXPECT_TRUE(enabled(*first, cmd::Replace));
@@ -65,7 +76,7 @@ TEST_F(FindOnView, ReplaceAllIsOneUndoStep)
 {
     BeepCounter beeps;
     const std::string text = "a\r\nba\r\n\taa;a\r\n";
-    auto view = shownView(text);
+    auto view = findView(text);
     view->setSel(4, 4);
     EXPECT_EQ(replaceAll(*view, "a", "aa", true), 5);
     EXPECT_EQ(view->bytes(), "aa\r\nbaa\r\n\taaaa;aa\r\n");
@@ -95,7 +106,7 @@ TEST_F(FindOnView, ReplaceAllOnTheViewMatchesTheTextBuffer)
         {"(", "x\r", true},     // or with an LF after it
     };
     for (const auto& c : cases) {
-        auto view = shownView(text);
+        auto view = findView(text);
         TextBuffer buffer(text);
         const int count = replaceAll(buffer, c.what, c.with, c.matchCase);
         EXPECT_EQ(replaceAll(*view, c.what, c.with, c.matchCase), count) << c.what;
@@ -128,7 +139,7 @@ TEST_F(FindOnView, LoneCrOrLfNeverMatchesHalfALineBreak)
         {"a\r", "-", {}, text.c_str(), 0},   // to the CR of the pair
     };
     for (const auto& c : cases) {
-        auto view = shownView(text);
+        auto view = findView(text);
         TextBuffer buffer(text);
         for (int start = 0; start <= static_cast<int>(text.size()); ++start) {
             if (start == 2)
@@ -152,7 +163,7 @@ TEST_F(FindOnView, LoneCrOrLfNeverMatchesHalfALineBreak)
         EXPECT_EQ(buffer.text(), c.replaced) << c.what;
 
         // Replace, one occurrence at a time, ends the same way.
-        auto one = shownView(text);
+        auto one = findView(text);
         one->setSel(0, 0);
         for (int i = 0; i < 3; ++i)
             replaceSelection(*one, c.what, true, true, c.with);

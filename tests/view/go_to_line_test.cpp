@@ -6,6 +6,7 @@
 #include "view/go_to_line.h"
 #include "view/kez_editor_view.h"
 #include "view/user_prompts.h"
+#include "view/view_command_registry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -105,8 +106,10 @@ TEST(GoToLine, OkGoesToTheStartOfTheLineAndRefusesNumbersOutOfRange)
 
 TEST(GoToLine, TheViewTakesTheCommand)
 {
-    registerGoToLineCommand();
+    ViewCommandRegistry commands;
+    addGoToLineCommand(commands);
     CKEZEditorView view;
+    view.setCommandRegistry(&commands);
     view.setBytes(fiveLines());
     CommandState state;
     state.enabled = false;

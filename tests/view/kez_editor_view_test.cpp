@@ -4,6 +4,7 @@
 #include "resources/command_ids.h"
 #include "view/find_replace.h"
 #include "view/kez_editor_view.h"
+#include "view/view_command_registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -309,13 +310,17 @@ TEST_F(ViewFixture, ScriptFontIsDejaVuSansMonoWithTabStopsEveryEightCharacters)
     EXPECT_EQ(view.cursorRect(10 + 4).left(), left + 4 * cell);
 }
 
-TEST_F(ViewFixture, RegisteredCommandsReachEveryView)
+TEST_F(ViewFixture, RegisteredCommandsReachEveryViewHandedTheRegistry)
 {
     constexpr int kFirst = 40000;
     int ran = 0;
-    CKEZEditorView::registerCommandRange(
+    kez::ViewCommandRegistry commands;
+    commands.addRange(
         kFirst, kFirst + 2, [&](CKEZEditorView& v, int id) { ran = id; v.replaceSel("!", true); },
         [](CKEZEditorView&, int id, kez::CommandState& s) { s.enabled = id != kFirst + 2; });
+    CKEZEditorView without;
+    EXPECT_FALSE(without.onCommand(kFirst + 1));
+    view.setCommandRegistry(&commands);
     load(parseMarked("a|"));
     EXPECT_TRUE(view.onCommand(kFirst + 1));
     EXPECT_EQ(ran, kFirst + 1);
@@ -324,6 +329,17 @@ TEST_F(ViewFixture, RegisteredCommandsReachEveryView)
     EXPECT_TRUE(view.onUpdateCommand(kFirst + 2, state));
     EXPECT_FALSE(state.enabled);
     EXPECT_FALSE(view.onCommand(kFirst + 3));
+    // A later registration of an id replaces the earlier one.
+    commands.add(kFirst + 2, [&](CKEZEditorView&, int) { ran = -1; });
+    EXPECT_TRUE(view.onUpdateCommand(kFirst + 2, state = {}));
+    EXPECT_TRUE(state.enabled);
+    EXPECT_TRUE(view.onCommand(kFirst + 2));
+    EXPECT_EQ(ran, -1);
+    // Other views handed it take the same commands.
+    CKEZEditorView other;
+    other.setCommandRegistry(&commands);
+    EXPECT_TRUE(other.onCommand(kFirst));
+    EXPECT_EQ(ran, kFirst);
 }
 
 TEST(ViewShortcuts, WindowShortcutsTakeTabShiftTabAndShiftEnter)

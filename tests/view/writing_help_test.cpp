@@ -8,6 +8,7 @@
 #include "view/completion_popup.h"
 #include "view/kez_editor_view.h"
 #include "view/placeholder_stepping.h"
+#include "view/view_command_registry.h"
 #include "view/writing_help.h"
 
 #include <QAction>
@@ -29,6 +30,7 @@ namespace {
 // A view in a window of its own that holds the Tab and Shift+Tab shortcuts
 // (Increase and Decrease Indent), as the main window does.
 struct Window {
+    ViewCommandRegistry commands;
     QWidget window;
     CKEZEditorView* view = new CKEZEditorView;
     int tabs = 0;
@@ -36,6 +38,8 @@ struct Window {
 
     explicit Window(const std::string& bytes)
     {
+        addWritingHelpCommands(commands);
+        view->setCommandRegistry(&commands);
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(view);
         auto bind = [this](QKeySequence key, int& fired) {
@@ -363,6 +367,9 @@ TEST(CallForm, OnAVeryLongLineTheCallAroundTheCaretIsFound)
 TEST(Reindent, TheSelectionOrTheWholeScriptInOneUndoStep)
 {
     auto view = shownView("(if x\r\n(a)\r\n  (b)\r\n      )\r\n(c)\r\n");
+    ViewCommandRegistry commands;
+    addWritingHelpCommands(commands);
+    view->setCommandRegistry(&commands);
     const struct {
         const char* name;
         int selStartLine, selEndLine;  // -1: nothing selected
