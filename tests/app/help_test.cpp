@@ -20,6 +20,7 @@ protected:
     {
         AppFixture::SetUp();
         m_savedCwd = QDir::currentPath();
+        ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     }
     void TearDown() override
     {
@@ -55,7 +56,6 @@ private:
 
 TEST_F(HelpTest, AFileInTheCurrentFolderIsNeverOpened)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     const QString here = dirPath("cwd");
     plant(here, kEditorHelpFile);
     plant(here, kReferenceHelpFile);
@@ -72,7 +72,6 @@ TEST_F(HelpTest, AFileInTheCurrentFolderIsNeverOpened)
 
 TEST_F(HelpTest, AMissingFileDoesNothingVisible)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     EXPECT_FALSE(openHelpFile(QStringLiteral("No Such Help 7f3a.chm"), app->services().helpViewer));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(prompts.messages.empty());
@@ -80,7 +79,6 @@ TEST_F(HelpTest, AMissingFileDoesNothingVisible)
 
 TEST_F(HelpTest, FilesBesideTheProgramOrInItsDataFolderOpenWithTheViewer)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     const QString program = QCoreApplication::applicationDirPath();
     const QString data = QDir::cleanPath(program + "/../share/kez-editor");
     EXPECT_EQ(helpFolders().mid(0, 2), (QStringList{program, data}));

@@ -4,10 +4,11 @@
 #include "tests/app/app_fixture.h"
 
 #include "app/about_dialog.h"
-#include "app/preferences_dialog.h"
-#include "app/program_style.h"
-#include "resources/command_ids.h"
 #include "view/kez_editor_view.h"
+#include "app/preferences_dialog.h"
+#include "resources/command_ids.h"
+#include "resources/menu_table.h"
+#include "app/program_style.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -87,7 +88,7 @@ TEST_F(LooksTest, MainWindowWithOneAndTwoScripts)
 
     app->onCommand(cmd::New);
     flush();
-    auto context = frame().buildPopupMenu(133, frame().activeView());
+    auto context = frame().buildPopupMenu(menu::Context, frame().activeView());
     ASSERT_TRUE(context);
     saveMenu(context.get(), "menu-133");
 }

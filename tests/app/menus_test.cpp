@@ -55,15 +55,8 @@ QStringList titlesOf(const QList<QMenu*>& bar)
     return t;
 }
 
-class MenusTest : public AppFixture {
+class MenusFixture : public AppFixture {
 protected:
-    QMenu* popup(const QString& title)
-    {
-        for (QMenu* m : frame().menuBarPopups())
-            if (m->title() == title)
-                return m;
-        return nullptr;
-    }
     QStringList disabledToolbarButtons()
     {
         QStringList off;
@@ -74,9 +67,14 @@ protected:
     }
 };
 
+// Started with no files: KEZ1 open.
+class MenusTest : public Started<MenusFixture> {};
+
+// Started with a script named on the command line.
+class ScriptMenusTest : public MenusFixture {};
+
 TEST_F(MenusTest, DefaultMenuBarWithNoScriptOpen)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     app->onCommand(cmd::CloseAll);
     flush();
     EXPECT_EQ(titlesOf(frame().menuBarPopups()), (QStringList{"&File", "&View", "&Options", "&Help"}));
@@ -88,7 +86,7 @@ TEST_F(MenusTest, DefaultMenuBarWithNoScriptOpen)
               (QStringList{"&Contents", "&Index", "-", "KEZ &Reference", "-", "&About KEZ Editor..."}));
 }
 
-TEST_F(MenusTest, DocumentMenuBarWhileAScriptIsActive)
+TEST_F(ScriptMenusTest, DocumentMenuBarWhileAScriptIsActive)
 {
     const QString a = script("a.kez");
     ASSERT_EQ(start({a}), CKEZEditorApp::StartResult::Started);
@@ -120,7 +118,6 @@ TEST_F(MenusTest, DocumentMenuBarWhileAScriptIsActive)
 
 TEST_F(MenusTest, SaveIsEnabledOnlyWhileModifiedAndAutoIndentFollowsTheView)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     EXPECT_FALSE(frame().router().isEnabled(cmd::Save));
     modify(docs()[0]);
     EXPECT_TRUE(frame().router().isEnabled(cmd::Save));
@@ -133,7 +130,6 @@ TEST_F(MenusTest, SaveIsEnabledOnlyWhileModifiedAndAutoIndentFollowsTheView)
 
 TEST_F(MenusTest, MenuItemsShowTheToolbarsPictures)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     // Each button shows its own slice of the bitmap the build drew, pixel
     // for pixel as the drawing code draws it now.
     const QImage drawn = drawToolbarBitmap();
@@ -168,7 +164,6 @@ TEST_F(MenusTest, MenuItemsShowTheToolbarsPictures)
 
 TEST_F(MenusTest, ToolbarButtonsGapsTooltipsAndPrompts)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     QStringList layout;
     for (QAction* a : frame().toolBar()->actions())
         layout << (a->isSeparator() ? QStringLiteral("-") : a->toolTip());
@@ -188,7 +183,6 @@ TEST_F(MenusTest, ToolbarButtonsGapsTooltipsAndPrompts)
 
 TEST_F(MenusTest, ScriptCommandsOfTheToolbarAreDisabledWithNoScript)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     app->onCommand(cmd::CloseAll);
     flush();
     EXPECT_EQ(disabledToolbarButtons(),
@@ -202,7 +196,6 @@ TEST_F(MenusTest, ScriptCommandsOfTheToolbarAreDisabledWithNoScript)
 
 TEST_F(MenusTest, ToolbarWithAScriptEnablesItsCommands)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     const QStringList off = disabledToolbarButtons();
     for (const char* on : {"New", "Open", "Save All", "Decrease Indent", "Increase Indent", "Reset Auto Indent",
                            "About"})
@@ -212,7 +205,6 @@ TEST_F(MenusTest, ToolbarWithAScriptEnablesItsCommands)
 
 TEST_F(MenusTest, AcceleratorsRunTheirCommandsThroughTheRouting)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     frame().activateWindow();
     flush();
     // Every key of the accelerator table is bound once, to its command.
@@ -254,7 +246,6 @@ TEST_F(MenusTest, AcceleratorsRunTheirCommandsThroughTheRouting)
 
 TEST_F(MenusTest, TabStepsThroughAnInsertedTemplateThenIndentsAgain)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     auto* view = qobject_cast<CKEZEditorView*>(frame().activeView());
     ASSERT_TRUE(view);
     QApplication::setActiveWindow(&frame());
@@ -275,7 +266,7 @@ TEST_F(MenusTest, TabStepsThroughAnInsertedTemplateThenIndentsAgain)
     EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), "Auto Indent 1");
 }
 
-TEST_F(MenusTest, MessagePaneShowsTheCallFormInACallAndReadyElsewhere)
+TEST_F(ScriptMenusTest, MessagePaneShowsTheCallFormInACallAndReadyElsewhere)
 {
     ASSERT_EQ(start({script(QStringLiteral("a.kez"), "(insert 0 1 NOTE 60 100 96 )\r\n   (int x)\r\n")}),
               CKEZEditorApp::StartResult::Started);
@@ -296,7 +287,7 @@ TEST_F(MenusTest, MessagePaneShowsTheCallFormInACallAndReadyElsewhere)
     EXPECT_EQ(view->bytes(), "(insert 0 1 NOTE 60 100 96 )\r\n   (int x)\r\n");
 }
 
-TEST_F(MenusTest, WritingHelpGrabForReview)
+TEST_F(ScriptMenusTest, WritingHelpGrabForReview)
 {
     if (qEnvironmentVariableIsEmpty("KEZ_GRAB_DIR"))
         GTEST_SKIP() << "set KEZ_GRAB_DIR to look at the completion list and the call's hint";

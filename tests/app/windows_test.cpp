@@ -109,7 +109,7 @@ TEST(WindowPosText, HostileRectanglesAreCheckedBeforeAnyArithmetic)
     }
 }
 
-class WindowsTest : public AppFixture {
+class WindowPosFixture : public AppFixture {
 protected:
     QString storedPos() { return store().readString(ProfileEntry::WindowPos); }
     WindowPlacement storedPlacement()
@@ -118,18 +118,16 @@ protected:
         EXPECT_TRUE(wp.has_value()) << storedPos().toStdString();
         return wp.value_or(WindowPlacement{});
     }
-    void closeAndRestart(int nCmdShow = 1)
-    {
-        frame().close();
-        app.reset();
-        flush();
-        ASSERT_EQ(start({}, nCmdShow), CKEZEditorApp::StartResult::Started);
-    }
 };
+
+// Started with nothing stored.
+class WindowsTest : public Started<WindowPosFixture> {};
+
+// Started after the test wrote "WindowPos".
+class StoredWindowPosTest : public WindowPosFixture {};
 
 TEST_F(WindowsTest, FirstRunOpensAtTheDefaultPlaceAndClosingWritesTenNumbers)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     EXPECT_EQ(storedPos(), "");
     EXPECT_FALSE(frame().isMaximized());
     frame().setGeometry(40, 30, 500, 400);
@@ -137,48 +135,54 @@ TEST_F(WindowsTest, FirstRunOpensAtTheDefaultPlaceAndClosingWritesTenNumbers)
     EXPECT_EQ(storedPos(), "0,1,-1,-1,-1,-1,40,30,540,430");
 }
 
-TEST_F(WindowsTest, ClosingWhileMaximizedReopensMaximized)
+// The state the main window is closed in, what closing writes, and what the
+// next run, started normally, shows.
+struct CloseCase {
+    const char* name;
+    std::vector<void (QWidget::*)()> shows;  // after a normal 40,30 500x400
+    unsigned flags;
+    unsigned showCmd;
+    Qt::WindowState reopened;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
-    frame().setGeometry(40, 30, 500, 400);
-    frame().showMaximized();
-    closeAndRestart();
-    const WindowPlacement wp = storedPlacement();
-    EXPECT_EQ(wp.flags, 2u);
-    EXPECT_EQ(wp.showCmd, 3u);
-    EXPECT_EQ(wp.normalRect(), QRect(40, 30, 500, 400));
-    EXPECT_TRUE(frame().isMaximized());
-    EXPECT_EQ(frame().normalGeometry(), QRect(40, 30, 500, 400));
+    *os << c.name;
 }
 
-TEST_F(WindowsTest, ClosingWhileMinimizedReopensMinimized)
-{
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
-    frame().setGeometry(40, 30, 500, 400);
-    frame().showMinimized();
-    closeAndRestart();
-    const WindowPlacement wp = storedPlacement();
-    EXPECT_EQ(wp.flags, 0u);
-    EXPECT_EQ(wp.showCmd, 2u);
-    EXPECT_TRUE(frame().isMinimized());
-}
+class WindowsCloseTest : public WindowsTest, public ::testing::WithParamInterface<CloseCase> {};
 
-TEST_F(WindowsTest, ClosingWhileMinimizedFromMaximizedWritesFlagsZero)
+TEST_P(WindowsCloseTest, WritesTheStateAtClosingAndTheNextRunReopensInIt)
 {
-    // A minimized window is not maximized at this moment, whatever it would
-    // restore to.
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    const CloseCase& c = GetParam();
     frame().setGeometry(40, 30, 500, 400);
-    frame().showMaximized();
-    frame().showMinimized();
+    for (auto show : c.shows)
+        (frame().*show)();
     flush();
     frame().close();
     const WindowPlacement wp = storedPlacement();
-    EXPECT_EQ(wp.flags, 0u);
-    EXPECT_EQ(wp.showCmd, 2u);
+    EXPECT_EQ(wp.flags, c.flags);
+    EXPECT_EQ(wp.showCmd, c.showCmd);
+    EXPECT_EQ(wp.normalRect(), QRect(40, 30, 500, 400));
+
+    app.reset();
+    flush();
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    EXPECT_EQ(frame().isMaximized(), c.reopened == Qt::WindowMaximized);
+    EXPECT_EQ(frame().isMinimized(), c.reopened == Qt::WindowMinimized);
+    EXPECT_EQ(frame().normalGeometry(), QRect(40, 30, 500, 400));
 }
 
-TEST_F(WindowsTest, AStartShowModeOtherThanNormalReplacesTheStoredOne)
+INSTANTIATE_TEST_SUITE_P(States, WindowsCloseTest, ::testing::Values(
+    CloseCase{"Maximized", {&QWidget::showMaximized}, 2, 3, Qt::WindowMaximized},
+    CloseCase{"Minimized", {&QWidget::showMinimized}, 0, 2, Qt::WindowMinimized},
+    // A minimized window is not maximized at this moment, whatever it would
+    // restore to.
+    CloseCase{"MinimizedFromMaximized", {&QWidget::showMaximized, &QWidget::showMinimized}, 0, 2,
+              Qt::WindowMinimized}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoredWindowPosTest, AStartShowModeOtherThanNormalReplacesTheStoredOne)
 {
     store().write(ProfileEntry::WindowPos, QStringLiteral("0,1,-1,-1,-1,-1,40,30,540,430"));
     ASSERT_EQ(start({}, 3), CKEZEditorApp::StartResult::Started);
@@ -193,7 +197,7 @@ TEST_F(WindowsTest, AStartShowModeOtherThanNormalReplacesTheStoredOne)
     EXPECT_EQ(frame().geometry(), QRect(40, 30, 500, 400));
 }
 
-TEST_F(WindowsTest, NineNumbersAreIgnoredElevenUsed)
+TEST_F(StoredWindowPosTest, NineNumbersAreIgnoredElevenUsed)
 {
     store().write(ProfileEntry::WindowPos, QStringLiteral("0,1,-1,-1,-1,-1,40,30,540"));
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
@@ -204,7 +208,7 @@ TEST_F(WindowsTest, NineNumbersAreIgnoredElevenUsed)
     EXPECT_EQ(frame().geometry(), QRect(40, 30, 500, 400));
 }
 
-TEST_F(WindowsTest, AHugeStoredWindowOpensAtMostAsLargeAsTheScreenAndIsWrittenBackSo)
+TEST_F(StoredWindowPosTest, AHugeStoredWindowOpensAtMostAsLargeAsTheScreenAndIsWrittenBackSo)
 {
     store().write(ProfileEntry::WindowPos, QStringLiteral("0,1,-1,-1,-1,-1,0,0,1000000,1000000"));
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
@@ -218,7 +222,7 @@ TEST_F(WindowsTest, AHugeStoredWindowOpensAtMostAsLargeAsTheScreenAndIsWrittenBa
     EXPECT_LE(written.height(), screen.height());
 }
 
-TEST_F(WindowsTest, AStoredShowModeThatWouldHideTheWindowShowsItNormally)
+TEST_F(StoredWindowPosTest, AStoredShowModeThatWouldHideTheWindowShowsItNormally)
 {
     store().write(ProfileEntry::WindowPos, QStringLiteral("0,0,-1,-1,-1,-1,40,30,540,430"));
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
@@ -227,7 +231,6 @@ TEST_F(WindowsTest, AStoredShowModeThatWouldHideTheWindowShowsItNormally)
 
 TEST_F(WindowsTest, PlacementIsWrittenEvenWhenTheUserCancelsTheClose)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     modify(docs()[0]);
     frame().setGeometry(60, 50, 400, 300);
     prompts.answers = {UserPrompts::Answer::Cancel};
@@ -236,22 +239,26 @@ TEST_F(WindowsTest, PlacementIsWrittenEvenWhenTheUserCancelsTheClose)
     EXPECT_TRUE(frame().isVisible());
 }
 
-class ChildStateTest : public AppFixture {
+class ChildStateFixture : public AppFixture {
 protected:
     CChildFrame* active() { return frame().activeChild(); }
     int stored() { return store().readInt(ProfileEntry::WindowState, 0); }
 };
 
+// Started with no "Window State" stored: KEZ1 maximized.
+class ChildStateTest : public Started<ChildStateFixture> {};
+
+// Started after the test wrote "Window State".
+class StoredChildStateTest : public ChildStateFixture {};
+
 TEST_F(ChildStateTest, FirstScriptWindowOpensMaximizedWhenNothingIsStored)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     ASSERT_TRUE(active());
     EXPECT_TRUE(active()->isMaximized());
 }
 
 TEST_F(ChildStateTest, ARestoredWindowThatClosedMakesTheNextOnesNormalInThisRunAndTheNext)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     active()->showNormal();
     flush();
     EXPECT_EQ(CChildFrame::s_nWindowState, 1);
@@ -272,7 +279,7 @@ TEST_F(ChildStateTest, ARestoredWindowThatClosedMakesTheNextOnesNormalInThisRunA
     EXPECT_FALSE(active()->isMinimized());
 }
 
-TEST_F(ChildStateTest, ANormalSizeWindowTakesMostOfTheClientArea)
+TEST_F(StoredChildStateTest, ANormalSizeWindowTakesMostOfTheClientArea)
 {
     store().write(ProfileEntry::WindowState, 1);
     CChildFrame::s_nWindowState = CChildFrame::kShowNormal;
@@ -292,7 +299,6 @@ TEST_F(ChildStateTest, ANormalSizeWindowTakesMostOfTheClientArea)
 
 TEST_F(ChildStateTest, CtrlF6GoesToTheNextScriptWindowAndCtrlF4ClosesIt)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     app->onCommand(cmd::New);
     flush();
     frame().activateWindow();
@@ -330,7 +336,6 @@ TEST_F(ChildStateTest, CtrlF6GoesToTheNextScriptWindowAndCtrlF4ClosesIt)
 
 TEST_F(ChildStateTest, MinimizingKeepsTheStateForTheNextWindow)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     active()->showMinimized();
     flush();
     EXPECT_EQ(CChildFrame::s_nWindowState, 3);
@@ -339,7 +344,7 @@ TEST_F(ChildStateTest, MinimizingKeepsTheStateForTheNextWindow)
     EXPECT_TRUE(active()->isMaximized());
 }
 
-TEST_F(ChildStateTest, TheStoredStateIsReadAtEachConstruction)
+TEST_F(StoredChildStateTest, TheStoredStateIsReadAtEachConstruction)
 {
     store().write(ProfileEntry::WindowState, 3);
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
@@ -353,7 +358,7 @@ TEST_F(ChildStateTest, TheStoredStateIsReadAtEachConstruction)
     EXPECT_EQ(CChildFrame::s_nWindowState, 3);
 }
 
-TEST_F(ChildStateTest, TheWindowListActivatesAWindowAtTheSizeItHas)
+TEST_F(StoredChildStateTest, TheWindowListActivatesAWindowAtTheSizeItHas)
 {
     store().write(ProfileEntry::WindowState, 3);
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
@@ -366,10 +371,7 @@ TEST_F(ChildStateTest, TheWindowListActivatesAWindowAtTheSizeItHas)
     ASSERT_EQ(CChildFrame::s_nWindowState, 3);
     ASSERT_FALSE(first->isMaximized());
 
-    QMenu* window = nullptr;
-    for (QMenu* m : frame().menuBarPopups())
-        if (m->title() == "&Window")
-            window = m;
+    QMenu* window = popup("&Window");
     ASSERT_TRUE(window);
     emit window->aboutToShow();
     QAction* entry = nullptr;
@@ -395,7 +397,7 @@ TEST_F(ChildStateTest, TheWindowListActivatesAWindowAtTheSizeItHas)
     EXPECT_FALSE(second->isMinimized());
 }
 
-TEST_F(ChildStateTest, AStoredStateOtherThanNormalOrMaximizedIsIgnored)
+TEST_F(StoredChildStateTest, AStoredStateOtherThanNormalOrMaximizedIsIgnored)
 {
     for (const char* stored : {"0", "2", "7", "x"}) {
         store().settings().setValue("Settings/Window State", QString::fromLatin1(stored));
@@ -410,7 +412,6 @@ TEST_F(ChildStateTest, AStoredStateOtherThanNormalOrMaximizedIsIgnored)
 
 TEST_F(ChildStateTest, CascadeTileAndArrangeIcons)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     frame().resize(700, 500);
     app->onCommand(cmd::New);
     app->onCommand(cmd::New);
@@ -450,7 +451,6 @@ TEST_F(ChildStateTest, CascadeTileAndArrangeIcons)
 
 TEST_F(ChildStateTest, ActivateFrameWithMinusOneUsesTheSharedState)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     CChildFrame* first = active();
     CChildFrame::s_nWindowState = 1;
     first->ActivateFrame(-1);
@@ -465,23 +465,20 @@ namespace kez::test {
 namespace {
 
 // The Window list's entries as the menu shows them when it opens.
-QStringList windowListEntries(CMainFrame& frame)
+QStringList windowListEntries(QMenu* window)
 {
     QStringList entries;
-    for (QMenu* m : frame.menuBarPopups()) {
-        if (m->title() != "&Window")
-            continue;
-        emit m->aboutToShow();
-        for (QAction* a : m->actions())
-            if (a->text().startsWith(u'&') && a->text().at(1).isDigit())
-                entries << a->text();
-    }
+    if (!window)
+        return entries;
+    emit window->aboutToShow();
+    for (QAction* a : window->actions())
+        if (a->text().startsWith(u'&') && a->text().at(1).isDigit())
+            entries << a->text();
     return entries;
 }
 
 TEST_F(ChildStateTest, AModifiedScriptHasAStarAfterItsNameUnlessThePreferencesTurnItOff)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     app->onCommand(cmd::New);
     flush();
     ASSERT_EQ(active()->windowTitle(), "KEZ2");
@@ -490,7 +487,7 @@ TEST_F(ChildStateTest, AModifiedScriptHasAStarAfterItsNameUnlessThePreferencesTu
     QTest::keyClicks(frame().activeView(), "(do");
     flush();
     EXPECT_EQ(active()->windowTitle(), "KEZ2*");
-    EXPECT_EQ(windowListEntries(frame()), (QStringList{"&1 KEZ1", "&2 KEZ2*"}));
+    EXPECT_EQ(windowListEntries(popup("&Window")), (QStringList{"&1 KEZ1", "&2 KEZ2*"}));
     // The main window's title shows the maximized window's title as before,
     // marker included.
     EXPECT_EQ(mainTitle, "KEZ Editor - [KEZ2]");
@@ -525,7 +522,7 @@ TEST_F(ChildStateTest, AModifiedScriptHasAStarAfterItsNameUnlessThePreferencesTu
     flush();
     EXPECT_EQ(active()->windowTitle(), "KEZ2");
     EXPECT_EQ(frame().windowTitle(), "KEZ Editor - [KEZ2]");
-    EXPECT_EQ(windowListEntries(frame()), (QStringList{"&1 KEZ1", "&2 KEZ2"}));
+    EXPECT_EQ(windowListEntries(popup("&Window")), (QStringList{"&1 KEZ1", "&2 KEZ2"}));
     EXPECT_EQ(store().readInt(ProfileEntry::ModifiedMarker), 0);
 
     docs().last()->SetModifiedFlag(false);
@@ -539,22 +536,19 @@ TEST_F(ChildStateTest, AModifiedScriptHasAStarAfterItsNameUnlessThePreferencesTu
 
 TEST_F(ChildStateTest, CtrlGAndTheEditMenuOpenGoToLine)
 {
-    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     frame().activateWindow();
     QApplication::setActiveWindow(&frame());
     QTest::keyClick(frame().activeView(), Qt::Key_G, Qt::ControlModifier);
     flush();
     EXPECT_EQ(dialogsRun, QStringList{"Go To Line"});
-    for (QMenu* m : frame().menuBarPopups()) {
-        if (m->title() != "&Edit")
-            continue;
-        emit m->aboutToShow();
-        for (QAction* a : m->actions())
-            if (a->text() == "&Go To Line...\tCtrl+G") {
-                EXPECT_TRUE(a->isEnabled());
-                a->trigger();
-            }
-    }
+    QMenu* edit = popup("&Edit");
+    ASSERT_TRUE(edit);
+    emit edit->aboutToShow();
+    for (QAction* a : edit->actions())
+        if (a->text() == "&Go To Line...\tCtrl+G") {
+            EXPECT_TRUE(a->isEnabled());
+            a->trigger();
+        }
     flush();
     EXPECT_EQ(dialogsRun, (QStringList{"Go To Line", "Go To Line"}));
 }

@@ -198,7 +198,7 @@ TEST(CheckDialogs, GrabForReview)
     for (CheckTextDialog* d : {static_cast<CheckTextDialog*>(&debug), static_cast<CheckTextDialog*>(&report)}) {
         d->show();
         QTest::qWait(20);
-        EXPECT_TRUE(d->grab().save(dir + QLatin1Char('/') + QString::number(d == &debug ? 155 : 156) + QStringLiteral(".png")));
+        EXPECT_TRUE(d->grab().save(dir + QLatin1Char('/') + QString::number(d == &debug ? dlg::DebugDialog : dlg::CheckReportDialog) + QStringLiteral(".png")));
     }
 }
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string_view>
 
 namespace kez {
 namespace {
@@ -51,66 +53,60 @@ protected:
     bool dragFromHereInLoop = false;
 };
 
-TEST_F(DragDrop, MoveWithinTheLineLandsWhereThePointerWas)
+// A drag of the view's own selection, dropped in the same view.
+struct OwnDragCase {
+    const char* name;
+    const char* text;
+    Selection selected;
+    int pressAt;
+    int dropAt;
+    Qt::KeyboardModifiers modifiers;  // Ctrl copies
+    const char* result;
+    Selection selectedAfter;
+};
+
+void PrintTo(const OwnDragCase& c, std::ostream* os)
 {
-    // A three-character word dragged from the line start to ten characters
-    // further: it lands seven after its old start in the shortened text.
-    auto view = shownView("abcdefghijklmnop\r\nnext");
-    view->setSel(0, 3);
-    dragTo(*view, 1, 10);
+    *os << c.name;
+}
+
+class OwnDrag : public DragDrop, public ::testing::WithParamInterface<OwnDragCase> {};
+
+TEST_P(OwnDrag, LandsWhereThePointerWasAsOneUndoStep)
+{
+    const OwnDragCase& c = GetParam();
+    auto view = shownView(c.text);
+    view->setSel(c.selected.start, c.selected.end);
+    dragTo(*view, c.pressAt, c.dropAt, c.modifiers);
     ASSERT_TRUE(loopRan);
     EXPECT_TRUE(dragFromHereInLoop);
     EXPECT_FALSE(view->dragFromHere());
-    EXPECT_EQ(view->bytes(), "defghijabcklmnop\r\nnext");
-    EXPECT_EQ(view->getSel(), (Selection{7, 10}));
-    EXPECT_TRUE(view->isModified());
-
-    view->undoEdit();  // one undo step
-    EXPECT_EQ(view->bytes(), "abcdefghijklmnop\r\nnext");
+    EXPECT_EQ(view->bytes(), c.result);
+    EXPECT_EQ(view->getSel(), c.selectedAfter);
+    const bool changed = std::string_view(c.result) != c.text;
+    EXPECT_EQ(view->isModified(), changed);
+    EXPECT_EQ(view->canUndo(), changed);
+    if (changed) {
+        view->undoEdit();
+        EXPECT_EQ(view->bytes(), c.text);
+    }
 }
 
-TEST_F(DragDrop, MoveBackwardsAcrossLines)
-{
-    auto view = shownView("one\r\ntwo three\r\n");
-    view->setSel(9, 14);  // "three"
-    dragTo(*view, 14, 0);  // the end counts as inside the selection
-    EXPECT_EQ(view->bytes(), "threeone\r\ntwo \r\n");
-    EXPECT_EQ(view->getSel(), (Selection{0, 5}));
-}
-
-TEST_F(DragDrop, CopyWithCtrlKeepsTheSource)
-{
-    auto view = shownView("abcdefghijklmnop");
-    view->setSel(0, 3);
-    dragTo(*view, 0, 10, Qt::ControlModifier);
-    EXPECT_EQ(view->bytes(), "abcdefghijabcklmnop");
-    EXPECT_EQ(view->getSel(), (Selection{10, 13}));
-    view->undoEdit();
-    EXPECT_EQ(view->bytes(), "abcdefghijklmnop");
-}
-
-TEST_F(DragDrop, MoveInsideTheDraggedTextChangesNothing)
-{
-    auto view = shownView("abcdefghij");
-    view->setSel(2, 7);
-    dragTo(*view, 3, 5);
-    EXPECT_EQ(view->bytes(), "abcdefghij");
-    EXPECT_EQ(view->getSel(), (Selection{2, 7}));
-    EXPECT_FALSE(view->isModified());
-    EXPECT_FALSE(view->canUndo());
-}
-
-TEST_F(DragDrop, CopyInsideTheDraggedTextInsertsThere)
-{
-    auto view = shownView("abcdefghij");
-    view->setSel(2, 7);  // "cdefg"
-    dragTo(*view, 3, 5, Qt::ControlModifier);
-    EXPECT_EQ(view->bytes(), "abcdecdefgfghij");
-    EXPECT_EQ(view->getSel(), (Selection{5, 10}));
-    EXPECT_TRUE(view->isModified());
-    view->undoEdit();
-    EXPECT_EQ(view->bytes(), "abcdefghij");
-}
+INSTANTIATE_TEST_SUITE_P(Cases, OwnDrag, ::testing::Values(
+    // A three-character word dragged from the line start to ten characters
+    // further: it lands seven after its old start in the shortened text.
+    OwnDragCase{"MoveWithinTheLine", "abcdefghijklmnop\r\nnext", {0, 3}, 1, 10, Qt::NoModifier,
+                "defghijabcklmnop\r\nnext", {7, 10}},
+    // Pressed at the selection's end, which counts as inside it.
+    OwnDragCase{"MoveBackwardsAcrossLines", "one\r\ntwo three\r\n", {9, 14}, 14, 0, Qt::NoModifier,
+                "threeone\r\ntwo \r\n", {0, 5}},
+    OwnDragCase{"CopyWithCtrlKeepsTheSource", "abcdefghijklmnop", {0, 3}, 0, 10, Qt::ControlModifier,
+                "abcdefghijabcklmnop", {10, 13}},
+    OwnDragCase{"MoveInsideTheDraggedTextChangesNothing", "abcdefghij", {2, 7}, 3, 5, Qt::NoModifier,
+                "abcdefghij", {2, 7}},
+    OwnDragCase{"CopyInsideTheDraggedTextInsertsThere", "abcdefghij", {2, 7}, 3, 5, Qt::ControlModifier,
+                "abcdecdefgfghij", {5, 10}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DragDrop, DoubleClickNeverStartsADrag)
 {

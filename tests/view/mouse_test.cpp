@@ -1,9 +1,10 @@
 // Double clicks and the right button on a shown script view.
 
 #include "resources/command_ids.h"
+#include "resources/menu_table.h"
 #include "resources/popup_menus.h"
-#include "tests/view/view_test_support.h"
 #include "view/view_mouse.h"
+#include "tests/view/view_test_support.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -94,7 +95,7 @@ TEST_F(ContextMenu, RightButtonOpensAtThePointerAndKeepsTheCaret)
     sendMouse(*view, QEvent::MouseButtonRelease, at, Qt::RightButton);
 
     EXPECT_EQ(built, 1);
-    EXPECT_EQ(builtId, 133);
+    EXPECT_EQ(builtId, menu::Context);
     EXPECT_EQ(seenContextMenu, view.get());
     EXPECT_EQ(shownAt, view->viewport()->mapToGlobal(at));
     EXPECT_EQ(shownItems, 1);

@@ -1,13 +1,14 @@
-// Pasting the Insert templates on a text buffer: what each of the 141
+// Pasting the Insert templates on a text buffer: what each of the Insert
 // commands pastes and selects, and how it leaves the indent level, with
 // automatic indentation on at several levels and off; on a text buffer and
 // on the script view, with the view's undo.
 
+#include "resources/command_ids.h"
 #include "tests/view/search_test_support.h"
-#include "textcore/text_buffer.h"
-#include "view/kez_editor_view.h"
 #include "view/template_insertion.h"
+#include "view/kez_editor_view.h"
 #include "view/template_table.h"
+#include "textcore/text_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -175,9 +176,19 @@ const Expected kExpected[] = {
 struct Setting {
     bool autoIndent;
     int level;
+    int tabs;              // that a block template puts before its inner and closing lines
+    int levelAfterBlock;   // one deeper, up to 8; one-line templates leave the level alone
 };
 
-const Setting kSettings[] = {{true, 0}, {true, 1}, {true, 8}, {true, 12}, {false, 0}, {false, 3}};
+const Setting kSettings[] = {
+    {true, 0, 0, 1},
+    {true, 1, 1, 2},
+    {true, 7, 7, 8},
+    {true, 8, 8, 8},     // at 8 or above the level stays
+    {true, 12, 12, 12},  // and the lines still get the full level
+    {false, 0, 0, 0},    // automatic indentation off: no tabs, the level kept
+    {false, 3, 0, 3},
+};
 
 std::string settingName(const Setting& s)
 {
@@ -241,17 +252,14 @@ void expectEveryCommand(const Runner& run)
             const TemplateCommand* command = findTemplateCommand(row.id);
             ASSERT_NE(command, nullptr);
             const bool block = command->kind != TemplateKind::OneLine;
-            const std::string indent(setting.autoIndent ? static_cast<std::size_t>(setting.level) : 0, '\t');
-            const Pasted pasted = resolve(row.marked, indent);
+            const Pasted pasted = resolve(row.marked, std::string(static_cast<std::size_t>(setting.tabs), '\t'));
 
             const int at = static_cast<int>(before.size());
             const Outcome outcome = run(before + "replaced" + after, {at, at + 8}, setting, row.id);
 
             EXPECT_EQ(outcome.text, before + pasted.text + after);
             EXPECT_EQ(outcome.sel, (Selection{at + pasted.selStart, at + pasted.selEnd}));
-            const int expectedLevel = block && setting.autoIndent && setting.level < 8 ? setting.level + 1
-                                                                                        : setting.level;
-            EXPECT_EQ(outcome.level, expectedLevel);
+            EXPECT_EQ(outcome.level, block ? setting.levelAfterBlock : setting.level);
         }
     }
     EXPECT_EQ(beeps.beeps, 0);
@@ -286,7 +294,8 @@ TEST(TemplateInsertion, OtherCommandsAreNoTemplates)
     TextBuffer buffer("text");
     buffer.setSel(1, 3);
     int level = 3;
-    for (int id : {0, 32960, 32977, 57643, 32811, 32996})
+    // Commands of the view and the ids just outside the Insert commands' range.
+    for (int id : {0, cmd::SyntaxCheck, cmd::DecreaseIndent, cmd::Undo, 32811, 32996})
         EXPECT_FALSE(insertTemplateById(buffer, id, level, true)) << id;
     EXPECT_EQ(buffer.text(), "text");
     EXPECT_EQ(buffer.getSel(), (Selection{1, 3}));
