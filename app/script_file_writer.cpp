@@ -1,6 +1,6 @@
-#include "script_file_writer.h"
+#include "app/script_file_writer.h"
 
-#include "sentence.h"
+#include "app/sentence.h"
 
 #include <cerrno>
 #include <climits>

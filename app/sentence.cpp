@@ -1,4 +1,4 @@
-#include "sentence.h"
+#include "app/sentence.h"
 
 namespace kez {
 
