@@ -6,6 +6,7 @@
 #include "check_command.h"
 #include "check_dialogs.h"
 #include "kezeditorview.h"
+#include "line_sources.h"
 #include "report_edit.h"
 #include "scripted_answers.h"
 
@@ -38,14 +39,7 @@ void doubleClickReportLine(CheckTextDialog& d, int line)
 
 class ReportJump : public ::testing::Test {
 protected:
-    ReportJump()
-    {
-        window.resize(640, 360);
-        view = new CKEZEditorView(&window);
-        view->setGeometry(window.rect());
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
+    ReportJump() { EXPECT_TRUE(shown.exposed()); }
 
     // The zero-based line's selection without its line break.
     Selection lineSelection(int line) const
@@ -54,8 +48,8 @@ protected:
         return {start, start + view->lineLength(start)};
     }
 
-    QWidget window;
-    CKEZEditorView* view;
+    ShownView shown;
+    CKEZEditorView* view = shown.view();
 };
 
 TEST_F(ReportJump, ADoubleClickOnAFaultsLineSelectsItsScriptLine)
