@@ -8,7 +8,7 @@
 // from the command table: each action carries its command id as data(), and
 // update() sets its enabled and checked state from the handlers.
 
-#include "command_target.h"
+#include "view/command_target.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "script_file_writer.h"
+#include "app/script_file_writer.h"
 
 #include <cerrno>
 #include <climits>

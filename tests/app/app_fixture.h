@@ -3,14 +3,15 @@
 // boxes and file dialogs, and a CKEZEditorApp that neither hands files to
 // another editor nor ends the event loop when its main frame closes.
 
-#include "answered_dialogs.h"
-#include "childfrm.h"
-#include "doc_template.h"
-#include "kezeditorapp.h"
-#include "mainfrm.h"
-#include "profile_store.h"
-#include "script_document.h"
-#include "user_prompts.h"
+#include "app/child_frame.h"
+#include "app/kez_editor_app.h"
+#include "app/kez_editor_doc.h"
+#include "app/kez_editor_doc_template.h"
+#include "app/main_frame.h"
+#include "app/profile_store.h"
+#include "tests/app/answered_dialogs.h"
+#include "view/kez_editor_view.h"
+#include "view/user_prompts.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,12 +2,12 @@
 // its undo history are the same after a run, and the lines shown and the
 // caret at the end are scrolled into view.
 
-#include "check_command.h"
-#include "check_run.h"
-#include "command_ids.h"
-#include "kezeditorview.h"
-#include "line_sources.h"
-#include "view_command_registry.h"
+#include "checker_ui/check_command.h"
+#include "resources/command_ids.h"
+#include "tests/checker_ui/check_run.h"
+#include "tests/checker_ui/line_sources.h"
+#include "view/kez_editor_view.h"
+#include "view/view_command_registry.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

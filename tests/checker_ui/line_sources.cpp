@@ -1,7 +1,7 @@
-#include "line_sources.h"
+#include "tests/checker_ui/line_sources.h"
 
-#include "kezeditorview.h"
-#include "text_buffer.h"
+#include "textcore/text_buffer.h"
+#include "view/kez_editor_view.h"
 
 #include <QTest>
 

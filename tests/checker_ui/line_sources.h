@@ -1,7 +1,7 @@
 #pragma once
 // The line sources a check run is tested on.
 
-#include "edit_operations.h"
+#include "textcore/edit_operations.h"
 
 #include <QWidget>
 

@@ -3,12 +3,12 @@
 // anywhere else it does what it does in any text box. The report dialog can
 // be made larger than its template, never smaller.
 
-#include "check_command.h"
-#include "check_dialogs.h"
-#include "kezeditorview.h"
-#include "line_sources.h"
-#include "report_edit.h"
-#include "scripted_answers.h"
+#include "checker_ui/check_command.h"
+#include "checker_ui/check_dialogs.h"
+#include "tests/checker_ui/line_sources.h"
+#include "tests/checker_ui/scripted_answers.h"
+#include "view/kez_editor_view.h"
+#include "view/report_edit.h"
 
 #include <QTest>
 #include <QTextBlock>

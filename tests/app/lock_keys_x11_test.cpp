@@ -1,0 +1,63 @@
+// CAP, NUM and SCRL from the keyboard's real lock state. Under X11 (run by
+// the kez_lock_keys_under_x11 test through xvfb-run) the lock modifiers are set
+// through XKB and the panes must follow; under the offscreen platform the
+// state is unknown and the panes stay blank. X11 headers stay in this file.
+
+#include "tests/app/app_fixture.h"
+
+#include "app/lock_keys.h"
+#include "resources/command_ids.h"
+
+#include <QGuiApplication>
+
+#include <X11/XKBlib.h>
+
+using namespace kez;
+using namespace kez::test;
+
+namespace {
+
+Display* x11Display()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->display() : nullptr;
+}
+
+void lockModifiers(unsigned mask, bool on)
+{
+    Display* d = x11Display();
+    XkbLockModifiers(d, XkbUseCoreKbd, mask, on ? mask : 0);
+    XSync(d, False);
+}
+
+class LockKeysTest : public AppFixture {};
+
+TEST_F(LockKeysTest, UnknownWithoutAWindowingSystemThatTellsIt)
+{
+    if (x11Display())
+        GTEST_SKIP() << "runs under the offscreen platform";
+    EXPECT_FALSE(queryLockKeys().has_value());
+}
+
+TEST_F(LockKeysTest, PanesFollowTheLockStateUnderX11)
+{
+    if (!x11Display())
+        GTEST_SKIP() << "needs an X server (kez_lock_keys_under_x11 runs it under xvfb-run)";
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    lockModifiers(LockMask, true);
+    lockModifiers(Mod2Mask, false);
+    flush();
+    ASSERT_TRUE(queryLockKeys().has_value());
+    EXPECT_TRUE(queryLockKeys()->capsLock);
+    EXPECT_EQ(frame().paneText(cmd::PaneCaps), "CAP");
+    EXPECT_EQ(frame().paneText(cmd::PaneNum), "");
+
+    lockModifiers(LockMask, false);
+    lockModifiers(Mod2Mask, true);
+    flush();
+    EXPECT_EQ(frame().paneText(cmd::PaneCaps), "");
+    EXPECT_EQ(frame().paneText(cmd::PaneNum), "NUM");
+    lockModifiers(Mod2Mask, false);
+}
+
+}  // namespace
