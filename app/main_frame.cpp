@@ -292,7 +292,7 @@ void CMainFrame::fillPopup(QMenu& menu, const MenuItemDef& def, bool shared)
             break;
         case MenuItemDef::RecentFiles:
             // "Recent File" (grayed) stands where the list goes while it is
-            // empty; the eight entries follow it and show as the list fills.
+            // empty; the other entries follow it and show as the list fills.
             menu.addAction(commandAction(cmd::RecentFileFirst));
             for (int i = 1; i < cmd::RecentFileCount; ++i)
                 menu.addAction(commandAction(cmd::RecentFileFirst + i));

@@ -1,5 +1,6 @@
 #include "app/profile_store.h"
 
+#include "resources/command_ids.h"
 #include "view/user_prompts.h"
 
 #include <QDir>
@@ -126,7 +127,7 @@ void ProfileStore::write(ProfileEntry e, int value)
 QStringList ProfileStore::recentFiles() const
 {
     QStringList files;
-    for (int n = 1; n <= kRecentFileCount; ++n) {
+    for (int n = 1; n <= cmd::RecentFileCount; ++n) {
         const QString f = textOf(m_settings->value(key(kRecentSection, QStringLiteral("File%1").arg(n))));
         if (!f.isEmpty())
             files << f;
@@ -136,7 +137,7 @@ QStringList ProfileStore::recentFiles() const
 
 void ProfileStore::writeRecentFiles(const QStringList& files)
 {
-    for (int n = 1; n <= kRecentFileCount; ++n) {
+    for (int n = 1; n <= cmd::RecentFileCount; ++n) {
         const QString k = key(kRecentSection, QStringLiteral("File%1").arg(n));
         if (n <= files.size())
             m_settings->setValue(k, files.at(n - 1));

@@ -37,8 +37,6 @@ enum class ProfileEntry {
 
 class ProfileStore {
 public:
-    static constexpr int kRecentFileCount = 8;
-
     // The user's profile.
     ProfileStore();
     // A profile kept in the given INI file (tests).
