@@ -1,5 +1,6 @@
 #include "app/profile_store.h"
 
+#include "app/window_placement.h"
 #include "resources/command_ids.h"
 #include "view/user_prompts.h"
 
@@ -25,7 +26,7 @@ const EntryInfo& info(ProfileEntry e)
         {ProfileEntry::ScriptFolder, "Settings", "Script Folder", QMetaType::QString, QStringLiteral("*.kez")},
         {ProfileEntry::ExeLocation, "Settings", "Exe Location", QMetaType::QString, QString()},
         {ProfileEntry::WindowPos, "Settings", "WindowPos", QMetaType::QString, QString()},
-        {ProfileEntry::WindowState, "Settings", "Window State", QMetaType::Int, 3},
+        {ProfileEntry::WindowState, "Settings", "Window State", QMetaType::Int, show_mode::Maximized},
         {ProfileEntry::ModifiedMarker, "Settings", "Modified Marker", QMetaType::Int, 1},
         {ProfileEntry::WatchFiles, "Settings", "Watch Files", QMetaType::Int, 1},
         {ProfileEntry::ScriptFont, "Settings", "Script Font", QMetaType::QString, QStringLiteral("DejaVu Sans Mono")},
