@@ -1,7 +1,7 @@
-#include "command_router.h"
+#include "app/command_router.h"
 
-#include "command_table.h"
-#include "pictures.h"
+#include "resources/command_table.h"
+#include "resources/pictures.h"
 
 #include <QAction>
 #include <QMenu>

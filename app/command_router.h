@@ -11,7 +11,7 @@
 // exactly those commands' actions: nothing is asked of the handlers while
 // nothing changes. A menu still asks its items' handlers as it opens.
 
-#include "command_target.h"
+#include "view/command_target.h"
 
 #include <QHash>
 #include <QList>

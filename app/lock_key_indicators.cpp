@@ -1,4 +1,4 @@
-#include "lock_key_indicators.h"
+#include "app/lock_key_indicators.h"
 
 #include <QEvent>
 #include <QKeyEvent>

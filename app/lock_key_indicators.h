@@ -4,7 +4,7 @@
 // released in it and when it gets the focus back (a lock may have changed
 // while another window had it). Nothing else asks the windowing system.
 
-#include "lock_keys.h"
+#include "app/lock_keys.h"
 
 #include <QObject>
 #include <QPointer>

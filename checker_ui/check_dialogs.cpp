@@ -1,8 +1,8 @@
-#include "check_dialogs.h"
+#include "checker_ui/check_dialogs.h"
 
-#include "code_page.h"
-#include "report_edit.h"
-#include "report_texts.h"
+#include "checker/report_texts.h"
+#include "view/code_page.h"
+#include "view/report_edit.h"
 
 #include <QMouseEvent>
 #include <QResizeEvent>

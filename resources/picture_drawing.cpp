@@ -6,7 +6,7 @@
 // kez-draw-pictures tool writes the same pictures as the PNGs of
 // resources/pictures that the desktop integration installs.
 
-#include "picture_drawing.h"
+#include "resources/picture_drawing.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "call_hint.h"
+#include "view/call_hint.h"
 
-#include "call_form.h"
-#include "code_page.h"
-#include "kezeditorview.h"
-#include "writing_help.h"
+#include "language/call_form.h"
+#include "view/code_page.h"
+#include "view/kez_editor_view.h"
+#include "view/writing_help.h"
 
 #include <QEvent>
 #include <QLabel>

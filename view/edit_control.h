@@ -22,9 +22,9 @@
 // change made with canUndo false (the checker's temporary line break) never
 // enters the history or the modified flag.
 
-#include "document_editor.h"
-#include "edit_operations.h"
-#include "text_document.h"
+#include "textcore/document_editor.h"
+#include "textcore/edit_operations.h"
+#include "textcore/text_document.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>

@@ -5,7 +5,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/resources/kez-draw-pictures resources/pictures
 
-#include "picture_drawing.h"
+#include "resources/picture_drawing.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,14 +3,15 @@
 // boxes and file dialogs, and a CKEZEditorApp that neither hands files to
 // another editor nor ends the event loop when its main frame closes.
 
-#include "answered_dialogs.h"
-#include "childfrm.h"
-#include "doc_template.h"
-#include "kezeditorapp.h"
-#include "mainfrm.h"
-#include "profile_store.h"
-#include "script_document.h"
-#include "user_prompts.h"
+#include "app/child_frame.h"
+#include "app/kez_editor_app.h"
+#include "app/kez_editor_doc.h"
+#include "app/kez_editor_doc_template.h"
+#include "app/main_frame.h"
+#include "app/profile_store.h"
+#include "tests/app/answered_dialogs.h"
+#include "view/kez_editor_view.h"
+#include "view/user_prompts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,6 +24,7 @@
 #include <QSettings>
 #include <QFile>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -176,6 +178,15 @@ protected:
     }
     // Makes doc modified as typing would.
     static void modify(CKEZEditorDoc* doc) { doc->SetModifiedFlag(true); }
+    // The menu bar's popup of that title ("&File"), or null when the bar
+    // shown has none.
+    QMenu* popup(const QString& title)
+    {
+        for (QMenu* m : frame().menuBarPopups())
+            if (m->title() == title)
+                return m;
+        return nullptr;
+    }
 
     ScriptedPrompts prompts;
     // Every dialog is noted by its title and cancelled, unless a test answers otherwise.
@@ -189,6 +200,21 @@ protected:
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<ProfileStore> m_profile;
+};
+
+// Fixture, started as a first run starts: no files on the command line, so
+// KEZ1 is open. For the tests that write the profile or name files before
+// the start, use Fixture itself.
+template <class Fixture = AppFixture>
+class Started : public Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ASSERT_EQ(this->start(), CKEZEditorApp::StartResult::Started);
+    }
 };
 
 }  // namespace kez::test

@@ -2,9 +2,9 @@
 // Debug with scripted answers, the selection, scrolling and undo flags the
 // run uses, and the text left exactly as it was.
 
-#include "check_stepping.h"
-#include "checker.h"
-#include "text_buffer.h"
+#include "checker/checker.h"
+#include "checker_ui/check_stepping.h"
+#include "textcore/text_buffer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

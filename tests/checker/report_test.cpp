@@ -1,8 +1,8 @@
 // Check runs on whole scripts: the faults, in order, with their lines, and
 // the script and line reports byte for byte.
 
-#include "checker.h"
-#include "report_texts.h"
+#include "checker/checker.h"
+#include "checker/report_texts.h"
 
 #include <gtest/gtest.h>
 

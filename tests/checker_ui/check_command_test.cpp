@@ -3,8 +3,8 @@
 // while stepping, where the caret ends, and the text left as it was. Run on
 // each line source the editor has.
 
-#include "check_run.h"
-#include "line_sources.h"
+#include "tests/checker_ui/check_run.h"
+#include "tests/checker_ui/line_sources.h"
 
 #include <gtest/gtest.h>
 

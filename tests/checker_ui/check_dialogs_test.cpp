@@ -1,10 +1,10 @@
 // The two check dialogs as built from their templates: places and sizes,
 // texts, buttons and keys, the text box and the pictures.
 
-#include "check_dialogs.h"
-#include "report_edit.h"
-#include "dialog_units.h"
-#include "scripted_answers.h"
+#include "checker_ui/check_dialogs.h"
+#include "tests/checker_ui/scripted_answers.h"
+#include "view/dialog_units.h"
+#include "view/report_edit.h"
 
 #include <QImage>
 #include <QLabel>
@@ -198,7 +198,7 @@ TEST(CheckDialogs, GrabForReview)
     for (CheckTextDialog* d : {static_cast<CheckTextDialog*>(&debug), static_cast<CheckTextDialog*>(&report)}) {
         d->show();
         QTest::qWait(20);
-        EXPECT_TRUE(d->grab().save(dir + QLatin1Char('/') + QString::number(d == &debug ? 155 : 156) + QStringLiteral(".png")));
+        EXPECT_TRUE(d->grab().save(dir + QLatin1Char('/') + QString::number(d == &debug ? dlg::DebugDialog : dlg::CheckReportDialog) + QStringLiteral(".png")));
     }
 }
 

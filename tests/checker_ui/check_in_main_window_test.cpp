@@ -1,10 +1,10 @@
 // F5 in the real editor: the accelerator reaches the active script view, and
 // the real, modal Check Report dialog comes up with the script report.
 
-#include "app_fixture.h"
-#include "check_dialogs.h"
-#include "dialog_runner.h"
-#include "report_edit.h"
+#include "checker_ui/check_dialogs.h"
+#include "tests/app/app_fixture.h"
+#include "view/dialog_runner.h"
+#include "view/report_edit.h"
 
 #include <QElapsedTimer>
 #include <QPainter>

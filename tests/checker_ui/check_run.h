@@ -3,9 +3,9 @@
 // with scripted answers, on any line source, and records what the user saw:
 // every dialog with the selection behind it, and each scroll of the caret.
 
-#include "check_command.h"
-#include "edit_operations.h"
-#include "scripted_answers.h"
+#include "checker_ui/check_command.h"
+#include "tests/checker_ui/scripted_answers.h"
+#include "textcore/edit_operations.h"
 
 #include <string>
 #include <vector>

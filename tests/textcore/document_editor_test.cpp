@@ -2,9 +2,9 @@
 // operations, and its own duties: the CR LF rule of the selection, the
 // undo steps of typing, find.
 
-#include "document_editor.h"
-#include "edit_model.h"
-#include "text_buffer.h"
+#include "tests/textcore/edit_model.h"
+#include "textcore/document_editor.h"
+#include "textcore/text_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // break up under edits), the CR LF rule of positions, and the comparison of
 // an implementation with TextBuffer, the reference model.
 
-#include "text_buffer.h"
+#include "textcore/text_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // TextBuffer: positions are bytes, only CR LF separates lines.
 
-#include "text_buffer.h"
+#include "textcore/text_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // modified flag, the temporary change, change notifications, Replace All,
 // and loading that fails without changing anything.
 
-#include "edit_model.h"
-#include "text_buffer.h"
-#include "text_document.h"
+#include "tests/textcore/edit_model.h"
+#include "textcore/text_buffer.h"
+#include "textcore/text_document.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
