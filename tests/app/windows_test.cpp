@@ -6,6 +6,7 @@
 #include "app/preferences_dialog.h"
 #include "app/window_placement.h"
 #include "resources/command_ids.h"
+#include "tests/support/case_name.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(States, WindowsCloseTest, ::testing::Values(
     // restore to.
     CloseCase{"MinimizedFromMaximized", {&QWidget::showMaximized, &QWidget::showMinimized}, 0, 2,
               Qt::WindowMinimized}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kez::test::CaseName());
 
 TEST_F(StoredWindowPosTest, AStartShowModeOtherThanNormalReplacesTheStoredOne)
 {
