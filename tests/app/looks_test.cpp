@@ -4,11 +4,11 @@
 #include "tests/app/app_fixture.h"
 
 #include "app/about_dialog.h"
-#include "view/kez_editor_view.h"
 #include "app/preferences_dialog.h"
+#include "app/program_style.h"
 #include "resources/command_ids.h"
 #include "resources/menu_table.h"
-#include "app/program_style.h"
+#include "view/kez_editor_view.h"
 
 #include <QDir>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 #include "resources/command_ids.h"
 #include "resources/menu_table.h"
 #include "resources/popup_menus.h"
-#include "view/view_mouse.h"
 #include "tests/view/view_test_support.h"
+#include "view/view_mouse.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -6,10 +6,10 @@
 #include "resources/command_ids.h"
 #include "tests/textcore/forwarding_edit_operations.h"
 #include "tests/view/search_test_support.h"
-#include "view/template_insertion.h"
-#include "view/kez_editor_view.h"
-#include "view/template_table.h"
 #include "textcore/text_buffer.h"
+#include "view/kez_editor_view.h"
+#include "view/template_insertion.h"
+#include "view/template_table.h"
 
 #include <gtest/gtest.h>
 
