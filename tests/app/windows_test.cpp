@@ -401,7 +401,7 @@ TEST_F(StoredChildStateTest, TheWindowListActivatesAWindowAtTheSizeItHas)
 TEST_F(StoredChildStateTest, AStoredStateOtherThanNormalOrMaximizedIsIgnored)
 {
     for (const char* stored : {"0", "2", "7", "x"}) {
-        store().settings().setValue("Settings/Window State", QString::fromLatin1(stored));
+        store().write(ProfileEntry::WindowState, QString::fromLatin1(stored));
         CChildFrame::s_nWindowState = CChildFrame::kShowMaximized;
         ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
         ASSERT_TRUE(active()) << stored;
