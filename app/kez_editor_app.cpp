@@ -338,6 +338,7 @@ void CKEZEditorApp::OnPreferences()
         for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
             if (doc->view())
                 doc->view()->setBaseFont(after);
+    emit optionsChanged();
 }
 
 void CKEZEditorApp::OnOpenRecentFile(int index)

@@ -125,11 +125,7 @@ bool CMainFrame::Create()
             [this] { m_router.refresh(state_source::Clipboard); });
     connect(m_wndToolBar, &QToolBar::visibilityChanged, this, [this] { m_router.refresh(state_source::Bars); });
     connect(m_faultsPanel, &QDockWidget::visibilityChanged, this, [this] { m_router.refresh(state_source::Bars); });
-    // The Preferences change switches and the modified marker of the titles.
-    connect(&m_router, &CommandRouter::commandDispatched, this, [this](int id) {
-        if (id == cmd::Preferences)
-            m_router.refresh(state_source::Options);
-    });
+    connect(&m_app, &CKEZEditorApp::optionsChanged, this, [this] { m_router.refresh(state_source::Options); });
     activeWindowChanged();
     return true;
 }
@@ -496,8 +492,10 @@ void CMainFrame::watchActiveScript()
               << connect(view, &EditControl::selectionChanged, this, [this] { updatePane(cmd::PaneLine); });
     if (const auto* hint = view->findChild<CallHint*>(QString(), Qt::FindDirectChildrenOnly))
         m_watched << connect(hint, &CallHint::textChanged, this, [this] { updatePane(cmd::PaneMessage); });
+    // The marks lose faults as their text is deleted, and all of them when
+    // checking is turned off, without a run of the check.
     if (check)
-        m_watched << connect(check, &BackgroundCheck::checked, this, follow(state_source::Faults));
+        m_watched << connect(&check->marks(), &FaultMarks::faultsReset, this, follow(state_source::Faults));
 }
 
 void CMainFrame::updatePanes()

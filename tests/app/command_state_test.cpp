@@ -279,6 +279,12 @@ TEST_F(CommandStateTest, FaultCommandsComeWithTheFaultsTheCheckFinds)
     EXPECT_TRUE(previous->isEnabled());
     // The dock lists the faults of the window that is active.
     EXPECT_EQ(frame().faultsPanel()->marks(), &check->marks());
+    // Deleting the faulty line drops its fault at once, before a check runs.
+    view().setSel(0, view().lineIndex(1));
+    view().replaceSel("", true);
+    EXPECT_EQ(check->marks().count(), 0);
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_FALSE(previous->isEnabled());
 }
 
 // The lock-key panes, with the keyboard's state given by the test.
