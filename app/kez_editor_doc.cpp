@@ -4,6 +4,7 @@
 #include "app/profile_store.h"
 #include "app/script_file_writer.h"
 #include "app/script_prefetch.h"
+#include "app/sentence.h"
 #include "app/user_folders.h"
 #include "resources/command_ids.h"
 #include "textcore/line_ends.h"
@@ -72,7 +73,7 @@ std::optional<QString> readScriptBytes(const QString& path, std::string& bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+        return kez::asSentence(file.errorString());
     // Positions are signed 32-bit, so that is the largest script.
     if (file.size() > std::numeric_limits<int>::max() / 2)
         return QStringLiteral("The file is too large for the editor.");
@@ -85,7 +86,7 @@ std::optional<QString> readScriptBytes(const QString& path, std::string& bytes)
     }
     const qint64 got = file.read(bytes.data(), static_cast<qint64>(bytes.size()));
     if (got < 0 || file.error() != QFileDevice::NoError)
-        return file.errorString();
+        return kez::asSentence(file.errorString());
     // The file may have shrunk since its size was taken, or grown.
     bytes.resize(static_cast<std::size_t>(got));
     if (!file.atEnd()) {

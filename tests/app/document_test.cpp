@@ -408,6 +408,34 @@ TEST_F(DocumentFixture, TheSameFileSavedFromTwoWindowsAsksTheSecond)
     EXPECT_TRUE(other.IsModified());
 }
 
+// The reason the system gives is a sentence of the message: capital first
+// letter, full stop at the end.
+TEST_F(DocumentFixture, TheSystemsReasonForAFileNotOpenedIsASentence)
+{
+    const QString folder = file(QStringLiteral("folder.kez"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString missing = file(QStringLiteral("missing.kez"));
+    const QString locked = file(QStringLiteral("locked.kez"));
+    writeFile(locked, "(a)\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    std::vector<Case> cases = {
+        {folder, QStringLiteral("File to open is a directory.")},
+        {missing, QString::fromLocal8Bit(std::strerror(ENOENT)) + u'.'},
+    };
+    if (::geteuid() != 0)  // root reads it all the same
+        cases.push_back({locked, QString::fromLocal8Bit(std::strerror(EACCES)) + u'.'});
+    for (const Case& c : cases) {
+        prompts.messages.clear();
+        EXPECT_FALSE(doc->onOpenDocument(c.path)) << c.path.toStdString();
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0], QStringLiteral("Cannot open %1.\n\n%2").arg(c.path, c.reason));
+    }
+}
+
 TEST_F(DocumentFixture, APipeOrADeviceIsNotOpened)
 {
     // Reading either would block the editor or never end.
@@ -439,7 +467,7 @@ TEST_F(DocumentFixture, FailingWriteLeavesTheOldFileWhole)
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("big.kez")));
     // The cause, not "Unknown error".
-    EXPECT_TRUE(prompts.messages[0].endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+    EXPECT_TRUE(prompts.messages[0].endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)) + u'.'))
         << prompts.messages[0].toStdString();
     // No temporary file is left beside it.
     QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
@@ -466,7 +494,7 @@ TEST_F(DocumentFixture, AHardLinkedScriptIsSavedInPlaceAndAFailedSaveKeepsItsOld
     }
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0],
-              QStringLiteral("Cannot save %1.\n\n%2").arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
+              QStringLiteral("Cannot save %1.\n\n%2.").arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
     EXPECT_EQ(readFile(other), old);
     EXPECT_TRUE(doc->IsModified());
 

@@ -5,7 +5,9 @@
 
 #include "app/single_instance.h"
 
+#include <QDialog>
 #include <QProcess>
+#include <QTimer>
 #include <QSettings>
 
 #include <functional>
@@ -317,6 +319,43 @@ TEST_F(InstanceTest, ACompleteRequestFollowedByAHalfCloseIsServed)
     }
     flush();
     EXPECT_EQ(titles(), (QStringList{"KEZ1", "song"}));
+}
+
+// The window behind a modal dialog takes no commands: a file handed over
+// meanwhile waits until the last modal dialog has closed, and then opens in
+// front, as any hand-over does.
+TEST_F(InstanceTest, AFileHandedOverWhileAModalDialogIsUpOpensWhenTheLastOneCloses)
+{
+    startListening();
+    const QString song = script("song.kez");
+    QStringList whileBothUp, whileTheOuterIsUp;
+    bool activeWhileUp = true;
+    QDialog outer(&frame());
+    QDialog inner(&outer);
+    QTimer::singleShot(0, &outer, [&] {
+        QTimer::singleShot(0, &inner, [&] {
+            const int fd = sendRequest(song.toUtf8() + '\0' + '\0', false);
+            EXPECT_EQ(answerOn(fd), 'k');  // the second start is answered at once
+            ::close(fd);
+            flush();
+            whileBothUp = titles();
+            activeWhileUp = frame().isActiveWindow();
+            inner.reject();
+        });
+        inner.exec();
+        flush();
+        whileTheOuterIsUp = titles();
+        outer.reject();
+    });
+    outer.exec();
+    EXPECT_EQ(whileBothUp, QStringList{"KEZ1"});
+    EXPECT_FALSE(activeWhileUp);
+    EXPECT_EQ(whileTheOuterIsUp, QStringList{"KEZ1"});
+    flush();
+    EXPECT_EQ(titles(), (QStringList{"KEZ1", "song"}));
+    ASSERT_TRUE(frame().activeDocument());
+    EXPECT_EQ(frame().activeDocument()->GetTitle(), "song");
+    EXPECT_TRUE(frame().isActiveWindow());
 }
 
 TEST_F(InstanceTest, WhileClosingNoHandOverIsTaken)

@@ -219,7 +219,7 @@ TEST_F(WriterTest, AFailedWriteInPlacePutsTheOldBytesBack)
     }
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.inPlace);
-    EXPECT_EQ(r.reason, std::strerror(EFBIG));
+    EXPECT_EQ(r.reason, std::string(std::strerror(EFBIG)) + '.');
     EXPECT_EQ(readFile(script), old);
     EXPECT_EQ(readFile(folder + "/other-name.kez"), old);
     EXPECT_TRUE(entries(backups).empty());

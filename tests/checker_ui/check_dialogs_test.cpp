@@ -3,6 +3,7 @@
 
 #include "checker_ui/check_dialogs.h"
 #include "tests/checker_ui/scripted_answers.h"
+#include "tests/support/case_name.h"
 #include "view/dialog_units.h"
 #include "view/report_edit.h"
 
@@ -214,7 +215,7 @@ TEST_P(DialogKeys, EndTheDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(CheckDialogs, DialogKeys, ::testing::ValuesIn(kKeys),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kez::test::CaseName());
 
 // Grabs both dialogs to PNG files for a look, when KEZ_GRAB_DIR names a folder.
 TEST(CheckDialogs, GrabForReview)
