@@ -141,15 +141,13 @@ protected:
         return result;
     }
 
-    // Lets deferred deletions and queued calls run, then refreshes the frame.
+    // Lets deferred deletions and queued calls run.
     void flush()
     {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
-        if (app && app->mainFrame())
-            app->mainFrame()->OnIdle();
     }
 
     // A script file in the temporary folder.
