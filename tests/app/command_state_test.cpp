@@ -10,7 +10,9 @@
 #include "app/faults_panel.h"
 #include "app/lock_key_indicators.h"
 
+#include <QAbstractEventDispatcher>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -245,6 +247,23 @@ TEST_F(CommandStateTest, SwitchingWindowsUpdatesEveryAction)
     }
 }
 
+TEST_F(CommandStateTest, TheMenuBarChangesOnceThePopupOpenFromItCloses)
+{
+    ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+    ASSERT_EQ(frame().menuBar()->actions().size(), 8);
+    QMenu* file = frame().menuBarPopups().front();
+    file->popup(frame().mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+    app->onCommand(cmd::CloseAll);
+    flush();
+    // The File popup of the document bar is still open: its bar stays.
+    EXPECT_EQ(frame().menuBar()->actions().size(), 8);
+    file->hide();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return frame().menuBar()->actions().size() == 4; }, 5000));
+    EXPECT_EQ(frame().menuBarPopups().front()->title(), "&File");
+    EXPECT_NE(frame().menuBarPopups().front(), file);
+}
+
 TEST_F(CommandStateTest, FaultCommandsComeWithTheFaultsTheCheckFinds)
 {
     ASSERT_EQ(start({script("f.kez", "(int n 0)\r\n")}), CKEZEditorApp::StartResult::Started);
@@ -352,10 +371,18 @@ TEST_F(CommandStateTest, NothingIsAskedWhileNothingChanges)
         QCoreApplication::sendEvent(v->viewport(), &move);
         v->viewport()->update();
     });
+    int wakeUps = 0;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &timer,
+                     [&] { ++wakeUps; });
     timer.start(1);
-    QTest::qWait(200);
+    // A loop that waits for events between them, as the program's does.
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
     timer.stop();
+    EXPECT_GT(wakeUps, 10);
     EXPECT_GT(ticks, 10);
+    RecordProperty("eventLoopWakeUps", wakeUps);
     EXPECT_EQ(frame().router().queryCount(), handlerQueries);
     EXPECT_EQ(frame().lockKeyIndicators().queryCount(), lockReads);
 
@@ -363,7 +390,9 @@ TEST_F(CommandStateTest, NothingIsAskedWhileNothingChanges)
     // caret's commands and panes, not every command.
     QTest::keyClick(v, Qt::Key_X);
     EXPECT_EQ(v->bytes().front(), 'x');
-    EXPECT_LE(frame().router().queryCount() - handlerQueries, 8U);
+    const auto typedQueries = frame().router().queryCount() - handlerQueries;
+    RecordProperty("queriesForOneTypedCharacter", int(typedQueries));
+    EXPECT_LE(typedQueries, 8U);
     EXPECT_EQ(frame().lockKeyIndicators().queryCount(), lockReads);
 }
 
