@@ -4,11 +4,11 @@
 
 #include "tests/app/app_fixture.h"
 
+#include "app/faults_panel.h"
+#include "app/lock_key_indicators.h"
 #include "checker_ui/background_check.h"
 #include "resources/command_ids.h"
 #include "resources/command_table.h"
-#include "app/faults_panel.h"
-#include "app/lock_key_indicators.h"
 
 #include <QAbstractEventDispatcher>
 #include <QClipboard>
