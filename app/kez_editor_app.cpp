@@ -145,7 +145,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::recentFileUsed, this,
             [this](const QString& path) { m_recentFiles.Add(path); });
     // Every script is checked as you type (while the Preferences say so).
-    connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::documentOpened, this, [](CKEZEditorDoc* doc) {
+    connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::documentOpened, this, [this](CKEZEditorDoc* doc) {
         CKEZEditorView* view = doc->view();
         if (!view || BackgroundCheck::of(*view))
             return;
@@ -155,6 +155,9 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
         auto* painter = new TokenPainter(*view);
         connect(check, &BackgroundCheck::analysed, painter, &TokenPainter::setAnalysis);
         new LineNumberGutter(*view);
+        // The window came to the front before its check was there.
+        if (m_pMainWnd)
+            m_pMainWnd->watchActiveScript();
     });
     if (m_options.crashRecovery) {
         m_pRecovery = std::make_unique<CrashRecovery>();
@@ -193,7 +196,6 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
         break;
     }
     OfferRecovery();
-    m_pMainWnd->OnIdle();
     return StartResult::Started;
 }
 
@@ -336,6 +338,7 @@ void CKEZEditorApp::OnPreferences()
         for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
             if (doc->view())
                 doc->view()->setBaseFont(after);
+    emit optionsChanged();
 }
 
 void CKEZEditorApp::OnOpenRecentFile(int index)

@@ -99,6 +99,11 @@ public:
     // discards it, Cancel keeps it for the next start.
     void OfferRecovery();
 
+signals:
+    // The Preferences changed the program's option switches.
+    void optionsChanged();
+
+public:
     // Fields read at start-up (the last three are the Preferences').
     QString m_strLastFile;
     int m_nStartupOption = kStartWithNew;

@@ -5,7 +5,7 @@
 #include "app/help_files.h"
 #include "app/kez_editor_app.h"
 #include "app/kez_editor_doc.h"
-#include "app/lock_keys.h"
+#include "app/lock_key_indicators.h"
 #include "app/profile_store.h"
 #include "app/recent_file_list.h"
 #include "app/single_instance.h"
@@ -15,13 +15,14 @@
 #include "resources/command_table.h"
 #include "resources/menu_table.h"
 #include "resources/pictures.h"
+#include "view/call_hint.h"
 #include "view/insert_menu.h"
 #include "view/kez_editor_view.h"
 #include "view/line_number_gutter.h"
 #include "view/template_table.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -110,7 +111,7 @@ bool CMainFrame::Create()
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
-    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnIdle(); });
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::activeWindowChanged);
 
     createToolBar();
     createStatusBar();
@@ -119,9 +120,13 @@ bool CMainFrame::Create()
     if (!m_wndToolBar || !statusBar())
         return false;
 
-    connect(&m_router, &CommandRouter::commandDispatched, this, [this] { OnIdle(); });
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::OnIdle);
+    // What the commands' states follow beyond the active script.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { m_router.refresh(state_source::Clipboard); });
+    connect(m_wndToolBar, &QToolBar::visibilityChanged, this, [this] { m_router.refresh(state_source::Bars); });
+    connect(m_faultsPanel, &QDockWidget::visibilityChanged, this, [this] { m_router.refresh(state_source::Bars); });
+    connect(&m_app, &CKEZEditorApp::optionsChanged, this, [this] { m_router.refresh(state_source::Options); });
+    activeWindowChanged();
     return true;
 }
 
@@ -167,6 +172,9 @@ void CMainFrame::createStatusBar()
         bar->addPermanentWidget(label);
         m_panes.insert(def.id, label);
     }
+    m_lockKeys = new LockKeyIndicators(*this, m_panes.value(cmd::PaneCaps), m_panes.value(cmd::PaneNum),
+                                       m_panes.value(cmd::PaneScroll));
+    m_lockKeys->update();
 }
 
 void CMainFrame::createAccelerators()
@@ -352,9 +360,8 @@ void CMainFrame::SetMenus(QList<QMenu*> defaultMenu, QList<QMenu*> documentMenu)
 {
     m_defaultMenu = std::move(defaultMenu);
     m_documentMenu = std::move(documentMenu);
-    // Installed by the next idle pass, which knows whether a script window
-    // is active: at start-up the first script's window comes before it.
     m_bMenusInstalled = false;
+    installMenuBar();
 }
 
 QList<QMenu*> CMainFrame::menuBarPopups() const
@@ -414,63 +421,104 @@ QList<CommandTarget*> CMainFrame::chain() const
     return targets;
 }
 
-void CMainFrame::OnIdle()
+void CMainFrame::activeWindowChanged()
 {
-    if (m_bInIdle)
-        return;
-    m_bInIdle = true;
-    const bool wantDocumentMenu = activeChild() != nullptr;
-    if (!m_bMenusInstalled || wantDocumentMenu != m_bDocumentMenuShown) {
-        // An open popup belongs to the bar it came from; switch once it closes.
-        if (!QApplication::activePopupWidget()) {
-            QMenuBar* bar = menuBar();
-            bar->clear();
-            for (QMenu* m : wantDocumentMenu ? m_documentMenu : m_defaultMenu)
-                bar->addMenu(m);
-            m_bDocumentMenuShown = wantDocumentMenu;
-            m_bMenusInstalled = true;
-        }
-    }
-    if (m_wndToolBar)
-        m_router.update(m_wndToolBar->actions());
-    if (m_faultsPanel) {
-        const CKEZEditorView* view = activeView();
-        BackgroundCheck* check = view ? BackgroundCheck::of(*view) : nullptr;
-        m_faultsPanel->setMarks(check ? &check->marks() : nullptr);
-    }
+    installMenuBar();
+    watchActiveScript();
+    // Every command's state comes from the chain, which changed.
+    m_router.refreshAll();
     updatePanes();
     updateTitle();
-    m_bInIdle = false;
+}
+
+void CMainFrame::installMenuBar()
+{
+    const bool wantDocumentMenu = activeChild() != nullptr;
+    if (m_bMenusInstalled && wantDocumentMenu == m_bDocumentMenuShown)
+        return;
+    // An open popup belongs to the bar it came from; switch once it closes.
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        if (m_bMenuBarPending)
+            return;
+        m_bMenuBarPending = true;
+        auto retry = [this] {
+            m_bMenuBarPending = false;
+            installMenuBar();
+        };
+        if (auto* menu = qobject_cast<QMenu*>(popup))
+            connect(menu, &QMenu::aboutToHide, this, [this, retry] { QTimer::singleShot(0, this, retry); },
+                    Qt::SingleShotConnection);
+        else
+            QTimer::singleShot(100, this, retry);
+        return;
+    }
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (QMenu* m : wantDocumentMenu ? m_documentMenu : m_defaultMenu)
+        bar->addMenu(m);
+    m_bDocumentMenuShown = wantDocumentMenu;
+    m_bMenusInstalled = true;
+}
+
+void CMainFrame::watchActiveScript()
+{
+    for (const QMetaObject::Connection& c : std::as_const(m_watched))
+        disconnect(c);
+    m_watched.clear();
+    CChildFrame* frame = activeChild();
+    CKEZEditorView* view = activeView();
+    BackgroundCheck* check = view ? BackgroundCheck::of(*view) : nullptr;
+    if (m_faultsPanel)
+        m_faultsPanel->setMarks(check ? &check->marks() : nullptr);
+    if (!frame)
+        return;
+    auto follow = [this](unsigned sources) { return [this, sources] { m_router.refresh(sources); }; };
+    m_watched << connect(frame, &QWidget::windowTitleChanged, this, &CMainFrame::updateTitle)
+              << connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::updateTitle);
+    if (CKEZEditorDoc* doc = frame->document())
+        m_watched << connect(doc, &CKEZEditorDoc::modifiedChanged, this, follow(state_source::Modified));
+    if (!view)
+        return;
+    m_watched << connect(view, &EditControl::modificationChanged, this, follow(state_source::Modified))
+              << connect(view, &EditControl::undoAvailable, this, follow(state_source::Undo))
+              << connect(view, &EditControl::redoAvailable, this, follow(state_source::Undo))
+              << connect(view, &EditControl::copyAvailable, this, follow(state_source::Selection))
+              << connect(view, &EditControl::textChanged, this, follow(state_source::Text))
+              << connect(view, &CKEZEditorView::findTextChanged, this, follow(state_source::FindText))
+              << connect(view, &CKEZEditorView::indentStateChanged, this, [this] {
+                     m_router.refresh(state_source::Indent);
+                     updatePane(cmd::PaneAutoIndent);
+                 })
+              << connect(view, &EditControl::selectionChanged, this, [this] { updatePane(cmd::PaneLine); });
+    if (const auto* hint = view->findChild<CallHint*>(QString(), Qt::FindDirectChildrenOnly))
+        m_watched << connect(hint, &CallHint::textChanged, this, [this] { updatePane(cmd::PaneMessage); });
+    // The marks lose faults as their text is deleted, and all of them when
+    // checking is turned off, without a run of the check.
+    if (check)
+        m_watched << connect(&check->marks(), &FaultMarks::faultsReset, this, follow(state_source::Faults));
 }
 
 void CMainFrame::updatePanes()
 {
-    for (int id : {cmd::PaneLine, cmd::PaneAutoIndent}) {
-        QLabel* label = m_panes.value(id);
-        if (!label)
-            continue;
-        CommandState state;
-        const bool handled = m_router.query(id, state);
-        // A disabled pane shows no text.
-        label->setText(handled && state.enabled && state.hasText ? state.text : QString());
+    for (int id : {cmd::PaneLine, cmd::PaneAutoIndent, cmd::PaneMessage})
+        updatePane(id);
+}
+
+void CMainFrame::updatePane(int paneId)
+{
+    QLabel* label = m_panes.value(paneId);
+    if (!label)
+        return;
+    CommandState state;
+    const bool handled = m_router.query(paneId, state);
+    const bool shown = handled && state.enabled && state.hasText;
+    // The message pane says "Ready" unless the active view has something to
+    // say there; a disabled pane shows no text.
+    const QString text = shown ? state.text : paneId == cmd::PaneMessage ? QStringLiteral("Ready") : QString();
+    if (label->text() != text)
+        label->setText(text);
+    if (paneId != cmd::PaneMessage)
         widenPaneToText(*label);
-    }
-    // The message pane: "Ready", or what the active view has to say there.
-    if (QLabel* message = m_panes.value(cmd::PaneMessage)) {
-        CommandState state;
-        const bool handled = m_router.query(cmd::PaneMessage, state);
-        const QString text = handled && state.enabled && state.hasText ? state.text : QStringLiteral("Ready");
-        if (message->text() != text)
-            message->setText(text);
-    }
-    const auto locks = queryLockKeys();
-    auto show = [this](int id, bool on, const char* text) {
-        if (QLabel* label = m_panes.value(id))
-            label->setText(on ? QString::fromLatin1(text) : QString());
-    };
-    show(cmd::PaneCaps, locks && locks->capsLock, "CAP");
-    show(cmd::PaneNum, locks && locks->numLock, "NUM");
-    show(cmd::PaneScroll, locks && locks->scrollLock, "SCRL");
 }
 
 QString CMainFrame::paneText(int paneId) const
@@ -626,18 +674,23 @@ bool CMainFrame::onCommand(int id)
         return true;
     case cmd::ViewToolbar:
         m_wndToolBar->setVisible(m_wndToolBar->isHidden());
+        // A bar of a window not shown yet sends no visibility change.
+        m_router.refresh(state_source::Bars);
         return true;
     case cmd::ViewStatusBar:
         statusBar()->setVisible(statusBar()->isHidden());
+        m_router.refresh(state_source::Bars);
         return true;
     case cmd::ViewLineNumbers:
         LineNumberGutter::setShown(!LineNumberGutter::isShown());
         m_app.services().profile().write(ProfileEntry::LineNumbers, LineNumberGutter::isShown() ? 1 : 0);
+        m_router.refresh(state_source::Options);
         return true;
     case cmd::ViewFaults:
         m_faultsPanel->setVisible(m_faultsPanel->isHidden());
         if (!m_faultsPanel->isHidden())
             m_faultsPanel->raise();
+        m_router.refresh(state_source::Bars);
         return true;
     default:
         return false;
@@ -733,7 +786,6 @@ void CMainFrame::showEvent(QShowEvent* e)
     if (m_bShownOnce)
         return;
     m_bShownOnce = true;
-    OnIdle();
     if (m_bQuitAfterFirstShow) {
         std::fputs("kez-editor: shown\n", stdout);
         std::fflush(stdout);

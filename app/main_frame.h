@@ -4,8 +4,10 @@
 // which every open script has its CChildFrame. It builds the two menu bars
 // (128 while no script window is active, 129 while one is) and the
 // right-button menus from the menu tables, routes their commands through the
-// command chain, refreshes toolbar, panes and title whenever the event loop
-// falls idle, shows itself at the stored placement and stores it on closing.
+// command chain, and keeps actions, panes and title up to date from the
+// signals of what they show: the active script window, its document and view,
+// the clipboard, the bars, the lock keys. It shows itself at the stored
+// placement and stores it on closing.
 
 #include "app/command_router.h"
 #include "view/command_target.h"
@@ -27,6 +29,7 @@ class QToolBar;
 
 namespace kez {
 class FaultsPanel;
+class LockKeyIndicators;
 struct MenuItemDef;
 }
 
@@ -69,9 +72,11 @@ public:
     QString paneText(int paneId) const;
     QLabel* pane(int paneId) const { return m_panes.value(paneId); }
 
-    // What the frame does whenever the event loop falls idle: the menu bar for
-    // the current state, toolbar buttons, status panes and titles.
-    void OnIdle();
+    // Follows the signals of the active script's view, document and window
+    // (again: after the script's background check was attached).
+    void watchActiveScript();
+    // The CAP, NUM and SCRL panes.
+    kez::LockKeyIndicators& lockKeyIndicators() { return *m_lockKeys; }
 
     // For start-up measurements: print a line and close once first shown.
     void setQuitAfterFirstShow(bool quit) { m_bQuitAfterFirstShow = quit; }
@@ -102,7 +107,13 @@ private:
     void activatePreviousScriptWindow();
     void refreshRecentFiles();
     void refreshWindowList(QMenu* menu);
+    // Another script window became active, or none is.
+    void activeWindowChanged();
+    // The menu bar for the state: the document bar while a script window is
+    // active (once no popup of the other bar is open).
+    void installMenuBar();
     void updatePanes();
+    void updatePane(int paneId);
     void updateTitle();
     void Cascade();
     void ArrangeIcons();
@@ -119,7 +130,10 @@ private:
     bool m_bDocumentMenuShown = false;
     bool m_bMenusInstalled = false;
     QHash<QMenu*, QList<QAction*>> m_windowListActions;
-    bool m_bInIdle = false;
+    kez::LockKeyIndicators* m_lockKeys = nullptr;
+    // The connections to the active script's objects.
+    QList<QMetaObject::Connection> m_watched;
+    bool m_bMenuBarPending = false;
     bool m_bShownOnce = false;
     bool m_bQuitAfterFirstShow = false;
 };

@@ -64,8 +64,11 @@ void CallHint::update()
         if (const auto form = callFormAt(window, static_cast<std::size_t>(caret - start), kLookBackLines))
             text = codepage::toUnicode(form->marked());
     }
+    const bool changed = text != m_text;
     m_text = text;
     placeHint();
+    if (changed)
+        emit textChanged();
 }
 
 void CallHint::placeHint()

@@ -948,6 +948,13 @@ void EditControl::caretMoved(bool keepGoalColumn)
     restartBlink();
     viewport()->update();
     emit selectionChanged();
+    // Every change of the text or the selection ends here.
+    if (const bool can = canUndo(); can != m_couldUndo)
+        emit undoAvailable(m_couldUndo = can);
+    if (const bool can = canRedo(); can != m_couldRedo)
+        emit redoAvailable(m_couldRedo = can);
+    if (const bool can = hasSelection(); can != m_couldCopy)
+        emit copyAvailable(m_couldCopy = can);
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent event(this, caretPosition());
         QAccessible::updateAccessibility(&event);

@@ -90,7 +90,13 @@ public:
     void setAutoIndent(bool on);
 
     const std::string& findText() const { return m_strFind; }
-    void setFindText(const std::string& s) { m_strFind = s; }
+    void setFindText(const std::string& s)
+    {
+        if (s == m_strFind)
+            return;
+        m_strFind = s;
+        emit findTextChanged();
+    }
     const std::string& replaceText() const { return m_strReplace; }
     void setReplaceText(const std::string& s) { m_strReplace = s; }
     bool searchDown() const { return m_bSearchDown; }
@@ -116,6 +122,8 @@ public:
 signals:
     // The indent level or the Auto Indent switch changed (pane 102, check mark).
     void indentStateChanged();
+    // The text to find again (Find Next) changed.
+    void findTextChanged();
     // OnInsertTemplate pasted the template of command id at [begin, end).
     void templateInserted(int id, int begin, int end);
 

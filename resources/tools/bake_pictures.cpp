@@ -1,12 +1,19 @@
-// Writes the pictures of baked_pictures.h (drawn in picture_drawing.cpp) as a
-// C++ source of their pixels, so that the program starts with them ready
-// instead of drawing them. The build runs it; its output is never edited by
-// hand.
+// Every picture the program has, drawn in picture_drawing.cpp, in the form
+// the build needs it: the pictures of baked_pictures.h as a C++ source of
+// their pixels, so that the program starts with them ready instead of
+// drawing them; the program icon and the script document icon as the PNGs
+// the desktop integration installs; the check dialogs' pictures as the PNGs
+// the program holds as resources. The build runs it; its output is never
+// edited by hand, and none of it is kept in the repository.
 //
-//   kez-bake-pictures OUTPUT.cpp
+//   kez-bake-pictures OUTPUT.cpp PICTURE-FOLDER
 
 #include "resources/baked_pictures.h"
 #include "resources/picture_drawing.h"
+
+#include <QDir>
+#include <QImage>
+#include <QString>
 
 #include <cstdint>
 #include <cstdio>
@@ -40,14 +47,46 @@ void writeIcons(std::FILE* out, const char* name, QImage (*draw)(int), std::span
                  name, list.c_str());
 }
 
+bool savePng(QImage image, const QDir& folder, const QString& name)
+{
+    // The resolution the PNG records, whatever the machine that draws it:
+    // 96 dots per inch.
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    const QString path = folder.filePath(name);
+    if (image.save(path, "PNG"))
+        return true;
+    std::fprintf(stderr, "kez-bake-pictures: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+bool writePngs(const QString& folderPath)
+{
+    QDir folder(folderPath);
+    if (!folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "kez-bake-pictures: cannot make %s\n", qPrintable(folderPath));
+        return false;
+    }
+    bool ok = true;
+    for (int size : kez::kIconSizes) {
+        ok = savePng(kez::drawProgramIcon(size), folder, QStringLiteral("kez-editor-%1.png").arg(size)) && ok;
+        ok = savePng(kez::drawDocumentIcon(size), folder, QStringLiteral("kez-script-%1.png").arg(size)) && ok;
+    }
+    ok = savePng(kez::drawDebugPicture(), folder, QStringLiteral("debug_157.png")) && ok;
+    ok = savePng(kez::drawReportPicture(), folder, QStringLiteral("report_158.png")) && ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kez-bake-pictures OUTPUT.cpp\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kez-bake-pictures OUTPUT.cpp PICTURE-FOLDER\n");
         return 2;
     }
+    if (!writePngs(QString::fromLocal8Bit(argv[2])))
+        return 1;
     std::FILE* out = std::fopen(argv[1], "w");
     if (!out) {
         std::perror(argv[1]);

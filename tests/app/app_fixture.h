@@ -77,38 +77,33 @@ public:
     Answer messageBox(const QString& text, Buttons buttons, Icon icon) override
     {
         messages.push_back({text, buttons, icon});
-        if (answers.empty()) {
-            ++unanswered;
-            return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-        }
-        const Answer a = answers.front();
-        answers.pop_front();
-        return a;
+        return next(answers, buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel);
     }
     QString saveFileName(const FileDialog& dialog) override
     {
         saveDialogs.push_back(dialog);
-        if (saveResults.empty()) {
-            ++unanswered;
-            return {};
-        }
-        const QString r = saveResults.front();
-        saveResults.pop_front();
-        return r;
+        return next(saveResults, QString());
     }
     QStringList openFileNames(const FileDialog& dialog, bool) override
     {
         openDialogs.push_back(dialog);
-        if (openResults.empty()) {
-            ++unanswered;
-            return {};
-        }
-        const QStringList r = openResults.front();
-        openResults.pop_front();
-        return r;
+        return next(openResults, QStringList());
     }
     QString existingFolder(const QString&, const QString&) override { return {}; }
     void beep() override {}
+
+private:
+    template <class T>
+    T next(std::deque<T>& queued, T unansweredAs)
+    {
+        if (queued.empty()) {
+            ++unanswered;
+            return unansweredAs;
+        }
+        T answer = std::move(queued.front());
+        queued.pop_front();
+        return answer;
+    }
 };
 
 class AppFixture : public ::testing::Test {
@@ -146,15 +141,13 @@ protected:
         return result;
     }
 
-    // Lets deferred deletions and queued calls run, then refreshes the frame.
+    // Lets deferred deletions and queued calls run.
     void flush()
     {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
-        if (app && app->mainFrame())
-            app->mainFrame()->OnIdle();
     }
 
     // A script file in the temporary folder.

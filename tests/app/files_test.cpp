@@ -11,12 +11,14 @@ using namespace kez::test;
 
 namespace {
 
-class FilesTest : public AppFixture {
+// Started, then every script closed: each test opens what it needs.
+class FilesTest : public Started<> {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
+        Started::SetUp();
+        if (HasFatalFailure())
+            return;
         app->onCommand(cmd::CloseAll);
         flush();
     }

@@ -78,19 +78,19 @@ TEST_F(LooksTest, MainWindowWithOneAndTwoScripts)
     EXPECT_EQ(frame().windowTitle(), "KEZ Editor - KEZ1");
 
     for (QMenu* m : frame().menuBarPopups())
-        saveMenu(m, QStringLiteral("menu-129-%1").arg(m->title().remove(u'&')));
+        saveMenu(m, QStringLiteral("menu-script-%1").arg(m->title().remove(u'&')));
 
     app->onCommand(cmd::CloseAll);
     flush();
     save(frame(), "no-script");
     for (QMenu* m : frame().menuBarPopups())
-        saveMenu(m, QStringLiteral("menu-128-%1").arg(m->title().remove(u'&')));
+        saveMenu(m, QStringLiteral("menu-no-script-%1").arg(m->title().remove(u'&')));
 
     app->onCommand(cmd::New);
     flush();
     auto context = frame().buildPopupMenu(menu::Context, frame().activeView());
     ASSERT_TRUE(context);
-    saveMenu(context.get(), "menu-133");
+    saveMenu(context.get(), "menu-right-button");
 }
 
 TEST_F(LooksTest, PointingAtAGrayedMenuItemShowsItsPrompt)
@@ -110,7 +110,7 @@ TEST_F(LooksTest, PointingAtAGrayedMenuItemShowsItsPrompt)
     flush();
     EXPECT_EQ(file->activeAction(), saveItem);
     EXPECT_EQ(frame().statusBar()->currentMessage(), "Save the active document");
-    save(*file, "menu-129-File-grayed-item");
+    save(*file, "menu-script-File-grayed-item");
     file->hide();
 }
 

@@ -20,13 +20,8 @@ using namespace kez::test;
 
 namespace {
 
-class NoticeTest : public AppFixture {
+class NoticeTest : public Started<> {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
-    }
     CKEZEditorDoc* open(const QString& path)
     {
         CKEZEditorDoc* doc = app->OpenDocumentFile(path);

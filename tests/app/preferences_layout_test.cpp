@@ -1,5 +1,6 @@
-// Dialog 151 as a user sees it: places from the dialog units, group boxes
-// around their controls, texts that fit, tab order and read-only edits.
+// The Preferences dialog as a user sees it: places from the dialog units,
+// group boxes around their controls, texts that fit, tab order and read-only
+// edits.
 
 #include "tests/app/preferences_test_support.h"
 

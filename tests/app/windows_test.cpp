@@ -6,6 +6,7 @@
 #include "app/preferences_dialog.h"
 #include "app/window_placement.h"
 #include "resources/command_ids.h"
+#include "tests/support/case_name.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(States, WindowsCloseTest, ::testing::Values(
     // restore to.
     CloseCase{"MinimizedFromMaximized", {&QWidget::showMaximized, &QWidget::showMinimized}, 0, 2,
               Qt::WindowMinimized}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kez::test::CaseName());
 
 TEST_F(StoredWindowPosTest, AStartShowModeOtherThanNormalReplacesTheStoredOne)
 {
@@ -400,7 +401,7 @@ TEST_F(StoredChildStateTest, TheWindowListActivatesAWindowAtTheSizeItHas)
 TEST_F(StoredChildStateTest, AStoredStateOtherThanNormalOrMaximizedIsIgnored)
 {
     for (const char* stored : {"0", "2", "7", "x"}) {
-        store().settings().setValue("Settings/Window State", QString::fromLatin1(stored));
+        store().write(ProfileEntry::WindowState, QString::fromLatin1(stored));
         CChildFrame::s_nWindowState = show_mode::Maximized;
         ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
         ASSERT_TRUE(active()) << stored;

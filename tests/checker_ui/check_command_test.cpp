@@ -5,6 +5,7 @@
 
 #include "tests/checker_ui/check_run.h"
 #include "tests/checker_ui/line_sources.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +196,7 @@ TEST_P(CheckCommand, EmptyTextAndTextEndingInALineBreak)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, CheckCommand, ::testing::ValuesIn(lineSources()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kez::test::CaseName());
 INSTANTIATE_TEST_SUITE_P(Sources, DebugSteps,
                          ::testing::Combine(::testing::ValuesIn(lineSources()), ::testing::ValuesIn(kDebugCases)),
                          [](const auto& info) {

@@ -6,6 +6,7 @@
 #include "resources/command_ids.h"
 #include "tests/checker_ui/check_run.h"
 #include "tests/checker_ui/line_sources.h"
+#include "tests/support/case_name.h"
 #include "view/kez_editor_view.h"
 #include "view/view_command_registry.h"
 
@@ -106,7 +107,7 @@ TEST_P(TextAfterARun, BytesModifiedFlagAndHistoryUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, TextAfterARun, ::testing::ValuesIn(kRuns),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kez::test::CaseName());
 
 TEST_F(ViewCheck, SyntaxDebugShowsEachLineBehindItsDialog)
 {

@@ -134,6 +134,45 @@ void selectionFollowsTheLineBreakRule(Ops& ops)
     }
 }
 
+// A lone CR and a lone LF that one edit brings together become a line break
+// of a fresh Ops: the bytes and lines are the reference's, a caret left
+// between the two moves to the break's start, and one undo(ops) gives the
+// old bytes back.
+template <class Ops, class Undo>
+void loneCrAndLfThatMeetBecomeALineBreak(const Undo& undo)
+{
+    const struct {
+        const char* text;
+        int selStart, selEnd;
+        const char* insert;
+        int caret;
+        int lines;
+    } cases[] = {
+        {"a\rX\nb", 2, 3, "", 1, 2},    // deleting what stood between them
+        {"a|\nb", 1, 2, "\r", 1, 2},    // inserting CR before a lone LF
+        {"a\r|b", 2, 3, "\n", 3, 2},    // inserting LF after a lone CR
+        {"a\rXY\nb", 2, 4, "", 1, 2},
+        {"a\rX\r\nb", 2, 3, "", 2, 2},  // CR CR LF: one lone CR, one pair
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+        Ops ops;
+        ops.setBytes(std::string_view(c.text));
+        TextBuffer reference(c.text);
+        ops.setSel(c.selStart, c.selEnd);
+        reference.setSel(c.selStart, c.selEnd);
+        ops.replaceSel(c.insert, true);
+        reference.replaceSel(c.insert, true);
+        EXPECT_EQ(ops.bytes(), reference.text());
+        EXPECT_EQ(ops.lineCount(), reference.lineCount());
+        EXPECT_EQ(ops.lineCount(), c.lines);
+        EXPECT_EQ(ops.getSel(), (Selection{c.caret, c.caret}));
+        // One undo step takes the edit and the join back.
+        undo(ops);
+        EXPECT_EQ(ops.bytes(), c.text);
+    }
+}
+
 // Find Next on ops as TextBuffer finds: for a table of texts and searches
 // (case folding of the code page, lone CRs and LFs beside line breaks), four
 // times in a row from every stepth caret. ops gets each text by setBytes.

@@ -1,6 +1,7 @@
 // Drag and drop on a shown script view through constructed drag and drop
 // events, with a drag loop that delivers them as the platform's would.
 
+#include "tests/support/case_name.h"
 #include "tests/view/view_test_support.h"
 #include "view/view_mouse.h"
 
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OwnDrag, ::testing::Values(
                 "abcdefghij", {2, 7}},
     OwnDragCase{"CopyInsideTheDraggedTextInsertsThere", "abcdefghij", {2, 7}, 3, 5, Qt::ControlModifier,
                 "abcdecdefgfghij", {5, 10}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kez::test::CaseName());
 
 TEST_F(DragDrop, DoubleClickNeverStartsADrag)
 {

@@ -77,33 +77,7 @@ TEST(EditControlModel, EmptyTextHasOneLine)
 
 TEST(EditControlModel, LoneCrAndLfThatMeetBecomeALineBreak)
 {
-    struct Case {
-        const char* text;
-        int selStart, selEnd;
-        const char* insert;
-        int lines;
-    } cases[] = {
-        {"a\rX\nb", 2, 3, "", 2},     // deleting what stood between them
-        {"a\r|b", 2, 3, "\n", 2},     // inserting LF after a lone CR
-        {"a|\nb", 1, 2, "\r", 2},     // inserting CR before a lone LF
-        {"a\rXY\nb", 2, 4, "", 2},
-        {"a\rX\r\nb", 2, 3, "", 2},   // CR CR LF: one lone CR, one pair
-    };
-    for (const Case& c : cases) {
-        EditControl control;
-        control.setBytes(c.text);
-        TextBuffer reference(c.text);
-        control.setSel(c.selStart, c.selEnd);
-        reference.setSel(c.selStart, c.selEnd);
-        control.replaceSel(c.insert, true);
-        reference.replaceSel(c.insert, true);
-        EXPECT_EQ(control.bytes(), reference.text()) << c.text;
-        EXPECT_EQ(control.lineCount(), reference.lineCount()) << c.text;
-        EXPECT_EQ(control.lineCount(), c.lines) << c.text;
-        // One undo step takes the edit and the join back.
-        control.undoEdit();
-        EXPECT_EQ(control.bytes(), c.text) << c.text;
-    }
+    kez::testing::loneCrAndLfThatMeetBecomeALineBreak<EditControl>([](EditControl& c) { c.undoEdit(); });
 }
 
 TEST(EditControlModel, FindNextMatchesTheReferenceSearch)

@@ -1,5 +1,6 @@
 // Find, Find Next and Replace on a TextBuffer, with scripted dialogs.
 
+#include "tests/support/case_name.h"
 #include "tests/view/search_test_support.h"
 #include "textcore/text_buffer.h"
 #include "view/find_replace.h"
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindNextTest, ::testing::Values(
     FindCase{"NotFoundKeepsSelection", "ab Ab ab", {1, 4}, "zz", true, false, {1, 4}, true},
     FindCase{"OnlyOtherCaseWithMatchCase", "Ab", {0, 0}, "ab", false, true, {0, 0}, true},
     FindCase{"EmptyText", "", {0, 0}, "a", true, false, {0, 0}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kez::test::CaseName());
 
 TEST(FindCommand, SelectionBecomesTheSearchTextEvenWhenCancelled)
 {
@@ -214,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceSelectionTest, ::testing::Values(
     ReplaceSelCase{"UpNeverSearchesTheNewText", "a-a", {2, 3}, "a", false, true, "aa", "a-aa", {0, 1}, 0},
     ReplaceSelCase{"LastOneReplacedNoneLeft", "a", {0, 1}, "a", true, true, "b", "b", {1, 1}, 1},
     ReplaceSelCase{"NoneAtAll", "xyz", {1, 2}, "a", true, true, "b", "xyz", {1, 2}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kez::test::CaseName());
 
 struct ReplaceAllCase {
     const char* name;
@@ -254,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest, ::testing::Values(
     ReplaceAllCase{"Shorter", "(insert) (insert)", "insert", "i", true, "(i) (i)", 2},
     ReplaceAllCase{"LineBreaks", "a\r\nb\r\n", "\r\n", ";\r\n", true, "a;\r\nb;\r\n", 2},
     ReplaceAllCase{"NoneFound", "xyz", "a", "b", true, "xyz", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kez::test::CaseName());
 
 TEST(ReplaceAll, CaretAfterTheLastReplacementOrSelectionKept)
 {

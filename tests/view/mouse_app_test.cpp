@@ -1,6 +1,6 @@
 // The right-button menu and the search commands of a script view inside the
-// whole editor: menu 133 from the main window, routed and updated like the
-// menu bar.
+// whole editor: the view's menu built by the main window, routed and updated
+// like the menu bar.
 
 #include "tests/app/app_fixture.h"
 

@@ -4,6 +4,7 @@
 // on the script view, with the view's undo.
 
 #include "resources/command_ids.h"
+#include "tests/textcore/forwarding_edit_operations.h"
 #include "tests/view/search_test_support.h"
 #include "textcore/text_buffer.h"
 #include "view/kez_editor_view.h"
@@ -351,34 +352,37 @@ TEST(TemplateInsertion, MissingPlaceholderLeavesTheCaretAfterThePastedText)
 }
 
 // Records the edit calls to show how many undo steps an insertion makes.
-class RecordingEdit final : public EditOperations {
+class RecordingEdit final : public test::ForwardingEditOperations {
 public:
+    RecordingEdit() : ForwardingEditOperations(buffer) {}
+
     TextBuffer buffer;
     std::vector<std::string> calls;
     int depth = 0;
 
-    Selection getSel() const override { return buffer.getSel(); }
-    void setSel(int start, int end) override { calls.push_back("setSel"); buffer.setSel(start, end); }
-    void scrollCaret() override { buffer.scrollCaret(); }
+    void setSel(int start, int end) override
+    {
+        calls.push_back("setSel");
+        ForwardingEditOperations::setSel(start, end);
+    }
     void replaceSel(std::string_view text, bool canUndo) override
     {
         calls.push_back(std::string(canUndo ? "replaceSel undoable" : "replaceSel") +
                         (depth > 0 ? " in step" : ""));
-        buffer.replaceSel(text, canUndo);
+        ForwardingEditOperations::replaceSel(text, canUndo);
     }
-    void clearSel() override { calls.push_back("clearSel"); buffer.clearSel(); }
-    int lineFromChar(int index) const override { return buffer.lineFromChar(index); }
-    int lineIndex(int line) const override { return buffer.lineIndex(line); }
-    int lineLength(int index) const override { return buffer.lineLength(index); }
-    int lineCount() const override { return buffer.lineCount(); }
-    int textLength() const override { return buffer.textLength(); }
-    std::string selectedText() const override { return buffer.selectedText(); }
+    void clearSel() override
+    {
+        calls.push_back("clearSel");
+        ForwardingEditOperations::clearSel();
+    }
     bool findNext(std::string_view what, bool forward, bool matchCase) override
     {
         calls.push_back(std::string("findNext ") + (forward ? "forward" : "backward") +
                         (matchCase ? " case" : ""));
-        return buffer.findNext(what, forward, matchCase);
+        return ForwardingEditOperations::findNext(what, forward, matchCase);
     }
+    // A TextBuffer has no undo history: the calls show the steps.
     void beginCompoundEdit() override { calls.push_back("begin"); ++depth; }
     void endCompoundEdit() override { calls.push_back("end"); --depth; }
 };

@@ -1,6 +1,7 @@
 // The Insert popups against the menu resources: labels, order, separators,
 // nesting and status-line prompts; the UK English prompts; lookup by id.
 
+#include "resources/command_ids.h"
 #include "view/template_table.h"
 
 #include <gtest/gtest.h>
@@ -288,7 +289,7 @@ TEST(TemplateTable, HoldsEveryCommandOnceInMenuOrder)
     collect(insertMenu(InsertMenuVariant::MainMenu), collect);
     EXPECT_EQ(order, menuOrder);
     EXPECT_EQ(findTemplateCommand(0), nullptr);
-    EXPECT_EQ(findTemplateCommand(32960), nullptr);  // Syntax Check is no template
+    EXPECT_EQ(findTemplateCommand(cmd::SyntaxCheck), nullptr);
 }
 
 TEST(TemplateTable, KindsOfTheBlockTemplates)
