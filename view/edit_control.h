@@ -305,6 +305,8 @@ private:
     QFont m_pictureFont;
     bool m_changed = false;
     bool m_wasModified = false;
+    // While a whole text is loaded: afterLoad measures the lines then.
+    bool m_loading = false;
     // The widest line in cells; it only grows until the next load.
     int m_maxColumns = 0;
     // The column the caret keeps over Up, Down, Page Up and Page Down.
