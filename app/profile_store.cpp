@@ -1,6 +1,6 @@
-#include "profile_store.h"
+#include "app/profile_store.h"
 
-#include "user_prompts.h"
+#include "view/user_prompts.h"
 
 #include <QDir>
 #include <QSettings>
@@ -50,8 +50,6 @@ QString key(const char* section, const QString& name)
 {
     return QString::fromLatin1(section) + u'/' + name;
 }
-
-ProfileStore* g_redirected = nullptr;
 
 // A text entry as stored. The settings file keeps this program's texts in
 // quotes; one written by hand without them, such as
@@ -167,17 +165,6 @@ void ProfileStore::syncOrReport()
     prompts().messageBox(QStringLiteral("Cannot save the settings in %1.\n\nThe file cannot be written.")
                              .arg(QDir::toNativeSeparators(m_settings->fileName())),
                          UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
-}
-
-ProfileStore& profile()
-{
-    static ProfileStore userProfile;
-    return g_redirected ? *g_redirected : userProfile;
-}
-
-void setProfile(ProfileStore* store)
-{
-    g_redirected = store;
 }
 
 }  // namespace kez

@@ -73,8 +73,4 @@ private:
     std::unique_ptr<QSettings> m_settings;
 };
 
-// The store the program uses; tests may redirect it with setProfile.
-ProfileStore& profile();
-void setProfile(ProfileStore* store);  // not owned; nullptr restores the user's
-
 }  // namespace kez

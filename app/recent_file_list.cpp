@@ -1,7 +1,7 @@
-#include "recent_file_list.h"
+#include "app/recent_file_list.h"
 
-#include "doc_template.h"
-#include "profile_store.h"
+#include "app/kez_editor_doc_template.h"
+#include "app/profile_store.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,14 +33,14 @@ QString shortened(const QString& path)
 
 }  // namespace
 
-void RecentFileList::ReadList()
+void RecentFileList::ReadList(const ProfileStore& store)
 {
-    m_files = profile().recentFiles().mid(0, kSize);
+    m_files = store.recentFiles().mid(0, kSize);
 }
 
-void RecentFileList::WriteList()
+void RecentFileList::WriteList(ProfileStore& store) const
 {
-    profile().writeRecentFiles(m_files);
+    store.writeRecentFiles(m_files);
 }
 
 void RecentFileList::Add(const QString& path)

@@ -8,12 +8,14 @@
 
 namespace kez {
 
+class ProfileStore;
+
 class RecentFileList {
 public:
     static constexpr int kSize = 8;
 
-    void ReadList();   // from the profile
-    void WriteList();  // to the profile
+    void ReadList(const ProfileStore& store);
+    void WriteList(ProfileStore& store) const;
 
     // Puts path (made absolute) at the top; an entry for the same file moves up.
     void Add(const QString& path);

@@ -1,6 +1,6 @@
-#include "script_prefetch.h"
+#include "app/script_prefetch.h"
 
-#include "text_file_reader.h"
+#include "textcore/text_file_reader.h"
 
 #include <QFile>
 #include <QFileInfo>

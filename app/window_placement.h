@@ -14,6 +14,8 @@ class QWidget;
 
 namespace kez {
 
+class ProfileStore;
+
 struct WindowPlacement {
     static constexpr unsigned kRestoreToMaximized = 2;  // flag
     static constexpr unsigned kShowNormal = 1;
@@ -42,8 +44,8 @@ QString formatWindowPlacement(const WindowPlacement& wp);
 std::optional<WindowPlacement> parseWindowPlacement(const QString& text);
 
 // The profile entry; false (wp untouched) when there is no usable placement.
-bool ReadWindowPlacement(WindowPlacement* wp);
-void WriteWindowPlacement(const WindowPlacement* wp);
+bool ReadWindowPlacement(const ProfileStore& store, WindowPlacement* wp);
+void WriteWindowPlacement(ProfileStore& store, const WindowPlacement* wp);
 
 // The rectangle a stored normal rectangle is shown at: at most the size of
 // the available area of the screen it is mostly on (the first of screens,

@@ -1,4 +1,4 @@
-#include "text_file_reader.h"
+#include "textcore/text_file_reader.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -4,7 +4,7 @@
 // made from them in one pass that also notes LFs alone
 // (TextSnapshot::hasBareLineFeeds).
 
-#include "text_snapshot.h"
+#include "textcore/text_snapshot.h"
 
 #include <string>
 

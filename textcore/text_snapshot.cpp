@@ -1,7 +1,7 @@
-#include "text_snapshot.h"
+#include "textcore/text_snapshot.h"
 
-#include "byte_search.h"
-#include "line_ends.h"
+#include "textcore/byte_search.h"
+#include "textcore/line_ends.h"
 
 #include <algorithm>
 #include <new>

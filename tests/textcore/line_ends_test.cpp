@@ -4,7 +4,7 @@
 // are summed. This file is built twice, once with the 16-byte scan and once
 // with the word-wide one.
 
-#include "line_ends.h"
+#include "textcore/line_ends.h"
 
 #include <gtest/gtest.h>
 
