@@ -57,10 +57,8 @@ bool CommandRouter::dispatch(int id)
     // The chain is taken once: a handler may close the window that holds the
     // targets after it.
     for (CommandTarget* target : m_chain()) {
-        if (target && target->onCommand(id)) {
-            emit commandDispatched(id);
+        if (target && target->onCommand(id))
             return true;
-        }
     }
     return false;
 }
