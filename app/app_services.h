@@ -5,7 +5,7 @@
 // AppServices and points the services it answers itself at its fakes, so
 // that nothing a test installs outlives it or reaches another test.
 
-#include "help_files.h"
+#include "app/help_files.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 // showing; their text box holds m_strText, and what the user types there is
 // discarded.
 
-#include "dialog_template.h"
+#include "view/dialog_template.h"
 
 #include <string>
 
@@ -13,7 +13,7 @@ namespace kez {
 
 class ReportEdit;
 
-// Control and resource ids of the two dialog templates.
+// Ids of the two dialogs and of their controls.
 namespace dlg {
 inline constexpr int DebugDialog = 155;
 inline constexpr int CheckReportDialog = 156;

@@ -1,9 +1,9 @@
-#include "fault_commands.h"
+#include "checker_ui/fault_commands.h"
 
-#include "background_check.h"
-#include "command_ids.h"
-#include "kezeditorview.h"
-#include "view_command_registry.h"
+#include "checker_ui/background_check.h"
+#include "resources/command_ids.h"
+#include "view/kez_editor_view.h"
+#include "view/view_command_registry.h"
 
 #include <QApplication>
 #include <QStatusTipEvent>

@@ -1,6 +1,7 @@
-#include "menu_table.h"
+#include "resources/menu_table.h"
 
-#include "command_ids.h"
+#include "resources/command_ids.h"
+#include "resources/toolbar_buttons.h"
 
 #include <algorithm>
 #include <array>
@@ -78,28 +79,23 @@ MenuItemDef contextMenu()
     })});
 }
 
-constexpr std::array kToolbar{
-    New, Open, Save, SaveAll, 0, Undo, 0, Cut, Copy, Paste, Delete, 0, Find, FindNext, Replace, 0,
-    DecreaseIndent, IncreaseIndent, ResetIndent, 0, SyntaxCheck, SyntaxDebug, 0, About,
-};
-
 }  // namespace
 
 const MenuItemDef& menuResource(int menuId)
 {
-    static const MenuItemDef bar128 = defaultBar();
-    static const MenuItemDef bar129 = documentBar();
-    static const MenuItemDef menu133 = contextMenu();
+    static const MenuItemDef defaultMenuBar = defaultBar();
+    static const MenuItemDef documentMenuBar = documentBar();
+    static const MenuItemDef scriptViewMenu = contextMenu();
     switch (menuId) {
-    case menu::DefaultBar: return bar128;
-    case menu::DocumentBar: return bar129;
-    default: return menu133;
+    case menu::DefaultBar: return defaultMenuBar;
+    case menu::DocumentBar: return documentMenuBar;
+    default: return scriptViewMenu;
     }
 }
 
 std::span<const int> toolbarButtons()
 {
-    return kToolbar;
+    return kToolbarButtons;
 }
 
 int toolbarImageIndex(int id)
@@ -107,7 +103,7 @@ int toolbarImageIndex(int id)
     if (id == 0)
         return -1;
     int index = 0;
-    for (int button : kToolbar) {
+    for (int button : kToolbarButtons) {
         if (button == id)
             return index;
         if (button != 0)

@@ -5,9 +5,9 @@
 
 namespace kez {
 
-// Toolbar 128's bitmap: one 16 by 15 picture per button, in button order.
+// The toolbar's bitmap: one 16 by 15 picture per button, in button order.
 QImage drawToolbarBitmap();
-// The program icon (icon 128) and the script document icon, size by size pixels.
+// The program icon and the script document icon, size by size pixels.
 QImage drawProgramIcon(int size);
 QImage drawDocumentIcon(int size);
 
@@ -19,5 +19,13 @@ inline constexpr int kTitleGlyphSize = 16;
 // All of them side by side, kTitleGlyphSize pixels square each, in the
 // order above: black strokes whose alpha is their coverage.
 QImage drawTitleGlyphs();
+
+// The check dialogs' pictures, 32 by 30 in the classic 16-colour palette
+// (indexed): a magnifying glass over a page of text lines for Syntax Debug,
+// the glass alone for the check report.
+inline constexpr int kCheckPictureWidth = 32;
+inline constexpr int kCheckPictureHeight = 30;
+QImage drawDebugPicture();
+QImage drawReportPicture();
 
 }  // namespace kez

@@ -1,12 +1,12 @@
-#include "edit_control.h"
+#include "view/edit_control.h"
 
-#include "code_page.h"
-#include "command_ids.h"
-#include "document_editor.h"
-#include "edit_control_accessible.h"
-#include "text_buffer.h"
-#include "text_snapshot.h"
-#include "user_prompts.h"
+#include "resources/command_ids.h"
+#include "textcore/document_editor.h"
+#include "textcore/text_buffer.h"
+#include "textcore/text_snapshot.h"
+#include "view/code_page.h"
+#include "view/edit_control_accessible.h"
+#include "view/user_prompts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -228,7 +228,7 @@ void EditControl::documentChanged(const TextDocument::Change& c)
     const int last = std::min(doc.lineCount() - 1, first + std::max(0, c.lineDelta));
     // A long paste is measured in one pass through the marks of each line; a
     // typed character only its own line.
-    for (int line = first; line <= last && line - first < 1000; ++line)
+    for (int line = first; line <= last && line - first < 1000 && !m_loading; ++line)
         m_maxColumns = std::max(m_maxColumns, lineWidthAfterEdit(line));
     // Where lines came or went, every line below moved; otherwise no line
     // moved and only the changed ones need painting.
@@ -396,7 +396,10 @@ bool EditControl::setBytes(std::string_view bytes)
 
 bool EditControl::setBytes(std::string&& bytes)
 {
-    if (!m_editor->setBytes(std::move(bytes)))
+    m_loading = true;
+    const bool loaded = m_editor->setBytes(std::move(bytes));
+    m_loading = false;
+    if (!loaded)
         return false;
     afterLoad();
     return true;
@@ -404,7 +407,10 @@ bool EditControl::setBytes(std::string&& bytes)
 
 bool EditControl::setText(const TextSnapshot& text)
 {
-    if (!m_editor->document().setText(text))
+    m_loading = true;
+    const bool loaded = m_editor->document().setText(text);
+    m_loading = false;
+    if (!loaded)
         return false;
     m_editor->select(0, 0);
     afterLoad();
@@ -1046,6 +1052,13 @@ void EditControl::caretMoved(bool keepGoalColumn)
     m_shownStartLine = startLine;
     m_shownEndLine = endLine;
     emit selectionChanged();
+    // Every change of the text or the selection ends here.
+    if (const bool can = canUndo(); can != m_couldUndo)
+        emit undoAvailable(m_couldUndo = can);
+    if (const bool can = canRedo(); can != m_couldRedo)
+        emit redoAvailable(m_couldRedo = can);
+    if (const bool can = hasSelection(); can != m_couldCopy)
+        emit copyAvailable(m_couldCopy = can);
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent event(this, caretPosition());
         QAccessible::updateAccessibility(&event);

@@ -1,13 +1,13 @@
-#include "find_replace.h"
+#include "view/find_replace.h"
 
-#include "command_ids.h"
-#include "dialog_runner.h"
-#include "find_dialog.h"
-#include "kezeditorview.h"
-#include "replace_dialog.h"
-#include "text_buffer.h"
-#include "user_prompts.h"
-#include "view_command_registry.h"
+#include "resources/command_ids.h"
+#include "textcore/text_buffer.h"
+#include "view/dialog_runner.h"
+#include "view/find_dialog.h"
+#include "view/kez_editor_view.h"
+#include "view/replace_dialog.h"
+#include "view/user_prompts.h"
+#include "view/view_command_registry.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -4,7 +4,7 @@
 // TextBuffer. The dialogs are reached through SearchDialogs, which tests
 // replace with scripted answers.
 
-#include "edit_operations.h"
+#include "textcore/edit_operations.h"
 
 #include <string>
 #include <string_view>

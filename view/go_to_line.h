@@ -3,7 +3,7 @@
 // and moving to a line through the edit operations alone, which the Check
 // Report's double click uses as well.
 
-#include "dialog_template.h"
+#include "view/dialog_template.h"
 
 class QLineEdit;
 

@@ -1,8 +1,8 @@
-#include "view_command_registry.h"
+#include "view/view_command_registry.h"
 
-#include "find_replace.h"
-#include "go_to_line.h"
-#include "writing_help.h"
+#include "view/find_replace.h"
+#include "view/go_to_line.h"
+#include "view/writing_help.h"
 
 namespace kez {
 

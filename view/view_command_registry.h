@@ -5,7 +5,7 @@
 // theirs to it, and every view it makes is handed the registry; a view
 // without one takes only its own commands.
 
-#include "command_target.h"
+#include "view/command_target.h"
 
 #include <functional>
 #include <vector>

@@ -1,14 +1,14 @@
-#include "writing_help.h"
+#include "view/writing_help.h"
 
-#include "call_hint.h"
-#include "command_ids.h"
-#include "completion_popup.h"
-#include "kezeditorview.h"
-#include "view_command_registry.h"
-#include "placeholder_stepping.h"
-#include "reindent.h"
-#include "text_snapshot.h"
-#include "user_prompts.h"
+#include "language/reindent.h"
+#include "resources/command_ids.h"
+#include "textcore/text_snapshot.h"
+#include "view/call_hint.h"
+#include "view/completion_popup.h"
+#include "view/kez_editor_view.h"
+#include "view/placeholder_stepping.h"
+#include "view/user_prompts.h"
+#include "view/view_command_registry.h"
 
 #include <QFrame>
 

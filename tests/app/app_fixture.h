@@ -3,14 +3,15 @@
 // boxes and file dialogs, and a CKEZEditorApp that neither hands files to
 // another editor nor ends the event loop when its main frame closes.
 
-#include "answered_dialogs.h"
-#include "childfrm.h"
-#include "doc_template.h"
-#include "kezeditorapp.h"
-#include "mainfrm.h"
-#include "profile_store.h"
-#include "script_document.h"
-#include "user_prompts.h"
+#include "app/child_frame.h"
+#include "app/kez_editor_app.h"
+#include "app/kez_editor_doc.h"
+#include "app/kez_editor_doc_template.h"
+#include "app/main_frame.h"
+#include "app/profile_store.h"
+#include "tests/app/answered_dialogs.h"
+#include "view/kez_editor_view.h"
+#include "view/user_prompts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -76,38 +77,33 @@ public:
     Answer messageBox(const QString& text, Buttons buttons, Icon icon) override
     {
         messages.push_back({text, buttons, icon});
-        if (answers.empty()) {
-            ++unanswered;
-            return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-        }
-        const Answer a = answers.front();
-        answers.pop_front();
-        return a;
+        return next(answers, buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel);
     }
     QString saveFileName(const FileDialog& dialog) override
     {
         saveDialogs.push_back(dialog);
-        if (saveResults.empty()) {
-            ++unanswered;
-            return {};
-        }
-        const QString r = saveResults.front();
-        saveResults.pop_front();
-        return r;
+        return next(saveResults, QString());
     }
     QStringList openFileNames(const FileDialog& dialog, bool) override
     {
         openDialogs.push_back(dialog);
-        if (openResults.empty()) {
-            ++unanswered;
-            return {};
-        }
-        const QStringList r = openResults.front();
-        openResults.pop_front();
-        return r;
+        return next(openResults, QStringList());
     }
     QString existingFolder(const QString&, const QString&) override { return {}; }
     void beep() override {}
+
+private:
+    template <class T>
+    T next(std::deque<T>& queued, T unansweredAs)
+    {
+        if (queued.empty()) {
+            ++unanswered;
+            return unansweredAs;
+        }
+        T answer = std::move(queued.front());
+        queued.pop_front();
+        return answer;
+    }
 };
 
 class AppFixture : public ::testing::Test {
@@ -118,7 +114,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_profile = std::make_unique<ProfileStore>(m_dir.filePath(QStringLiteral("profile.ini")));
         setPrompts(&prompts);
-        CChildFrame::s_nWindowState = CChildFrame::kShowMaximized;
+        CChildFrame::s_nWindowState = show_mode::Maximized;
     }
 
     void TearDown() override
@@ -133,7 +129,7 @@ protected:
     virtual void answer(AppServices& services) { services.useProfile(*m_profile); }
 
     // Starts the editor as the program would, with the command line's files.
-    CKEZEditorApp::StartResult start(const QStringList& files = {}, int nCmdShow = 1)
+    CKEZEditorApp::StartResult start(const QStringList& files = {}, int nCmdShow = show_mode::Normal)
     {
         CKEZEditorApp::Options options;
         options.singleInstance = false;
@@ -145,15 +141,13 @@ protected:
         return result;
     }
 
-    // Lets deferred deletions and queued calls run, then refreshes the frame.
+    // Lets deferred deletions and queued calls run.
     void flush()
     {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
-        if (app && app->mainFrame())
-            app->mainFrame()->OnIdle();
     }
 
     // A script file in the temporary folder.
