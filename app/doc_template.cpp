@@ -52,7 +52,7 @@ CKEZEditorDocTemplate::~CKEZEditorDocTemplate()
 CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool makeVisible)
 {
     auto* frame = new CChildFrame(m_services);
-    auto* view = new CKEZEditorView;
+    auto* view = new CKEZEditorView(m_services);
     kez::applyScriptFont(*view, m_services.profile());
     kez::keepZoomInProfile(*view, m_services);
     // Typed, pasted or dropped characters the code page cannot hold: the

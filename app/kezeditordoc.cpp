@@ -5,8 +5,8 @@
 #include "kezeditorview.h"
 #include "line_ends.h"
 #include "profile_store.h"
-#include "script_prefetch.h"
 #include "script_file_writer.h"
+#include "script_prefetch.h"
 #include "user_folders.h"
 #include "user_prompts.h"
 
@@ -32,10 +32,10 @@ std::string backupFolder()
     return QFile::encodeName(folder).toStdString();
 }
 
-void reportFileError(const QString& format, const QString& path, const QString& reason)
+void reportFileError(kez::UserPrompts& prompts, const QString& format, const QString& path, const QString& reason)
 {
-    kez::prompts().messageBox(format.arg(QDir::toNativeSeparators(path), reason), kez::UserPrompts::Buttons::Ok,
-                              kez::UserPrompts::Icon::Error);
+    prompts.messageBox(format.arg(QDir::toNativeSeparators(path), reason), kez::UserPrompts::Buttons::Ok,
+                       kez::UserPrompts::Icon::Error);
 }
 
 // When the memory for a file cannot be had.
@@ -45,10 +45,10 @@ const char* const kTooLargeToOpen = "The file is too large to open.";
 // dialog starts with "*.kez") is a pattern for the list of files, not a file
 // to write: the dialog shows again in that folder with that pattern. A name
 // typed without an extension gets ".kez", whatever the dialog answered.
-QString askSaveFileName(kez::UserPrompts::FileDialog dialog)
+QString askSaveFileName(kez::UserPrompts& prompts, kez::UserPrompts::FileDialog dialog)
 {
     for (;;) {
-        QString path = kez::prompts().saveFileName(dialog);
+        QString path = prompts.saveFileName(dialog);
         if (path.isEmpty())
             return {};
         const QFileInfo chosen(path);
@@ -173,7 +173,8 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
         return false;
     // A pipe or a device would block the editor, or never end.
     if (const QFileInfo info(path); info.exists() && !info.isFile() && !info.isDir()) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QStringLiteral("It is not a file."));
+        reportFileError(*m_services.prompts, QStringLiteral("Cannot open %1.\n\n%2"), path,
+                        QStringLiteral("It is not a file."));
         return false;
     }
     // The file as it was before reading it: a change made while it is read
@@ -194,12 +195,13 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
     }
     std::string bytes;
     if (const auto reason = readScriptBytes(path, bytes)) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, *reason);
+        reportFileError(*m_services.prompts, QStringLiteral("Cannot open %1.\n\n%2"), path, *reason);
         return false;
     }
     const bool bareLineFeeds = kez::hasBareLineFeeds(bytes);
     if (!m_pView->setBytes(std::move(bytes))) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QString::fromLatin1(kTooLargeToOpen));
+        reportFileError(*m_services.prompts, QStringLiteral("Cannot open %1.\n\n%2"), path,
+                        QString::fromLatin1(kTooLargeToOpen));
         return false;
     }
     return opened(bareLineFeeds);
@@ -215,7 +217,8 @@ bool CKEZEditorDoc::onSaveDocument(const QString& path)
     const kez::ScriptWriteResult written =
         kez::writeScriptFile(QFile::encodeName(path).toStdString(), bytes, backupFolder());
     if (!written.ok) {
-        reportFileError(QStringLiteral("Cannot save %1.\n\n%2"), path, QString::fromLocal8Bit(written.reason));
+        reportFileError(*m_services.prompts, QStringLiteral("Cannot save %1.\n\n%2"), path,
+                        QString::fromLocal8Bit(written.reason));
         return false;
     }
     noteDiskState(path);
@@ -276,7 +279,7 @@ bool CKEZEditorDoc::reloadFromDisk()
     noteDiskState(m_strPathName);
     std::string bytes;
     if (const auto reason = readScriptBytes(m_strPathName, bytes)) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName, *reason);
+        reportFileError(*m_services.prompts, QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName, *reason);
         return false;
     }
     m_pView->setSel(0, -1);
@@ -312,10 +315,10 @@ bool CKEZEditorDoc::mayReplaceOnDisk(const QString& path) const
     if (now.absoluteFilePath() != m_diskPath || !now.exists()
         || (now.lastModified() == m_diskTime && now.size() == m_diskSize))
         return true;
-    return kez::prompts().messageBox(QStringLiteral("%1 has been changed since it was opened or saved here.\n\n"
-                                                    "Save over it?")
-                                         .arg(QDir::toNativeSeparators(path)),
-                                     kez::UserPrompts::Buttons::YesNo, kez::UserPrompts::Icon::Warning)
+    return m_services.prompts->messageBox(QStringLiteral("%1 has been changed since it was opened or saved here.\n\n"
+                                                         "Save over it?")
+                                              .arg(QDir::toNativeSeparators(path)),
+                                          kez::UserPrompts::Buttons::YesNo, kez::UserPrompts::Icon::Warning)
            == kez::UserPrompts::Answer::Yes;
 }
 
@@ -330,7 +333,7 @@ QString CKEZEditorDoc::runScriptSaveDialog() const
     dialog.initialName = scriptDialogInitialName();
     dialog.filter = kScriptFilter;
     dialog.defaultSuffix = kScriptSuffix;
-    return askSaveFileName(dialog);
+    return askSaveFileName(*m_services.prompts, dialog);
 }
 
 void CKEZEditorDoc::OnFileSaveAs()
@@ -362,9 +365,9 @@ bool CKEZEditorDoc::SaveModified()
 {
     if (!IsModified())
         return true;
-    const auto answer = kez::prompts().messageBox(QStringLiteral("Save changes to %1?").arg(m_strTitle),
-                                                  kez::UserPrompts::Buttons::YesNoCancel,
-                                                  kez::UserPrompts::Icon::Warning);
+    const auto answer = m_services.prompts->messageBox(QStringLiteral("Save changes to %1?").arg(m_strTitle),
+                                                       kez::UserPrompts::Buttons::YesNoCancel,
+                                                       kez::UserPrompts::Icon::Warning);
     if (answer == kez::UserPrompts::Answer::No)
         return true;
     if (answer != kez::UserPrompts::Answer::Yes)
@@ -376,7 +379,7 @@ bool CKEZEditorDoc::SaveModified()
         dialog.initialName = m_strTitle + QStringLiteral(".kez");
         dialog.filter = kScriptFilter;
         dialog.defaultSuffix = kScriptSuffix;
-        path = askSaveFileName(dialog);
+        path = askSaveFileName(*m_services.prompts, dialog);
         if (path.isEmpty())
             return false;
     }

@@ -18,6 +18,7 @@
 #include "line_number_gutter.h"
 #include "script_generator.h"
 #include "token_painter.h"
+#include "view_services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,7 +44,8 @@ constexpr int kModeCount = 5;
 const char* const kModes[] = {"plain", "off", "numbers only", "colours only", "on"};
 
 struct Bench {
-    CKEZEditorView view;
+    kez::ViewServices services;
+    CKEZEditorView view{services};
     kez::TokenPainter* painter = nullptr;
     kez::LineNumberGutter* gutter = nullptr;
 

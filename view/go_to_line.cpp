@@ -5,6 +5,7 @@
 #include "edit_operations.h"
 #include "kezeditorview.h"
 #include "user_prompts.h"
+#include "view_services.h"
 
 #include <QIntValidator>
 #include <QLabel>
@@ -56,8 +57,8 @@ const DialogTemplate& goToLineDialogTemplate()
     return kGoToLineTemplate;
 }
 
-GoToLineDialog::GoToLineDialog(int currentLine, int lineCount, QWidget* parent)
-    : TemplateDialog(kGoToLineTemplate, parent), m_lineCount(std::max(1, lineCount))
+GoToLineDialog::GoToLineDialog(UserPrompts& prompts, int currentLine, int lineCount, QWidget* parent)
+    : TemplateDialog(kGoToLineTemplate, parent), m_prompts(prompts), m_lineCount(std::max(1, lineCount))
 {
     auto* label = static_cast<QLabel*>(control(dlg::GoToLineLabel));
     label->setText(QStringLiteral("&Line number (1 - %1):").arg(m_lineCount));
@@ -80,7 +81,7 @@ void GoToLineDialog::accept()
     const int line = numberBox()->text().toInt(&ok);
     if (!ok || line < 1 || line > m_lineCount) {
         // Out of range: the dialog stays, the number selected for a new one.
-        prompts().beep();
+        m_prompts.beep();
         numberBox()->selectAll();
         numberBox()->setFocus();
         return;
@@ -89,17 +90,18 @@ void GoToLineDialog::accept()
     TemplateDialog::accept();
 }
 
-void runGoToLine(EditOperations& view, QWidget* parent)
+void runGoToLine(EditOperations& view, ViewServices& services, QWidget* parent)
 {
-    GoToLineDialog dialog(view.lineFromChar(-1) + 1, view.lineCount(), parent);
-    if (dialogRunner().run(dialog) == QDialog::Accepted)
+    GoToLineDialog dialog(*services.prompts, view.lineFromChar(-1) + 1, view.lineCount(), parent);
+    if (services.dialogs->run(dialog) == QDialog::Accepted)
         goToLine(view, dialog.line() - 1);
 }
 
 void registerGoToLineCommand()
 {
     static const bool once = [] {
-        CKEZEditorView::registerCommand(cmd::GoToLine, [](CKEZEditorView& v, int) { runGoToLine(v, v.window()); });
+        CKEZEditorView::registerCommand(cmd::GoToLine,
+                                        [](CKEZEditorView& v, int) { runGoToLine(v, v.services(), v.window()); });
         return true;
     }();
     (void)once;

@@ -39,7 +39,7 @@ public:
     // Fills state; without one a registered command is enabled.
     using UpdateHandler = std::function<void(CKEZEditorView& view, int id, kez::CommandState& state)>;
 
-    explicit CKEZEditorView(QWidget* parent = nullptr);
+    explicit CKEZEditorView(kez::ViewServices& services, QWidget* parent = nullptr);
     ~CKEZEditorView() override;
 
     // The script font unless the preferences name another.

@@ -8,6 +8,7 @@
 #include "reindent.h"
 #include "text_snapshot.h"
 #include "user_prompts.h"
+#include "view_services.h"
 
 #include <QFrame>
 
@@ -85,8 +86,9 @@ void reindentSelection(CKEZEditorView& view)
         const std::string text = view.snapshot().text();
         edits = reindentEdits(text, firstLine, lastLine);
     } catch (const std::bad_alloc&) {
-        prompts().messageBox(QStringLiteral("There is not enough memory to re-indent the script. The text is unchanged."),
-                             UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
+        view.services().prompts->messageBox(
+            QStringLiteral("There is not enough memory to re-indent the script. The text is unchanged."),
+            UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
         return;
     }
     if (edits.empty())

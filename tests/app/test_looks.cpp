@@ -4,9 +4,9 @@
 #include "app_fixture.h"
 
 #include "aboutdlg.h"
+#include "command_ids.h"
 #include "kezeditorview.h"
 #include "preferences_dlg.h"
-#include "command_ids.h"
 #include "program_style.h"
 
 #include <QDir>
@@ -172,7 +172,8 @@ TEST_F(LooksTest, ScriptViewInALightAndADarkPalette)
 
 TEST_F(LooksTest, PreferencesWithTheScriptFont)
 {
-    CPreferencesDlg dlg;
+    AppServices services;
+    CPreferencesDlg dlg(services);
     dlg.m_strScriptFolder = QStringLiteral("/home/ann/Scripts/");
     dlg.m_strFontFamily = QStringLiteral("DejaVu Sans Mono");
     dlg.m_nFontSize = 10;

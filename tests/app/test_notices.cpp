@@ -7,8 +7,8 @@
 #include "command_ids.h"
 #include "editor_options.h"
 #include "kezeditorview.h"
-#include "preferences_dlg.h"
 #include "notice_bar.h"
+#include "preferences_dlg.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -215,7 +215,7 @@ TEST_F(NoticeTest, GrabForReview)
     frame().resize(900, 500);
     flush();
     frame().grab().save(qEnvironmentVariable("KEZ_GRAB_DIR") + QStringLiteral("/notices.png"));
-    CPreferencesDlg preferences;
+    CPreferencesDlg preferences(app->services());
     preferences.UpdateData(false);
     preferences.grab().save(qEnvironmentVariable("KEZ_GRAB_DIR") + QStringLiteral("/preferences.png"));
 }

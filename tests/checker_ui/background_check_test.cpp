@@ -9,6 +9,7 @@
 #include "document_editor.h"
 #include "fault_commands.h"
 #include "kezeditorview.h"
+#include "standalone_view.h"
 #include "text_snapshot.h"
 
 #include <QHelpEvent>
@@ -82,7 +83,7 @@ protected:
     // Positions of the view's own lines.
     int at(int line, int column) const { return view.lineIndex(line) + column; }
 
-    CKEZEditorView view;
+    kez::test::StandaloneView view;
     BackgroundCheck* check = nullptr;
 };
 
@@ -284,7 +285,7 @@ TEST_F(BackgroundCheckTest, SwitchedOffNothingRunsAndNothingIsMarked)
     EXPECT_TRUE(check->isIdle());
     EXPECT_EQ(check->marks().count(), 0);
     // A view made while it is off runs nothing either.
-    CKEZEditorView other;
+    kez::test::StandaloneView other;
     other.setBytes(kScript);
     auto* otherCheck = new BackgroundCheck(other);
     QTest::qWait(50);
@@ -299,7 +300,7 @@ TEST_F(BackgroundCheckTest, SwitchedOffNothingRunsAndNothingIsMarked)
 // A view that goes while its run is under way takes nothing with it.
 TEST_F(BackgroundCheckTest, AViewClosedDuringARun)
 {
-    auto other = std::make_unique<CKEZEditorView>();
+    auto other = std::make_unique<kez::test::StandaloneView>();
     std::string big;
     for (int i = 0; i < 20000; ++i)
         big += "(foo 1)\r\n";

@@ -22,11 +22,14 @@ namespace {
 // The check dialogs run in their real modal loop here, answered by a watcher.
 class CheckInMainWindow : public AppFixture {
 protected:
-    void SetUp() override
+    void answer(AppServices& services) override
     {
-        AppFixture::SetUp();
-        setDialogRunner(nullptr);
+        AppFixture::answer(services);
+        services.dialogs = &m_modal;
     }
+
+private:
+    ModalDialogRunner m_modal;
 };
 
 // Waits (in the modal dialog's own loop) for the dialog, notes what it shows

@@ -1,4 +1,5 @@
 #include "line_sources.h"
+#include "standalone_view.h"
 
 #include "kezeditorview.h"
 #include "text_buffer.h"
@@ -24,7 +25,7 @@ public:
     ViewSource()
     {
         m_window.resize(640, 360);
-        m_view = new CKEZEditorView(&m_window);
+        m_view = new kez::test::StandaloneView(&m_window);
         m_view->setGeometry(m_window.rect());
         m_window.show();
         (void)QTest::qWaitForWindowExposed(&m_window);

@@ -8,6 +8,7 @@
 #include "kezeditorview.h"
 #include "report_edit.h"
 #include "scripted_answers.h"
+#include "standalone_view.h"
 
 #include <QTest>
 #include <QTextBlock>
@@ -41,7 +42,7 @@ protected:
     ReportJump()
     {
         window.resize(640, 360);
-        view = new CKEZEditorView(&window);
+        view = new kez::test::StandaloneView(&window);
         view->setGeometry(window.rect());
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -74,8 +75,8 @@ TEST_F(ReportJump, ADoubleClickOnAFaultsLineSelectsItsScriptLine)
                                             << c.reportLine);
             view->setBytes(script);
             view->setSel(0, 0);
-            ScriptedPrompts prompts;
-            ScriptedDialogs dialogs;
+            ScriptedPrompts prompts(view->services());
+            ScriptedDialogs dialogs(view->services());
             bool closedByTheClick = false;
             dialogs.whileShown = [&](CheckTextDialog& d) {
                 if (d.windowTitle() != QLatin1String("Syntax Check Report"))
@@ -85,7 +86,7 @@ TEST_F(ReportJump, ADoubleClickOnAFaultsLineSelectsItsScriptLine)
                 if (closedByTheClick)
                     d.show();  // for the scripted answer that follows
             };
-            RunSyntaxCheckCommand(*view, debug);
+            RunSyntaxCheckCommand(*view, view->services(), debug);
             EXPECT_EQ(view->bytes(), script);
             if (c.scriptLine < 0) {
                 EXPECT_FALSE(closedByTheClick);
@@ -105,14 +106,14 @@ TEST_F(ReportJump, ALongReportLeadsToTheLineOfTheEntryClicked)
     for (int i = 0; i < 200; ++i)
         script += "(= a" + std::to_string(i) + "x 1)\r\n";
     view->setBytes(script);
-    ScriptedPrompts prompts;
-    ScriptedDialogs dialogs;
+    ScriptedPrompts prompts(view->services());
+    ScriptedDialogs dialogs(view->services());
     dialogs.whileShown = [&](CheckTextDialog& d) {
         doubleClickReportLine(d, 4 * 150 + 2);  // the entry of script line 151
         if (!d.isVisible())
             d.show();
     };
-    RunSyntaxCheckCommand(*view, false);
+    RunSyntaxCheckCommand(*view, view->services(), false);
     EXPECT_EQ(view->getSel(), lineSelection(150));
 }
 

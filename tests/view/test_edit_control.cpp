@@ -5,6 +5,7 @@
 #include "code_page.h"
 #include "edit_control.h"
 #include "edit_model.h"
+#include "standalone_view.h"
 #include "text_buffer.h"
 
 #include <QApplication>
@@ -35,7 +36,7 @@ void expectSameModel(const EditControl& control, const TextBuffer& reference, in
 
 TEST(EditControlModel, RandomEditsMatchTheReferenceModel)
 {
-    EditControl control;
+    test::StandaloneControl control;
     TextBuffer reference;
     std::mt19937 rng(7);
     std::string start;
@@ -60,13 +61,13 @@ TEST(EditControlModel, RandomEditsMatchTheReferenceModel)
 
 TEST(EditControlModel, SelectionFollowsTheLineBreakRule)
 {
-    EditControl control;
+    test::StandaloneControl control;
     kez::testing::selectionFollowsTheLineBreakRule(control);
 }
 
 TEST(EditControlModel, EmptyTextHasOneLine)
 {
-    EditControl control;
+    test::StandaloneControl control;
     control.setBytes("");
     EXPECT_EQ(control.lineCount(), 1);
     EXPECT_EQ(control.lineIndex(0), 0);
@@ -90,7 +91,7 @@ TEST(EditControlModel, LoneCrAndLfThatMeetBecomeALineBreak)
         {"a\rX\r\nb", 2, 3, "", 2},   // CR CR LF: one lone CR, one pair
     };
     for (const Case& c : cases) {
-        EditControl control;
+        test::StandaloneControl control;
         control.setBytes(c.text);
         TextBuffer reference(c.text);
         control.setSel(c.selStart, c.selEnd);
@@ -108,13 +109,13 @@ TEST(EditControlModel, LoneCrAndLfThatMeetBecomeALineBreak)
 
 TEST(EditControlModel, FindNextMatchesTheReferenceSearch)
 {
-    EditControl control;
+    test::StandaloneControl control;
     kez::testing::findNextLikeReference(control, 3);
 }
 
 TEST(EditControlUndo, CompoundEditIsOneStepAndHistoryIsMultiLevel)
 {
-    EditControl control;
+    test::StandaloneControl control;
     control.setBytes("start");
     control.setSel(5, 5);
     control.replaceSel("1", true);
@@ -142,7 +143,7 @@ TEST(EditControlUndo, CompoundEditIsOneStepAndHistoryIsMultiLevel)
 TEST(EditControlUndo, TemporaryChangeLeavesHistoryAndModifiedFlag)
 {
     for (const bool modifiedBefore : {false, true}) {
-        EditControl control;
+        test::StandaloneControl control;
         control.setBytes("a\r\nb");
         control.setSel(4, 4);
         if (modifiedBefore)
@@ -175,7 +176,7 @@ TEST(EditControlUndo, TemporaryChangeLeavesHistoryAndModifiedFlag)
 }
 
 // Pastes mime data and copies through the clipboard, as the Edit menu does.
-struct PasteProbe : EditControl {
+struct PasteProbe : test::StandaloneControl {
     void insert(const QMimeData* data)
     {
         auto* copy = new QMimeData;
@@ -229,7 +230,7 @@ TEST(EditControlInput, CopyCarriesTheExactBytes)
 
 TEST(EditControlInput, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
 {
-    EditControl control;
+    test::StandaloneControl control;
     control.show();
     // Format characters (zero-width space, byte-order mark, soft hyphen) are
     // drawn as nothing: they must not slip in unseen.
@@ -242,7 +243,7 @@ TEST(EditControlInput, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
 
 TEST(EditControlInput, CommandKeysNeverReachTheText)
 {
-    EditControl control;
+    test::StandaloneControl control;
     control.show();
     QTest::keyClick(&control, Qt::Key_Tab);
     QTest::keyClick(&control, Qt::Key_Tab, Qt::ShiftModifier);

@@ -11,9 +11,7 @@
 namespace kez {
 namespace {
 
-using test::BeepCounter;
 using test::press;
-using test::ScriptedDialogs;
 using test::shownView;
 namespace result = search_result;
 
@@ -31,15 +29,14 @@ bool enabled(CKEZEditorView& view, int id)
 
 TEST_F(FindOnView, EachViewKeepsItsOwnSearchState)
 {
-    BeepCounter beeps;
-    ScriptedDialogs dialogs;
-    auto first = shownView("note NOTE note");
-    auto second = shownView("note");
+    test::SearchServices fakes;
+    auto first = shownView(fakes.services, "note NOTE note");
+    auto second = shownView(fakes.services, "note");
     EXPECT_FALSE(enabled(*first, cmd::FindNext));
     EXPECT_TRUE(enabled(*first, cmd::Find));
     EXPECT_TRUE(enabled(*first, cmd::Replace));
 
-    dialogs.then(press(result::Ok, {"NOTE", "", true, true}));
+    fakes.dialogs.then(press(result::Ok, {"NOTE", "", true, true}));
     ASSERT_TRUE(first->onCommand(cmd::Find));
     EXPECT_EQ(first->getSel(), (Selection{5, 9}));
     EXPECT_EQ(first->findText(), "NOTE");
@@ -50,12 +47,12 @@ TEST_F(FindOnView, EachViewKeepsItsOwnSearchState)
 
     ASSERT_TRUE(first->onCommand(cmd::FindNext));  // wraps to the only "NOTE"
     EXPECT_EQ(first->getSel(), (Selection{5, 9}));
-    EXPECT_EQ(beeps.beeps, 0);
+    EXPECT_EQ(fakes.beeps.beeps, 0);
 
     first->setSel(0, 0);
-    dialogs.then(press(result::ReplaceAll, {"note", "(note)", true, false}));
+    fakes.dialogs.then(press(result::ReplaceAll, {"note", "(note)", true, false}));
     ASSERT_TRUE(first->onCommand(cmd::Replace));
-    EXPECT_EQ(dialogs.replaceRuns, 2);  // reopened after Replace All, then closed
+    EXPECT_EQ(fakes.dialogs.replaceRuns, 2);  // reopened after Replace All, then closed
     EXPECT_EQ(first->bytes(), "(note) (note) (note)");
     EXPECT_EQ(first->replaceText(), "(note)");
     EXPECT_FALSE(first->matchCase());
@@ -63,11 +60,11 @@ TEST_F(FindOnView, EachViewKeepsItsOwnSearchState)
 
 TEST_F(FindOnView, ReplaceAllIsOneUndoStep)
 {
-    BeepCounter beeps;
+    test::SearchServices fakes;
     const std::string text = "a\r\nba\r\n\taa;a\r\n";
-    auto view = shownView(text);
+    auto view = shownView(fakes.services, text);
     view->setSel(4, 4);
-    EXPECT_EQ(replaceAll(*view, "a", "aa", true), 5);
+    EXPECT_EQ(replaceAll(*view, fakes.services, "a", "aa", true), 5);
     EXPECT_EQ(view->bytes(), "aa\r\nbaa\r\n\taaaa;aa\r\n");
     EXPECT_EQ(view->getSel(), (Selection{17, 17}));
     EXPECT_TRUE(view->isModified());
@@ -78,7 +75,7 @@ TEST_F(FindOnView, ReplaceAllIsOneUndoStep)
 
 TEST_F(FindOnView, ReplaceAllOnTheViewMatchesTheTextBuffer)
 {
-    BeepCounter beeps;
+    test::SearchServices fakes;
     const std::string text = "(insert 0 1 NOTE 60 100 96 )\r\n(Insert\r\n\r\nINSERT) ; insert\r\ninsert";
     const struct {
         const char* what;
@@ -95,10 +92,10 @@ TEST_F(FindOnView, ReplaceAllOnTheViewMatchesTheTextBuffer)
         {"(", "x\r", true},     // or with an LF after it
     };
     for (const auto& c : cases) {
-        auto view = shownView(text);
+        auto view = shownView(fakes.services, text);
         TextBuffer buffer(text);
-        const int count = replaceAll(buffer, c.what, c.with, c.matchCase);
-        EXPECT_EQ(replaceAll(*view, c.what, c.with, c.matchCase), count) << c.what;
+        const int count = replaceAll(buffer, fakes.services, c.what, c.with, c.matchCase);
+        EXPECT_EQ(replaceAll(*view, fakes.services, c.what, c.with, c.matchCase), count) << c.what;
         EXPECT_EQ(view->bytes(), buffer.text()) << c.what;
         EXPECT_EQ(view->getSel(), buffer.getSel()) << c.what;
         view->undoEdit();
@@ -111,7 +108,7 @@ TEST_F(FindOnView, ReplaceAllOnTheViewMatchesTheTextBuffer)
 // search never matches half of the pair, so replacing never cuts one apart.
 TEST_F(FindOnView, LoneCrOrLfNeverMatchesHalfALineBreak)
 {
-    BeepCounter beeps;
+    test::SearchServices fakes;
     const std::string text = "a\r\nb\nc\r";
     const struct {
         const char* what;
@@ -128,7 +125,7 @@ TEST_F(FindOnView, LoneCrOrLfNeverMatchesHalfALineBreak)
         {"a\r", "-", {}, text.c_str(), 0},   // to the CR of the pair
     };
     for (const auto& c : cases) {
-        auto view = shownView(text);
+        auto view = shownView(fakes.services, text);
         TextBuffer buffer(text);
         for (int start = 0; start <= static_cast<int>(text.size()); ++start) {
             if (start == 2)
@@ -146,16 +143,16 @@ TEST_F(FindOnView, LoneCrOrLfNeverMatchesHalfALineBreak)
             }
         }
         view->setSel(0, 0);
-        EXPECT_EQ(replaceAll(*view, c.what, c.with, true), c.count) << c.what;
+        EXPECT_EQ(replaceAll(*view, fakes.services, c.what, c.with, true), c.count) << c.what;
         EXPECT_EQ(view->bytes(), c.replaced) << c.what;
-        EXPECT_EQ(replaceAll(buffer, c.what, c.with, true), c.count) << c.what;
+        EXPECT_EQ(replaceAll(buffer, fakes.services, c.what, c.with, true), c.count) << c.what;
         EXPECT_EQ(buffer.text(), c.replaced) << c.what;
 
         // Replace, one occurrence at a time, ends the same way.
-        auto one = shownView(text);
+        auto one = shownView(fakes.services, text);
         one->setSel(0, 0);
         for (int i = 0; i < 3; ++i)
-            replaceSelection(*one, c.what, true, true, c.with);
+            replaceSelection(*one, fakes.services, c.what, true, true, c.with);
         EXPECT_EQ(one->bytes(), c.replaced) << c.what;
     }
 }

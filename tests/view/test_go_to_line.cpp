@@ -5,7 +5,9 @@
 #include "dialog_runner.h"
 #include "go_to_line.h"
 #include "kezeditorview.h"
+#include "standalone_view.h"
 #include "user_prompts.h"
+#include "view_services.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,8 +24,6 @@ namespace {
 
 class CountedBeeps final : public UserPrompts {
 public:
-    CountedBeeps() { setPrompts(this); }
-    ~CountedBeeps() override { setPrompts(nullptr); }
     int beeps = 0;
     Answer messageBox(const QString&, Buttons, Icon) override { return Answer::Cancel; }
     QString saveFileName(const FileDialog&) override { return {}; }
@@ -36,8 +36,7 @@ public:
 // over the number and presses Enter; Esc when the dialog is still up.
 class TypedAnswer final : public DialogRunner {
 public:
-    explicit TypedAnswer(QString typed) : m_typed(std::move(typed)) { setDialogRunner(this); }
-    ~TypedAnswer() override { setDialogRunner(nullptr); }
+    explicit TypedAnswer(QString typed) : m_typed(std::move(typed)) {}
 
     QString title, label, firstNumber;
     bool stayedAfterEnter = false;
@@ -81,12 +80,15 @@ TEST(GoToLine, OkGoesToTheStartOfTheLineAndRefusesNumbersOutOfRange)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        CKEZEditorView view;
+        kez::test::StandaloneView view;
         view.setBytes(fiveLines());
         view.setSel(12, 14);  // on line 2
         CountedBeeps beeps;
         TypedAnswer answer(QString::fromLatin1(c.typed));
-        runGoToLine(view, nullptr);
+        ViewServices services;
+        services.prompts = &beeps;
+        services.dialogs = &answer;
+        runGoToLine(view, services, nullptr);
         EXPECT_EQ(answer.title, QStringLiteral("Go To Line"));
         EXPECT_EQ(answer.label, QStringLiteral("&Line number (1 - 5):"));
         EXPECT_EQ(answer.firstNumber, QStringLiteral("2"));
@@ -106,13 +108,14 @@ TEST(GoToLine, OkGoesToTheStartOfTheLineAndRefusesNumbersOutOfRange)
 TEST(GoToLine, TheViewTakesTheCommand)
 {
     registerGoToLineCommand();
-    CKEZEditorView view;
+    kez::test::StandaloneView view;
     view.setBytes(fiveLines());
     CommandState state;
     state.enabled = false;
     EXPECT_TRUE(view.onUpdateCommand(cmd::GoToLine, state));
     EXPECT_TRUE(state.enabled);
     TypedAnswer answer(QStringLiteral("4"));
+    view.services().dialogs = &answer;
     EXPECT_TRUE(view.onCommand(cmd::GoToLine));
     EXPECT_EQ(answer.title, QStringLiteral("Go To Line"));
     EXPECT_EQ(answer.firstNumber, QStringLiteral("1"));
@@ -121,7 +124,7 @@ TEST(GoToLine, TheViewTakesTheCommand)
 
 TEST(GoToLine, SelectLineTakesTheLineWithoutItsBreak)
 {
-    CKEZEditorView view;
+    kez::test::StandaloneView view;
     view.setBytes(fiveLines());
     for (int line = 0; line < 5; ++line) {
         selectLine(view, line);
@@ -137,7 +140,8 @@ TEST(GoToLine, GrabForReview)
     const QString dir = qEnvironmentVariable("KEZ_GRAB_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "set KEZ_GRAB_DIR to grab the dialog";
-    GoToLineDialog d(12, 1500);
+    CountedBeeps beeps;
+    GoToLineDialog d(beeps, 12, 1500);
     d.show();
     QTest::qWait(20);
     EXPECT_TRUE(d.grab().save(dir + QStringLiteral("/go_to_line.png")));

@@ -4,6 +4,7 @@
 #include "command_ids.h"
 #include "find_replace.h"
 #include "kezeditorview.h"
+#include "standalone_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,7 +114,7 @@ protected:
     }
     std::string marked() const { return formatMarked(view.bytes(), view.getSel()); }
 
-    CKEZEditorView view;
+    kez::test::StandaloneView view;
 };
 
 TEST_F(ViewFixture, KeysAndIndentCommands)
@@ -194,7 +195,7 @@ TEST_F(ViewFixture, UndoLeavesTheCaretAtTheChangeInSight)
         [&] { act(view, "Enter"); },
         [&] { view.replaceSel("(do)", true); },
         [&] { view.onCommand(cmd::IncreaseIndent); },
-        [&] { kez::replaceAll(view, "(= n 1", "(= m 1", true); },
+        [&] { kez::replaceAll(view, view.services(), "(= n 1", "(= m 1", true); },
     };
     for (std::size_t i = 0; i < std::size(changes); ++i) {
         view.setBytes(text);
@@ -216,7 +217,7 @@ TEST_F(ViewFixture, TypingAfterAStepOfTheViewIsAStepOfItsOwn)
     const std::function<void()> changes[] = {
         [&] { act(view, "Enter"); },
         [&] { view.replaceSel("(do)", true); },
-        [&] { kez::replaceAll(view, "q", "Q", true); },
+        [&] { kez::replaceAll(view, view.services(), "q", "Q", true); },
     };
     for (std::size_t i = 0; i < std::size(changes); ++i) {
         load(parseMarked("abcq|"));
@@ -330,7 +331,7 @@ TEST(ViewShortcuts, WindowShortcutsTakeTabShiftTabAndShiftEnter)
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* view = new CKEZEditorView;
+    auto* view = new kez::test::StandaloneView;
     layout->addWidget(view);
     struct Bound {
         QKeySequence key;

@@ -7,6 +7,7 @@
 #include "completion_popup.h"
 #include "kezeditorview.h"
 #include "placeholder_stepping.h"
+#include "standalone_view.h"
 #include "view_test_support.h"
 #include "writing_help.h"
 
@@ -30,7 +31,7 @@ namespace {
 // (Increase and Decrease Indent), as the main window does.
 struct Window {
     QWidget window;
-    CKEZEditorView* view = new CKEZEditorView;
+    CKEZEditorView* view = new kez::test::StandaloneView;
     int tabs = 0;
     int backTabs = 0;
 
