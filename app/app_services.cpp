@@ -1,7 +1,7 @@
-#include "app_services.h"
+#include "app/app_services.h"
 
-#include "profile_store.h"
-#include "tools_menu_entry.h"
+#include "app/profile_store.h"
+#include "app/tools_menu_entry.h"
 
 namespace kez {
 

@@ -7,8 +7,8 @@
 // at its fakes, so that nothing a test installs outlives it or reaches
 // another test.
 
-#include "help_files.h"
-#include "view_services.h"
+#include "app/help_files.h"
+#include "view/view_services.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // kez-editor: the KEZ Editor program.
 
-#include "kezeditorapp.h"
-#include "program_style.h"
-#include "script_prefetch.h"
+#include "app/kez_editor_app.h"
+#include "app/program_style.h"
+#include "app/script_prefetch.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

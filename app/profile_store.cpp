@@ -1,6 +1,6 @@
-#include "profile_store.h"
+#include "app/profile_store.h"
 
-#include "user_prompts.h"
+#include "view/user_prompts.h"
 
 #include <QDir>
 #include <QSettings>

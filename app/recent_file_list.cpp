@@ -1,7 +1,7 @@
-#include "recent_file_list.h"
+#include "app/recent_file_list.h"
 
-#include "doc_template.h"
-#include "profile_store.h"
+#include "app/kez_editor_doc_template.h"
+#include "app/profile_store.h"
 
 #include <QDir>
 #include <QFileInfo>

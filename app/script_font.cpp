@@ -1,8 +1,8 @@
-#include "script_font.h"
+#include "app/script_font.h"
 
-#include "app_services.h"
-#include "kezeditorview.h"
-#include "profile_store.h"
+#include "app/app_services.h"
+#include "app/profile_store.h"
+#include "view/kez_editor_view.h"
 
 namespace kez {
 

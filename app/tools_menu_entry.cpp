@@ -1,4 +1,4 @@
-#include "tools_menu_entry.h"
+#include "app/tools_menu_entry.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
-#include "window_placement.h"
+#include "app/window_placement.h"
 
-#include "profile_store.h"
+#include "app/profile_store.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -4,8 +4,8 @@
 // report a fault. Every rule may move the position; when it returns, the
 // engine ends the call form and goes on scanning from there.
 
-#include "analysis.h"
-#include "vocabulary.h"
+#include "checker/analysis.h"
+#include "checker/vocabulary.h"
 
 #include <cstddef>
 #include <string>

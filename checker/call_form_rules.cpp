@@ -2,8 +2,8 @@
 // for assignments and input functions a first operand that can take a value.
 // A word "stands alone" here only when a space follows it.
 
-#include "call_context.h"
-#include "report_texts.h"
+#include "checker/call_context.h"
+#include "checker/report_texts.h"
 
 namespace kez {
 

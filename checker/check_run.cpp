@@ -1,7 +1,7 @@
-#include "check_run.h"
+#include "checker/check_run.h"
 
-#include "delimiters.h"
-#include "report_texts.h"
+#include "checker/delimiters.h"
+#include "checker/report_texts.h"
 
 #include <algorithm>
 #include <cstring>

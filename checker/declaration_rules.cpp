@@ -2,8 +2,8 @@
 // fixed reserved word; a word "stands alone" here when a space or ")"
 // follows it.
 
-#include "call_context.h"
-#include "report_texts.h"
+#include "checker/call_context.h"
+#include "checker/report_texts.h"
 
 namespace kez {
 

@@ -1,4 +1,4 @@
-#include "vocabulary_data.h"
+#include "checker/vocabulary_data.h"
 
 namespace kez {
 

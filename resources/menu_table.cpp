@@ -1,6 +1,6 @@
-#include "menu_table.h"
+#include "resources/menu_table.h"
 
-#include "command_ids.h"
+#include "resources/command_ids.h"
 
 #include <algorithm>
 #include <array>

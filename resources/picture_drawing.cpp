@@ -1,17 +1,19 @@
 // The program's pictures, drawn in code: the toolbar bitmap (one 16 by 15
 // picture per button of toolbar 128, in button order), the program icon,
-// the script document icon and the style's title-bar glyphs. The build bakes
-// the toolbar, the glyphs and the icons' smallest size into the program
-// (tools/bake_pictures.cpp), which draws other icon sizes when asked; the
-// kez-draw-pictures tool writes the same pictures as the PNGs of
-// resources/pictures that the desktop integration installs.
+// the script document icon, the style's title-bar glyphs and the check
+// dialogs' pictures. The build draws them all once (tools/bake_pictures.cpp):
+// the toolbar, the glyphs and the icons' common sizes baked into the program,
+// which draws other icon sizes when asked; the installed icons and the check
+// dialogs' pictures as PNGs.
 
-#include "picture_drawing.h"
+#include "resources/picture_drawing.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -378,6 +380,145 @@ QImage drawTitleGlyphs()
         p.restore();
     }
     return strip;
+}
+
+namespace {
+
+// The check dialogs' pictures are indexed pictures in the classic 16-colour
+// palette, drawn pixel by pixel.
+namespace classic {
+
+constexpr int kW = kCheckPictureWidth;
+constexpr int kH = kCheckPictureHeight;
+
+enum Colour : uchar {
+    Black = 0, Maroon = 1, Olive = 3, Silver = 7, Gray = 8, Blue = 12, Aqua = 14, White = 15
+};
+
+const QList<QRgb> kPalette = {
+    qRgb(0x00, 0x00, 0x00), qRgb(0x80, 0x00, 0x00), qRgb(0x00, 0x80, 0x00), qRgb(0x80, 0x80, 0x00),
+    qRgb(0x00, 0x00, 0x80), qRgb(0x80, 0x00, 0x80), qRgb(0x00, 0x80, 0x80), qRgb(0xc0, 0xc0, 0xc0),
+    qRgb(0x80, 0x80, 0x80), qRgb(0xff, 0x00, 0x00), qRgb(0x00, 0xff, 0x00), qRgb(0xff, 0xff, 0x00),
+    qRgb(0x00, 0x00, 0xff), qRgb(0xff, 0x00, 0xff), qRgb(0x00, 0xff, 0xff), qRgb(0xff, 0xff, 0xff),
+};
+
+QImage canvas()
+{
+    QImage img(kW, kH, QImage::Format_Indexed8);
+    img.setColorTable(kPalette);
+    img.fill(uint(Silver));
+    return img;
+}
+
+void set(QImage& img, int x, int y, Colour c)
+{
+    img.scanLine(y)[x] = c;
+}
+
+// Corners inclusive, clipped to the picture.
+void rect(QImage& img, int x0, int y0, int x1, int y1, Colour c)
+{
+    for (int y = std::max(0, y0); y <= std::min(kH - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(kW - 1, x1); ++x)
+            set(img, x, y, c);
+}
+
+struct TextLine {
+    int y, left, right;
+};
+
+// A sheet with a folded top-right corner, a drop shadow and text lines.
+void sheet(QImage& img, int x0, int y0, int x1, int y1, std::initializer_list<TextLine> lines)
+{
+    const int fold = 5;
+    rect(img, x0 + 1, y0 + 1, x1 + 1, y1 + 1, Gray);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            if (x - (x1 - fold) > y - y0)  // the cut-off corner
+                continue;
+            const bool edge = x == x0 || x == x1 || y == y0 || y == y1 || x - (x1 - fold) == y - y0;
+            set(img, x, y, edge ? Black : White);
+        }
+    }
+    // The folded-over flap.
+    for (int y = y0; y <= y0 + fold; ++y) {
+        for (int x = x1 - fold; x <= x1; ++x) {
+            const int d = x - (x1 - fold);
+            if (d <= y - y0)
+                set(img, x, y, x == x1 - fold || y == y0 + fold || d == y - y0 ? Black : Silver);
+        }
+    }
+    for (const TextLine& l : lines)
+        rect(img, l.left, l.y, l.right, l.y, Gray);
+}
+
+// A round lens with a dark rim and a handle towards the bottom right;
+// inside(x, y) is the colour seen through the lens at a pixel, or Aqua
+// for plain glass.
+void lens(QImage& img, double cx, double cy, double r, double handle,
+          const std::function<Colour(int, int)>& inside)
+{
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const double d = std::hypot(x - cx, y - cy);
+            if (d <= r - 1.6)
+                set(img, x, y, inside(x, y));
+            else if (d <= r - 0.6)  // the rim: lit on the upper left, in shade on the lower right
+                set(img, x, y, (x - cx) + (y - cy) < -r * 0.5 ? Silver : Gray);
+            else if (d <= r + 0.5)
+                set(img, x, y, Black);
+        }
+    }
+    // A glint on the glass.
+    const double gx = cx - r * 0.45, gy = cy - r * 0.45;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (std::hypot(x - gx, y - gy) <= std::max(1.0, r * 0.18))
+                set(img, x, y, White);
+    // The handle: a thick bar along the diagonal, outlined in black.
+    const double u = 1 / std::sqrt(2.0);
+    const double sx = cx + u * (r + 0.5), sy = cy + u * (r + 0.5);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const double px = x - sx, py = y - sy;
+            const double along = px * u + py * u;
+            const double across = -px * u + py * u;
+            if (along < -0.5 || along > handle || std::abs(across) > 2.4)
+                continue;
+            if (std::abs(across) > 1.5 || along > handle - 0.9)
+                set(img, x, y, Black);
+            else if (along < 2.0)
+                set(img, x, y, Gray);  // the metal collar
+            else
+                set(img, x, y, across > 0 ? Maroon : Olive);
+        }
+    }
+}
+
+}  // namespace classic
+
+}  // namespace
+
+QImage drawDebugPicture()
+{
+    using namespace classic;
+    QImage img = canvas();
+    sheet(img, 2, 1, 18, 27, {{6, 4, 12}, {9, 4, 14}, {12, 4, 15}, {15, 4, 11}, {18, 4, 15}, {21, 4, 13}, {24, 4, 9}});
+    const double cx = 17.5, cy = 14.5, r = 7.5;
+    // The page's lines, magnified: thicker and in ink blue.
+    lens(img, cx, cy, r, 7.5, [cx](int x, int y) {
+        const bool onLine = ((y - 1) % 4 == 0 || (y - 1) % 4 == 1) && y >= 3 && y <= 26;
+        return onLine && x < cx + 4 ? Blue : Aqua;
+    });
+    return img;
+}
+
+QImage drawReportPicture()
+{
+    using namespace classic;
+    QImage img = canvas();
+    lens(img, 12.5, 11.5, 10.0, 9.0, [](int, int) { return Aqua; });
+    return img;
 }
 
 }  // namespace kez

@@ -1,18 +1,18 @@
-#include "find_replace.h"
+#include "view/find_replace.h"
 
-#include "command_ids.h"
-#include "dialog_runner.h"
-#include "find_dialog.h"
-#include "kezeditorview.h"
-#include "replace_dialog.h"
-#include "text_buffer.h"
-#include "user_prompts.h"
-#include "view_services.h"
+#include "resources/command_ids.h"
+#include "textcore/text_buffer.h"
+#include "view/dialog_runner.h"
+#include "view/find_dialog.h"
+#include "view/kez_editor_view.h"
+#include "view/replace_dialog.h"
+#include "view/user_prompts.h"
+#include "view/view_command_registry.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 #include <QPointer>
 
-#include <mutex>
 #include <vector>
 
 namespace kez {
@@ -219,26 +219,22 @@ void onEditReplace(EditOperations& ops, ViewServices& services, SearchState& sta
     }
 }
 
-void registerFindReplaceCommands()
+void addFindReplaceCommands(ViewCommandRegistry& registry)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        CKEZEditorView::registerCommand(cmd::Find, [](CKEZEditorView& view, int) {
-            const DialogOwner owner(view);
-            SearchState state = searchStateOf(view);
-            onEditFind(view, view.services(), state);
-            storeSearchState(view, state);
-        });
-        CKEZEditorView::registerCommand(
-            cmd::FindNext,
-            [](CKEZEditorView& view, int) { onEditFindNext(view, view.services(), searchStateOf(view)); },
-            [](CKEZEditorView& view, int, CommandState& state) { state.enabled = !view.findText().empty(); });
-        CKEZEditorView::registerCommand(cmd::Replace, [](CKEZEditorView& view, int) {
-            const DialogOwner owner(view);
-            SearchState state = searchStateOf(view);
-            onEditReplace(view, view.services(), state);
-            storeSearchState(view, state);
-        });
+    registry.add(cmd::Find, [](CKEZEditorView& view, int) {
+        const DialogOwner owner(view);
+        SearchState state = searchStateOf(view);
+        onEditFind(view, view.services(), state);
+        storeSearchState(view, state);
+    });
+    registry.add(
+        cmd::FindNext, [](CKEZEditorView& view, int) { onEditFindNext(view, view.services(), searchStateOf(view)); },
+        [](CKEZEditorView& view, int, CommandState& state) { state.enabled = !view.findText().empty(); });
+    registry.add(cmd::Replace, [](CKEZEditorView& view, int) {
+        const DialogOwner owner(view);
+        SearchState state = searchStateOf(view);
+        onEditReplace(view, view.services(), state);
+        storeSearchState(view, state);
     });
 }
 

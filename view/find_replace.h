@@ -4,15 +4,15 @@
 // TextBuffer. The dialogs and the beep are the ViewServices' (its
 // SearchDialogs, which tests replace with scripted answers, and its prompts).
 
-#include "edit_operations.h"
+#include "textcore/edit_operations.h"
 
 #include <string>
 #include <string_view>
 
 namespace kez {
 
+class ViewCommandRegistry;
 class ViewServices;
-
 // A view's search state, kept between uses of the dialogs. The texts are
 // 8-bit script text, like the script itself.
 struct SearchState {
@@ -81,9 +81,8 @@ bool replaceSelection(EditOperations& ops, ViewServices& services, std::string_v
 int replaceAll(EditOperations& ops, ViewServices& services, std::string_view what, std::string_view replacement,
                bool matchCase);
 
-// Gives every script view its Find (57636), Find Next (151, enabled only
-// while the view holds a search text) and Replace (57641) handlers. Safe to
-// call more than once.
-void registerFindReplaceCommands();
+// Adds Find, Find Next (enabled only while the view holds a search text) and
+// Replace to the script views' commands.
+void addFindReplaceCommands(ViewCommandRegistry& registry);
 
 }  // namespace kez

@@ -1,8 +1,8 @@
-#include "view_services.h"
+#include "view/view_services.h"
 
-#include "dialog_runner.h"
-#include "find_replace.h"
-#include "user_prompts.h"
+#include "view/dialog_runner.h"
+#include "view/find_replace.h"
+#include "view/user_prompts.h"
 
 #include <QDrag>
 #include <QMenu>

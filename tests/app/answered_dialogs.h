@@ -2,7 +2,7 @@
 // A dialog runner for tests that need no state of their own: every modal
 // dialog is answered by one function.
 
-#include "dialog_runner.h"
+#include "view/dialog_runner.h"
 
 #include <QDialog>
 

@@ -6,13 +6,13 @@
 // settings location is redirected there too, so no test ever writes the
 // machine's own.
 
-#include "answered_dialogs.h"
-#include "app_services.h"
-#include "dialog_runner.h"
-#include "preferences_dlg.h"
-#include "profile_store.h"
-#include "tools_menu_entry.h"
-#include "user_prompts.h"
+#include "app/app_services.h"
+#include "app/preferences_dialog.h"
+#include "app/profile_store.h"
+#include "app/tools_menu_entry.h"
+#include "tests/app/answered_dialogs.h"
+#include "view/dialog_runner.h"
+#include "view/user_prompts.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>

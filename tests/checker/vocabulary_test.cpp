@@ -1,7 +1,7 @@
 // The word lists and their lookups.
 
-#include "vocabulary.h"
-#include "word_trie.h"
+#include "checker/vocabulary.h"
+#include "checker/word_trie.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The editor's answers to a check run: the start-line question and the two
 // dialogs, with their parent window and the ordinary cursor while they wait.
 
-#include "dialog_check_ui.h"
-#include "kezeditorview.h"
-#include "scripted_answers.h"
-#include "standalone_view.h"
-#include "view_services.h"
+#include "checker_ui/dialog_check_ui.h"
+#include "tests/checker_ui/scripted_answers.h"
+#include "tests/support/standalone_view.h"
+#include "view/kez_editor_view.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -4,11 +4,11 @@
 // press or a button click as a user would. Each answers in the services it
 // was given while it lives, and then puts back what it replaced there.
 
-#include "check_dialogs.h"
-#include "dialog_runner.h"
-#include "report_edit.h"
-#include "user_prompts.h"
-#include "view_services.h"
+#include "checker_ui/check_dialogs.h"
+#include "view/dialog_runner.h"
+#include "view/report_edit.h"
+#include "view/user_prompts.h"
+#include "view/view_services.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -3,9 +3,9 @@
 // its own: the real ones until the test points them at its fakes
 // (view.services().prompts = …).
 
-#include "edit_control.h"
-#include "kezeditorview.h"
-#include "view_services.h"
+#include "view/edit_control.h"
+#include "view/kez_editor_view.h"
+#include "view/view_services.h"
 
 namespace kez::test {
 

@@ -2,9 +2,9 @@
 // Test doubles for the search commands: prompts that count beeps, and
 // dialogs that answer from a script of steps, in services of their own.
 
-#include "find_replace.h"
-#include "user_prompts.h"
-#include "view_services.h"
+#include "view/find_replace.h"
+#include "view/user_prompts.h"
+#include "view/view_services.h"
 
 #include <deque>
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 // A shown script view and the events a user's mouse and drags would send it.
 
-#include "kezeditorview.h"
-#include "standalone_view.h"
+#include "tests/support/standalone_view.h"
+#include "view/kez_editor_view.h"
 
 #include <QApplication>
 #include <QDropEvent>
