@@ -127,7 +127,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
         });
     }
 
-    // The standard profile settings: the recent-file list of eight.
+    // The standard profile settings: the recent-file list first.
     ProfileStore& store = m_services.profile();
     m_recentFiles.ReadList(store);
 

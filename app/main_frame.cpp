@@ -100,6 +100,13 @@ CMainFrame::CMainFrame(CKEZEditorApp& app, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    // The window still shown closes in the base class's destructor and hides
+    // its bars; their visibility must no longer reach the command states,
+    // which go with this class's members first.
+    if (m_wndToolBar)
+        disconnect(m_wndToolBar, nullptr, this, nullptr);
+    if (m_faultsPanel)
+        disconnect(m_faultsPanel, nullptr, this, nullptr);
     qDeleteAll(m_defaultMenu);
     qDeleteAll(m_documentMenu);
 }
@@ -300,7 +307,7 @@ void CMainFrame::fillPopup(QMenu& menu, const MenuItemDef& def, bool shared)
             break;
         case MenuItemDef::RecentFiles:
             // "Recent File" (grayed) stands where the list goes while it is
-            // empty; the eight entries follow it and show as the list fills.
+            // empty; the other entries follow it and show as the list fills.
             menu.addAction(commandAction(cmd::RecentFileFirst));
             for (int i = 1; i < cmd::RecentFileCount; ++i)
                 menu.addAction(commandAction(cmd::RecentFileFirst + i));
@@ -596,7 +603,7 @@ void CMainFrame::refreshWindowList(QMenu* menu)
             // windows.
             auto* frame = qobject_cast<CChildFrame*>(window.data());
             if (frame && window->isMinimized())
-                frame->ActivateFrame(CChildFrame::kShowNormal);
+                frame->ActivateFrame(show_mode::Normal);
             m_pMdiArea->setActiveSubWindow(window);
             if (window->widget())
                 window->widget()->setFocus();
@@ -732,19 +739,19 @@ void CMainFrame::InitialShowWindow(int nCmdShow)
     unsigned showCmd = unsigned(nCmdShow);
     bool restoreToMaximized = false;
     if (ReadWindowPlacement(m_app.services().profile(), &wp)) {
-        if (nCmdShow != int(WindowPlacement::kShowNormal))
+        if (nCmdShow != show_mode::Normal)
             wp.showCmd = unsigned(nCmdShow);
         applyPlacement(*this, wp);
         showCmd = wp.showCmd;
         restoreToMaximized = wp.flags & WindowPlacement::kRestoreToMaximized;
     }
     switch (showCmd) {
-    case WindowPlacement::kShowMaximized:
+    case show_mode::Maximized:
         showMaximized();
         break;
-    case WindowPlacement::kShowMinimized:
-    case 6:  // minimize
-    case 7:  // minimized, not active
+    case show_mode::Minimized:
+    case show_mode::Minimize:
+    case show_mode::MinimizedNotActive:
         setWindowState(restoreToMaximized ? Qt::WindowMinimized | Qt::WindowMaximized : Qt::WindowMinimized);
         show();
         break;

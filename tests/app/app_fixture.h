@@ -113,7 +113,7 @@ protected:
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(m_dir.isValid());
         m_profile = std::make_unique<ProfileStore>(m_dir.filePath(QStringLiteral("profile.ini")));
-        CChildFrame::s_nWindowState = CChildFrame::kShowMaximized;
+        CChildFrame::s_nWindowState = show_mode::Maximized;
     }
 
     void TearDown() override
@@ -132,7 +132,7 @@ protected:
     }
 
     // Starts the editor as the program would, with the command line's files.
-    CKEZEditorApp::StartResult start(const QStringList& files = {}, int nCmdShow = 1)
+    CKEZEditorApp::StartResult start(const QStringList& files = {}, int nCmdShow = show_mode::Normal)
     {
         CKEZEditorApp::Options options;
         options.singleInstance = false;

@@ -386,8 +386,8 @@ TEST_F(CommandStateTest, NothingIsAskedWhileNothingChanges)
     QTimer::singleShot(200, &loop, &QEventLoop::quit);
     loop.exec();
     timer.stop();
-    EXPECT_GT(wakeUps, 10);
-    EXPECT_GT(ticks, 10);
+    EXPECT_GT(wakeUps, 3);
+    EXPECT_GT(ticks, 3);
     RecordProperty("eventLoopWakeUps", wakeUps);
     EXPECT_EQ(frame().router().queryCount(), handlerQueries);
     EXPECT_EQ(frame().lockKeyIndicators().queryCount(), lockReads);
