@@ -8,12 +8,23 @@
 # thrown away, and prints each one's median wall time and the ratio A / B.
 # Sets MEDIAN_A and MEDIAN_B (ms).
 
+# The clock is read by the shell itself (bash 5's EPOCHREALTIME, in
+# microseconds), not by a `date` started around the command: that one's own
+# start-up, a millisecond or more, would count in every run and flatten the
+# ratio of two short commands. A command substitution would fork as well,
+# hence no function for it.
 run_ms() {  # run_ms COMMAND: one run's wall time in ms, three decimals
   local start end
-  start=$(date +%s%N)
-  eval "$1" > /dev/null 2>&1 || true
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e6 }'
+  if [ -n "${EPOCHREALTIME:-}" ]; then
+    start=${EPOCHREALTIME/[.,]/}
+    eval "$1" > /dev/null 2>&1 || true
+    end=${EPOCHREALTIME/[.,]/}
+  else
+    start=$(( $(date +%s%N) / 1000 ))
+    eval "$1" > /dev/null 2>&1 || true
+    end=$(( $(date +%s%N) / 1000 ))
+  fi
+  awk -v us=$(( 10#$end - 10#$start )) 'BEGIN { printf "%.3f\n", us / 1e3 }'
 }
 
 median_of() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
