@@ -8,22 +8,24 @@
 # thrown away, and prints each one's median wall time and the ratio A / B.
 # Sets MEDIAN_A and MEDIAN_B (ms).
 
-# The clock is read by the shell itself (bash 5's EPOCHREALTIME, in
-# microseconds), not by a `date` started around the command: that one's own
-# start-up, a millisecond or more, would count in every run and flatten the
-# ratio of two short commands. A command substitution would fork as well,
-# hence no function for it.
+# A run's time is taken by bench/wall_time when need_built has found it in
+# the build (set WALL_TIME to its path): from the command's start to its end,
+# so that the shell's own work to start the command (expanding a list of a
+# thousand files takes it longer than some runs) stays out of the figure.
+# Without it, the shell reads its own clock (bash 5's EPOCHREALTIME) around
+# the command: a `date` started for it would add its own start-up, a
+# millisecond or more, to every run.
+WALL_TIME=${WALL_TIME:-}
+
 run_ms() {  # run_ms COMMAND: one run's wall time in ms, three decimals
   local start end
-  if [ -n "${EPOCHREALTIME:-}" ]; then
-    start=${EPOCHREALTIME/[.,]/}
-    eval "$1" > /dev/null 2>&1 || true
-    end=${EPOCHREALTIME/[.,]/}
-  else
-    start=$(( $(date +%s%N) / 1000 ))
-    eval "$1" > /dev/null 2>&1 || true
-    end=$(( $(date +%s%N) / 1000 ))
+  if [ -n "$WALL_TIME" ]; then
+    eval "\"\$WALL_TIME\" $1"
+    return
   fi
+  start=${EPOCHREALTIME/[.,]/}
+  eval "$1" > /dev/null 2>&1 || true
+  end=${EPOCHREALTIME/[.,]/}
   awk -v us=$(( 10#$end - 10#$start )) 'BEGIN { printf "%.3f\n", us / 1e3 }'
 }
 
@@ -50,4 +52,7 @@ need_built() {
   for tool in "$@"; do
     [ -x "$tool" ] || { echo "$(basename "$0"): $tool not built (cmake --build $build)" >&2; exit 2; }
   done
+  if [ -z "$WALL_TIME" ] && [ -x "$build/bench/wall_time" ]; then
+    WALL_TIME=$build/bench/wall_time
+  fi
 }

@@ -15,7 +15,7 @@
 #include <charconv>
 #include <cstring>
 #include <exception>
-#include <memory>
+#include <fcntl.h>
 #include <new>
 #include <optional>
 #include <sched.h>
@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 #ifndef KEZ_VERSION
 #define KEZ_VERSION "unknown"
@@ -187,24 +188,62 @@ std::optional<std::string> readAll(std::FILE* file, std::string& text)
     }
 }
 
-// Reads the named file ("-": in); on failure returns the reason.
-std::optional<std::string> readFile(const std::string& name, std::FILE* in, std::string& text)
+// Reads the file at path into text; on failure returns the reason. Straight
+// through the descriptor: a stream would take the C library's lock on its
+// list of streams at its opening and closing, which the threads of a check
+// side by side would queue for.
+std::optional<std::string> readPath(const std::string& path, std::string& text)
 {
-    try {
-        if (name == "-")
-            return readAll(in, text);
-        errno = 0;
-        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
-        if (!file)
-            return std::strerror(errno);
-        return readAll(file.get(), text);
-    } catch (const std::bad_alloc&) {
-        return std::string("too large to hold in memory");
-    } catch (const std::length_error&) {
-        return std::string("too large to hold in memory");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    std::size_t expected = 0;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        expected = static_cast<std::size_t>(info.st_size);
+    // Room for the file, one byte more for the read that finds its end, and
+    // the check's temporary line break.
+    text.reserve(expected + 3);
+    text.resize(std::max<std::size_t>(expected + 1, 1 << 16));
+    std::size_t size = 0;
+    for (;;) {
+        if (size == text.size())
+            text.resize(text.size() * 2);
+        const ssize_t got = ::read(fd, text.data() + size, text.size() - size);
+        if (got > 0) {
+            size += static_cast<std::size_t>(got);
+        } else if (got == 0) {
+            text.resize(size);
+            return std::nullopt;
+        } else if (errno != EINTR) {
+            const int error = errno;
+            text.clear();
+            return std::strerror(error);
+        }
     }
 }
 
+// Reads the named file ("-": in) into text, which is emptied first; on
+// failure returns the reason.
+std::optional<std::string> readFile(const std::string& name, std::FILE* in, std::string& text)
+{
+    text.clear();
+    try {
+        if (name == "-")
+            return readAll(in, text);
+        return readPath(name, text);
+    } catch (const std::bad_alloc&) {
+        std::string().swap(text);
+        return std::string("too large to hold in memory");
+    } catch (const std::length_error&) {
+        std::string().swap(text);
+        return std::string("too large to hold in memory");
+    }
+}
 
 std::string shownInMessages(const std::string& name)
 {
@@ -267,7 +306,7 @@ public:
     // Hands over the rest; the file is done.
     void finish()
     {
-        m_output.finish(m_file, m_block);
+        m_output.finish(m_file, std::move(m_block));
         m_block.clear();
     }
 
@@ -358,22 +397,24 @@ struct LineCursor {
     static constexpr std::size_t kNoLength = static_cast<std::size_t>(-1);
 };
 
-// Checks one file and writes its report; returns its exit status.
-// text, when given, is the file's contents, read already.
+// A text's memory that a run keeps for the next file; a larger one goes
+// back as soon as its file is checked.
+constexpr std::size_t kKeptTextCapacity = std::size_t(1) << 20;
+
+// Checks one file and writes its report; returns its exit status. The file
+// is read into text, unless textIsRead: text holds its contents already.
 int checkFile(const std::string& name, std::FILE* in, const Options& options, bool header, FileOutput& out,
-              std::string* text = nullptr)
+              std::string& text, bool textIsRead = false)
 {
-    std::string own;
-    if (!text) {
-        text = &own;
-        if (const auto failure = readFile(name, in, own)) {
+    if (!textIsRead) {
+        if (const auto failure = readFile(name, in, text)) {
             out.error("kez-check: " + shownInMessages(name) + ": " + *failure + "\n");
             return kExitTrouble;
         }
     }
     if (header)
         out.write("== " + name + " ==\n");
-    if (options.format == Format::Gnu && kez::hasBareLineFeeds(*text))
+    if (options.format == Format::Gnu && kez::hasBareLineFeeds(text))
         out.write(escapeControlBytes(name) + ": warning: LF line ends (KEZ scripts use CR LF)\n");
 
     long long faults = 0;
@@ -414,7 +455,7 @@ int checkFile(const std::string& name, std::FILE* in, const Options& options, bo
             ++faults;
             // Faults come line by line: the line's start is found from the
             // previous fault's on.
-            lines.moveTo(*text, fault.line);
+            lines.moveTo(text, fault.line);
             std::size_t begin = lines.start;
             std::size_t end = lines.start + lines.length;
             if (fault.hasWord()) {
@@ -448,8 +489,9 @@ int checkFile(const std::string& name, std::FILE* in, const Options& options, bo
 
     CheckResult result;
     try {
-        result = checkTextInPlace(*text, onFault, onLine, options.startLine - 1);
-        std::string().swap(*text);
+        result = checkTextInPlace(text, onFault, onLine, options.startLine - 1);
+        if (text.capacity() > kKeptTextCapacity)
+            std::string().swap(text);
         if (options.lines && !spool.copyTo(out))
             throw std::runtime_error(std::string("temporary file: ") + std::strerror(errno));
     } catch (const std::exception& e) {
@@ -483,6 +525,25 @@ int checkFile(const std::string& name, std::FILE* in, const Options& options, bo
     return faults > 0 ? kExitFaults : kExitClean;
 }
 
+// Runs work on jobs threads, this one among them, and returns when every one
+// has returned; with fewer when no more threads can be had.
+template <typename Work>
+void runOnThreads(unsigned jobs, const Work& work)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(jobs);
+    for (unsigned t = 1; t < jobs; ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 // Checks the files on threads, jobs at a time, their reports in order.
 int checkInParallel(const Options& options, unsigned jobs, bool headers, std::FILE* in, std::FILE* out,
                     std::FILE* err)
@@ -505,21 +566,22 @@ int checkInParallel(const Options& options, unsigned jobs, bool headers, std::FI
     std::vector<int> statuses(files.size(), kExitClean);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
+        std::string buffer;  // the file's text, its memory kept from file to file
         for (;;) {
-            const std::size_t i = next.fetch_add(1);
+            const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
             if (i >= files.size())
                 return;
             OrderedFileOutput fileOut(ordered, i);
             try {
-                if (files.begin() + static_cast<std::ptrdiff_t>(i) == firstInput && inputFailure) {
+                const bool isFirstInput = files.begin() + static_cast<std::ptrdiff_t>(i) == firstInput;
+                if (isFirstInput && inputFailure) {
                     fileOut.error("kez-check: standard input: " + *inputFailure + "\n");
                     statuses[i] = kExitTrouble;
-                } else {
+                } else if (files[i] == "-") {
                     std::string empty;
-                    std::string* text = nullptr;
-                    if (files[i] == "-")
-                        text = files.begin() + static_cast<std::ptrdiff_t>(i) == firstInput ? &*input : &empty;
-                    statuses[i] = checkFile(files[i], in, options, headers, fileOut, text);
+                    statuses[i] = checkFile(files[i], in, options, headers, fileOut, isFirstInput ? *input : empty, true);
+                } else {
+                    statuses[i] = checkFile(files[i], in, options, headers, fileOut, buffer);
                 }
                 fileOut.finish();
             } catch (const std::exception& e) {
@@ -530,18 +592,7 @@ int checkInParallel(const Options& options, unsigned jobs, bool headers, std::FI
             }
         }
     };
-
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < jobs; ++t) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: fewer at a time
-        }
-    }
-    work();
-    for (std::thread& thread : threads)
-        thread.join();
+    runOnThreads(jobs, work);
     return *std::max_element(statuses.begin(), statuses.end());
 }
 
@@ -613,8 +664,9 @@ int run(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std
         status = checkInParallel(options, jobs, headers, in, out, err);
     } else {
         DirectOutput direct(out, err);
+        std::string buffer;
         for (const std::string& name : options.files)
-            status = std::max(status, checkFile(name, in, options, headers, direct));
+            status = std::max(status, checkFile(name, in, options, headers, direct, buffer));
     }
     std::fflush(out);
     if (std::ferror(out)) {
