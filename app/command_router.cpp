@@ -1,7 +1,7 @@
-#include "command_router.h"
+#include "app/command_router.h"
 
-#include "command_table.h"
-#include "pictures.h"
+#include "resources/command_table.h"
+#include "resources/pictures.h"
 
 #include <QAction>
 #include <QMenu>
@@ -13,6 +13,13 @@ namespace {
 QString fromTable(std::string_view text)
 {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+void show(QAction& action, bool handled, const CommandState& state)
+{
+    action.setEnabled(handled && state.enabled);
+    if (action.isCheckable())
+        action.setChecked(handled && state.checked);
 }
 
 }  // namespace
@@ -30,6 +37,7 @@ CommandRouter::CommandRouter(Chain chain, QObject* parent)
 
 bool CommandRouter::query(int id, CommandState& state) const
 {
+    ++m_queries;
     for (CommandTarget* target : m_chain())
         if (target && target->onUpdateCommand(id, state))
             return true;
@@ -49,10 +57,8 @@ bool CommandRouter::dispatch(int id)
     // The chain is taken once: a handler may close the window that holds the
     // targets after it.
     for (CommandTarget* target : m_chain()) {
-        if (target && target->onCommand(id)) {
-            emit commandDispatched(id);
+        if (target && target->onCommand(id))
             return true;
-        }
     }
     return false;
 }
@@ -73,22 +79,34 @@ QAction* CommandRouter::makeAction(int id, QObject* parent, const QString& text)
     }
     action->setIcon(commandIcon(id));
     connect(action, &QAction::triggered, this, [this, id] { dispatch(id); });
+    keep(action, id);
+    update(action);
     return action;
 }
 
-void CommandRouter::update(QAction* action) const
+void CommandRouter::keep(QAction* action, int id)
+{
+    if (m_kept.contains(action))
+        return;
+    m_kept.insert(action, id);
+    m_actions.insert(id, action);
+    connect(action, &QObject::destroyed, this, [this, action] {
+        m_actions.remove(m_kept.take(action), action);
+    });
+}
+
+void CommandRouter::update(QAction* action)
 {
     const int id = commandIdOf(action);
     if (id == 0)
         return;
+    keep(action, id);
     CommandState state;
     const bool handled = query(id, state);
-    action->setEnabled(handled && state.enabled);
-    if (action->isCheckable())
-        action->setChecked(handled && state.checked);
+    show(*action, handled, state);
 }
 
-void CommandRouter::update(const QList<QAction*>& actions) const
+void CommandRouter::update(const QList<QAction*>& actions)
 {
     for (QAction* action : actions)
         update(action);
@@ -100,6 +118,30 @@ void CommandRouter::updateOnShow(QMenu* menu)
     for (QAction* action : menu->actions())
         if (QMenu* sub = action->menu())
             updateOnShow(sub);
+}
+
+void CommandRouter::refreshCommand(int id)
+{
+    const QList<QAction*> actions = m_actions.values(id);
+    if (actions.isEmpty())
+        return;
+    CommandState state;
+    const bool handled = query(id, state);
+    for (QAction* action : actions)
+        show(*action, handled, state);
+}
+
+void CommandRouter::refresh(unsigned sources)
+{
+    for (const CommandInfo& info : commandTable())
+        if (info.updatedBy & sources)
+            refreshCommand(info.id);
+}
+
+void CommandRouter::refreshAll()
+{
+    for (int id : m_actions.uniqueKeys())
+        refreshCommand(id);
 }
 
 }  // namespace kez

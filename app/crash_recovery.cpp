@@ -1,8 +1,8 @@
-#include "crash_recovery.h"
+#include "app/crash_recovery.h"
 
-#include "kezeditorview.h"
-#include "script_document.h"
-#include "user_folders.h"
+#include "app/kez_editor_doc.h"
+#include "app/user_folders.h"
+#include "view/kez_editor_view.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "editor_options.h"
+#include "app/editor_options.h"
 
-#include "background_check.h"
-#include "childfrm.h"
-#include "kezeditordoc.h"
-#include "token_painter.h"
-#include "writing_help.h"
+#include "app/child_frame.h"
+#include "app/kez_editor_doc.h"
+#include "checker_ui/background_check.h"
+#include "view/token_painter.h"
+#include "view/writing_help.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

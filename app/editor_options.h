@@ -5,7 +5,7 @@
 // dialog opens them with its "Options..." button; each switch is a check box
 // there, an integer 0 or 1 in the profile, and a flag the program reads.
 
-#include "profile_store.h"
+#include "app/profile_store.h"
 
 #include <QDialog>
 

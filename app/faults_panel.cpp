@@ -1,6 +1,6 @@
-#include "faults_panel.h"
+#include "app/faults_panel.h"
 
-#include "fault_marks.h"
+#include "view/fault_marks.h"
 
 #include <QHeaderView>
 #include <QTreeView>

@@ -5,7 +5,7 @@
 // click or Enter on an entry goes to its line in the script and selects the
 // fault's word.
 
-#include "fault_marks.h"
+#include "view/fault_marks.h"
 
 #include <QAbstractTableModel>
 #include <QDockWidget>

@@ -1,4 +1,4 @@
-#include "help_files.h"
+#include "app/help_files.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -8,16 +8,6 @@
 #include <QUrl>
 
 namespace kez {
-
-namespace {
-
-HelpViewer& viewer()
-{
-    static HelpViewer installed;
-    return installed;
-}
-
-}  // namespace
 
 QStringList helpFolders()
 {
@@ -43,19 +33,14 @@ QString findHelpFile(const QString& fileName)
     return {};
 }
 
-bool openHelpFile(const QString& fileName)
+bool openHelpFile(const QString& fileName, const HelpViewer& viewer)
 {
     const QString path = findHelpFile(fileName);
     if (path.isEmpty())
         return false;
-    if (viewer())
-        return viewer()(path);
+    if (viewer)
+        return viewer(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-void setHelpViewer(HelpViewer v)
-{
-    viewer() = std::move(v);
 }
 
 }  // namespace kez

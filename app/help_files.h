@@ -20,11 +20,11 @@ inline constexpr const char* kReferenceHelpFile = "KEZ Reference.chm";
 QStringList helpFolders();
 // The full path of fileName in the first folder that holds it, or empty.
 QString findHelpFile(const QString& fileName);
-// Opens fileName with the desktop's viewer; false when it was not found.
-bool openHelpFile(const QString& fileName);
-
-// Tests replace the viewer; nullptr restores QDesktopServices.
+// Shows the help file at path; false when it could not be shown.
 using HelpViewer = std::function<bool(const QString& path)>;
-void setHelpViewer(HelpViewer viewer);
+
+// Opens fileName with viewer, or with the desktop's viewer when viewer is
+// empty; false when it was not found.
+bool openHelpFile(const QString& fileName, const HelpViewer& viewer = {});
 
 }  // namespace kez

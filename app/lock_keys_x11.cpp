@@ -1,6 +1,6 @@
 // X11 headers stay in this file: their macros (None, Bool, Status, ...)
 // clash with Qt's names.
-#include "lock_keys.h"
+#include "app/lock_keys.h"
 
 #include <QGuiApplication>
 

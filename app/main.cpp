@@ -1,8 +1,8 @@
 // kez-editor: the KEZ Editor program.
 
-#include "kezeditorapp.h"
-#include "program_style.h"
-#include "script_prefetch.h"
+#include "app/kez_editor_app.h"
+#include "app/program_style.h"
+#include "app/script_prefetch.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     // The profile store's names.
     QCoreApplication::setOrganizationName(QStringLiteral("Velloway"));
     QCoreApplication::setApplicationName(QStringLiteral("KEZ Editor"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KEZ_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("kez-editor"));
 
     QCommandLineParser parser;

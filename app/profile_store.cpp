@@ -1,6 +1,8 @@
-#include "profile_store.h"
+#include "app/profile_store.h"
 
-#include "user_prompts.h"
+#include "app/window_placement.h"
+#include "resources/command_ids.h"
+#include "view/user_prompts.h"
 
 #include <QDir>
 #include <QSettings>
@@ -24,7 +26,7 @@ const EntryInfo& info(ProfileEntry e)
         {ProfileEntry::ScriptFolder, "Settings", "Script Folder", QMetaType::QString, QStringLiteral("*.kez")},
         {ProfileEntry::ExeLocation, "Settings", "Exe Location", QMetaType::QString, QString()},
         {ProfileEntry::WindowPos, "Settings", "WindowPos", QMetaType::QString, QString()},
-        {ProfileEntry::WindowState, "Settings", "Window State", QMetaType::Int, 3},
+        {ProfileEntry::WindowState, "Settings", "Window State", QMetaType::Int, show_mode::Maximized},
         {ProfileEntry::ModifiedMarker, "Settings", "Modified Marker", QMetaType::Int, 1},
         {ProfileEntry::WatchFiles, "Settings", "Watch Files", QMetaType::Int, 1},
         {ProfileEntry::ScriptFont, "Settings", "Script Font", QMetaType::QString, QStringLiteral("DejaVu Sans Mono")},
@@ -50,8 +52,6 @@ QString key(const char* section, const QString& name)
 {
     return QString::fromLatin1(section) + u'/' + name;
 }
-
-ProfileStore* g_redirected = nullptr;
 
 // A text entry as stored. The settings file keeps this program's texts in
 // quotes; one written by hand without them, such as
@@ -128,7 +128,7 @@ void ProfileStore::write(ProfileEntry e, int value)
 QStringList ProfileStore::recentFiles() const
 {
     QStringList files;
-    for (int n = 1; n <= kRecentFileCount; ++n) {
+    for (int n = 1; n <= cmd::RecentFileCount; ++n) {
         const QString f = textOf(m_settings->value(key(kRecentSection, QStringLiteral("File%1").arg(n))));
         if (!f.isEmpty())
             files << f;
@@ -138,7 +138,7 @@ QStringList ProfileStore::recentFiles() const
 
 void ProfileStore::writeRecentFiles(const QStringList& files)
 {
-    for (int n = 1; n <= kRecentFileCount; ++n) {
+    for (int n = 1; n <= cmd::RecentFileCount; ++n) {
         const QString k = key(kRecentSection, QStringLiteral("File%1").arg(n));
         if (n <= files.size())
             m_settings->setValue(k, files.at(n - 1));
@@ -167,17 +167,6 @@ void ProfileStore::syncOrReport()
     prompts().messageBox(QStringLiteral("Cannot save the settings in %1.\n\nThe file cannot be written.")
                              .arg(QDir::toNativeSeparators(m_settings->fileName())),
                          UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
-}
-
-ProfileStore& profile()
-{
-    static ProfileStore userProfile;
-    return g_redirected ? *g_redirected : userProfile;
-}
-
-void setProfile(ProfileStore* store)
-{
-    g_redirected = store;
 }
 
 }  // namespace kez

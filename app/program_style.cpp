@@ -1,6 +1,6 @@
-#include "program_style.h"
+#include "app/program_style.h"
 
-#include "pictures.h"
+#include "resources/pictures.h"
 
 #include <QWidget>
 

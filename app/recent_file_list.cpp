@@ -1,7 +1,8 @@
-#include "recent_file_list.h"
+#include "app/recent_file_list.h"
 
-#include "doc_template.h"
-#include "profile_store.h"
+#include "app/kez_editor_doc_template.h"
+#include "app/profile_store.h"
+#include "resources/command_ids.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,14 +34,14 @@ QString shortened(const QString& path)
 
 }  // namespace
 
-void RecentFileList::ReadList()
+void RecentFileList::ReadList(const ProfileStore& store)
 {
-    m_files = profile().recentFiles().mid(0, kSize);
+    m_files = store.recentFiles().mid(0, cmd::RecentFileCount);
 }
 
-void RecentFileList::WriteList()
+void RecentFileList::WriteList(ProfileStore& store) const
 {
-    profile().writeRecentFiles(m_files);
+    store.writeRecentFiles(m_files);
 }
 
 void RecentFileList::Add(const QString& path)
@@ -55,7 +56,7 @@ void RecentFileList::Add(const QString& path)
         }
     }
     m_files.prepend(full);
-    while (m_files.size() > kSize)
+    while (m_files.size() > cmd::RecentFileCount)
         m_files.removeLast();
 }
 

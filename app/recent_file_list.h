@@ -1,19 +1,20 @@
 #pragma once
-// The recent-file list: up to eight full paths, the most recent first, kept
-// in "Recent File List" / "File1" ... "File8", read at start-up and written
-// at exit. Its menu items are the commands 57616 onwards.
+// The recent-file list: up to cmd::RecentFileCount full paths, the most
+// recent first, kept in "Recent File List" / "File1", "File2" and so on, read
+// at start-up and written at exit. Its menu items are the commands from
+// cmd::RecentFileFirst on.
 
 #include <QString>
 #include <QStringList>
 
 namespace kez {
 
+class ProfileStore;
+
 class RecentFileList {
 public:
-    static constexpr int kSize = 8;
-
-    void ReadList();   // from the profile
-    void WriteList();  // to the profile
+    void ReadList(const ProfileStore& store);
+    void WriteList(ProfileStore& store) const;
 
     // Puts path (made absolute) at the top; an entry for the same file moves up.
     void Add(const QString& path);

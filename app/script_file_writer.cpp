@@ -1,4 +1,6 @@
-#include "script_file_writer.h"
+#include "app/script_file_writer.h"
+
+#include "app/sentence.h"
 
 #include <cerrno>
 #include <climits>
@@ -18,9 +20,10 @@ namespace {
 
 constexpr const char* kTemporaryMark = ".kez-save.";
 
+// The system's text, a sentence of the message that names the file.
 std::string systemReason(int error)
 {
-    return std::strerror(error);
+    return asSentence(QString::fromLocal8Bit(std::strerror(error))).toLocal8Bit().toStdString();
 }
 
 struct Fd {

@@ -1,13 +1,13 @@
-#include "script_font.h"
+#include "app/script_font.h"
 
-#include "kezeditorview.h"
-#include "profile_store.h"
+#include "app/app_services.h"
+#include "app/profile_store.h"
+#include "view/kez_editor_view.h"
 
 namespace kez {
 
-QFont scriptFontFromProfile()
+QFont scriptFontFromProfile(const ProfileStore& store)
 {
-    const ProfileStore& store = profile();
     QFont font = CKEZEditorView::defaultScriptFont();
     const QString family = store.readString(ProfileEntry::ScriptFont).trimmed();
     if (!family.isEmpty())
@@ -18,17 +18,17 @@ QFont scriptFontFromProfile()
     return font;
 }
 
-void applyScriptFont(CKEZEditorView& view)
+void applyScriptFont(CKEZEditorView& view, const ProfileStore& store)
 {
-    view.setBaseFont(scriptFontFromProfile());
-    view.setZoomSteps(profile().readInt(ProfileEntry::ScriptZoom));
+    view.setBaseFont(scriptFontFromProfile(store));
+    view.setZoomSteps(store.readInt(ProfileEntry::ScriptZoom));
 }
 
-void keepZoomInProfile(CKEZEditorView& view)
+void keepZoomInProfile(CKEZEditorView& view, AppServices& services)
 {
-    QObject::connect(&view, &kez::EditControl::zoomChanged, &view, [](int steps) {
-        profile().write(ProfileEntry::ScriptZoom, steps);
-        profile().sync();
+    QObject::connect(&view, &kez::EditControl::zoomChanged, &view, [&services](int steps) {
+        services.profile().write(ProfileEntry::ScriptZoom, steps);
+        services.profile().sync();
     });
 }
 

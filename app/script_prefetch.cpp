@@ -1,7 +1,7 @@
-#include "script_prefetch.h"
+#include "app/script_prefetch.h"
 
-#include "kezeditordoc.h"
-#include "line_ends.h"
+#include "app/kez_editor_doc.h"
+#include "textcore/line_ends.h"
 
 #include <QFile>
 #include <QFileInfo>

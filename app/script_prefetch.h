@@ -9,7 +9,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "text_snapshot.h"
+#include "textcore/text_snapshot.h"
 
 #include <optional>
 

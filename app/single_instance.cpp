@@ -1,10 +1,13 @@
-#include "single_instance.h"
+#include "app/single_instance.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWidget>
 
 #include <cerrno>
 #include <cstring>
@@ -340,7 +343,59 @@ void SingleInstance::readClient(int fd)
     dropClient(fd);
     // Opened after the answer: opening may ask questions, and the other
     // process should not wait for them.
-    QTimer::singleShot(0, this, [this, files] { emit openRequested(files); });
+    QTimer::singleShot(0, this, [this, files] { deliver(files); });
+}
+
+void SingleInstance::deliver(const QStringList& files)
+{
+    m_waiting.push_back(files);
+    deliverWhenNoModalDialog();
+}
+
+void SingleInstance::deliverWhenNoModalDialog()
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal != m_modalWatched) {
+            stopWatchingModal();
+            m_modalWatched = modal;
+            modal->installEventFilter(this);
+            connect(modal, &QObject::destroyed, this, &SingleInstance::lookAgainLater);
+        }
+        return;
+    }
+    stopWatchingModal();
+    // One request at a time, in the order they came: opening one may ask a
+    // question, and the next waits for the answer.
+    while (!m_waiting.empty() && !QApplication::activeModalWidget()) {
+        const QStringList files = m_waiting.front();
+        m_waiting.erase(m_waiting.begin());
+        emit openRequested(files);
+    }
+    if (!m_waiting.empty())
+        deliverWhenNoModalDialog();
+}
+
+void SingleInstance::stopWatchingModal()
+{
+    if (m_modalWatched) {
+        m_modalWatched->removeEventFilter(this);
+        disconnect(m_modalWatched, &QObject::destroyed, this, &SingleInstance::lookAgainLater);
+    }
+    m_modalWatched = nullptr;
+}
+
+void SingleInstance::lookAgainLater()
+{
+    // Once the dialog's own loop has ended: another modal dialog (the one
+    // that opened it, or the next question) may be up then.
+    QTimer::singleShot(0, this, &SingleInstance::deliverWhenNoModalDialog);
+}
+
+bool SingleInstance::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_modalWatched && event->type() == QEvent::Hide)
+        lookAgainLater();
+    return QObject::eventFilter(watched, event);
 }
 
 void SingleInstance::dropClient(int fd)

@@ -8,13 +8,16 @@
 // drops with the process, so it can never be left stale.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class QSocketNotifier;
+class QWidget;
 
 namespace kez {
 
@@ -54,7 +57,8 @@ public:
 
 signals:
     // A later start asked this editor to open files (possibly none: come to
-    // the front).
+    // the front). While a modal dialog is up the window behind it takes no
+    // commands, so a request waits until the last modal dialog has closed.
     void openRequested(const QStringList& files);
 
 private:
@@ -64,6 +68,11 @@ private:
     void acceptClients();
     void readClient(int fd);
     void dropClient(int fd);
+    void deliver(const QStringList& files);
+    void deliverWhenNoModalDialog();
+    void stopWatchingModal();
+    void lookAgainLater();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     int m_timeoutMs = 5000;
     int m_listenFd = -1;
@@ -71,6 +80,8 @@ private:
     QString m_socketPath;
     std::unique_ptr<QSocketNotifier> m_listenNotifier;
     std::map<int, std::unique_ptr<Client>> m_clients;
+    std::vector<QStringList> m_waiting;  // requests that came while a modal dialog was up
+    QPointer<QWidget> m_modalWatched;
 };
 
 }  // namespace kez

@@ -1,4 +1,4 @@
-#include "tools_menu_entry.h"
+#include "app/tools_menu_entry.h"
 
 #include <QSettings>
 
@@ -21,8 +21,6 @@ constexpr ToolsMenuValue kValues[] = {
     {"StatusBarText", "Launch KEZ Editor"},
     {"Type", "Generic"},
 };
-
-ToolsMenuEntry* g_redirected = nullptr;
 
 std::unique_ptr<QSettings> openSettings(const QString& iniFile)
 {
@@ -61,17 +59,6 @@ bool ToolsMenuEntry::write(const QString& exePath) const
 QString ToolsMenuEntry::fileName() const
 {
     return openSettings(m_iniFile)->fileName();
-}
-
-ToolsMenuEntry& toolsMenuEntry()
-{
-    static ToolsMenuEntry systemWide;
-    return g_redirected ? *g_redirected : systemWide;
-}
-
-void setToolsMenuEntry(ToolsMenuEntry* entry)
-{
-    g_redirected = entry;
 }
 
 }  // namespace kez

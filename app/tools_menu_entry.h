@@ -33,8 +33,4 @@ private:
     QString m_iniFile;  // empty: the system-wide settings
 };
 
-// The entry the Preferences command writes; tests may redirect it.
-ToolsMenuEntry& toolsMenuEntry();
-void setToolsMenuEntry(ToolsMenuEntry* entry);  // not owned; nullptr restores the system-wide one
-
 }  // namespace kez

@@ -1,4 +1,4 @@
-#include "user_folders.h"
+#include "app/user_folders.h"
 
 #include <QDir>
 #include <QFile>

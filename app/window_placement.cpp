@@ -1,6 +1,6 @@
-#include "window_placement.h"
+#include "app/window_placement.h"
 
-#include "profile_store.h"
+#include "app/profile_store.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -128,9 +128,9 @@ std::optional<WindowPlacement> parseWindowPlacement(const QString& text)
     return wp;
 }
 
-bool ReadWindowPlacement(WindowPlacement* wp)
+bool ReadWindowPlacement(const ProfileStore& store, WindowPlacement* wp)
 {
-    const QString text = profile().readString(ProfileEntry::WindowPos);
+    const QString text = store.readString(ProfileEntry::WindowPos);
     if (text.isEmpty())
         return false;
     const auto read = parseWindowPlacement(text);
@@ -140,18 +140,18 @@ bool ReadWindowPlacement(WindowPlacement* wp)
     return true;
 }
 
-void WriteWindowPlacement(const WindowPlacement* wp)
+void WriteWindowPlacement(ProfileStore& store, const WindowPlacement* wp)
 {
-    profile().write(ProfileEntry::WindowPos, formatWindowPlacement(*wp));
+    store.write(ProfileEntry::WindowPos, formatWindowPlacement(*wp));
 }
 
 WindowPlacement currentPlacement(const QWidget& window)
 {
     WindowPlacement wp;
     const Qt::WindowStates state = window.windowState();
-    wp.showCmd = state & Qt::WindowMinimized   ? WindowPlacement::kShowMinimized
-                 : state & Qt::WindowMaximized ? WindowPlacement::kShowMaximized
-                                               : WindowPlacement::kShowNormal;
+    wp.showCmd = state & Qt::WindowMinimized   ? show_mode::Minimized
+                 : state & Qt::WindowMaximized ? show_mode::Maximized
+                                               : show_mode::Normal;
     // The platform has no minimized or maximized position of its own to report.
     const QRect r = window.isMaximized() || window.isMinimized() ? window.normalGeometry() : window.geometry();
     const QRect normal = r.isValid() ? r : window.geometry();

@@ -14,14 +14,23 @@ class QWidget;
 
 namespace kez {
 
+class ProfileStore;
+
+// The platform's show modes: what the program is started with, what the
+// placement record and the script windows' "Window State" store.
+namespace show_mode {
+inline constexpr int Normal = 1;
+inline constexpr int Minimized = 2;
+inline constexpr int Maximized = 3;
+inline constexpr int Minimize = 6;
+inline constexpr int MinimizedNotActive = 7;
+}  // namespace show_mode
+
 struct WindowPlacement {
     static constexpr unsigned kRestoreToMaximized = 2;  // flag
-    static constexpr unsigned kShowNormal = 1;
-    static constexpr unsigned kShowMinimized = 2;
-    static constexpr unsigned kShowMaximized = 3;
 
     unsigned flags = 0;
-    unsigned showCmd = kShowNormal;
+    unsigned showCmd = show_mode::Normal;
     int minX = -1, minY = -1;
     int maxX = -1, maxY = -1;
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -42,8 +51,8 @@ QString formatWindowPlacement(const WindowPlacement& wp);
 std::optional<WindowPlacement> parseWindowPlacement(const QString& text);
 
 // The profile entry; false (wp untouched) when there is no usable placement.
-bool ReadWindowPlacement(WindowPlacement* wp);
-void WriteWindowPlacement(const WindowPlacement* wp);
+bool ReadWindowPlacement(const ProfileStore& store, WindowPlacement* wp);
+void WriteWindowPlacement(ProfileStore& store, const WindowPlacement* wp);
 
 // The rectangle a stored normal rectangle is shown at: at most the size of
 // the available area of the screen it is mostly on (the first of screens,

@@ -11,11 +11,11 @@
 // Without a script it checks the benchmark script of 1,000,000 generated
 // lines (make_script 1000000), written to a temporary file.
 
-#include "check_command.h"
-#include "dialog_runner.h"
-#include "kezeditorview.h"
-#include "script_generator.h"
-#include "user_prompts.h"
+#include "bench/script_generator.h"
+#include "checker_ui/check_command.h"
+#include "view/dialog_runner.h"
+#include "view/kez_editor_view.h"
+#include "view/user_prompts.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,9 +1,9 @@
 // The checker engine on generated scripts: throughput, the cost of many
 // declared names, and growth with the text.
 
-#include "analysis.h"
-#include "checker.h"
-#include "script_generator.h"
+#include "bench/script_generator.h"
+#include "checker/analysis.h"
+#include "checker/checker.h"
 
 #include <benchmark/benchmark.h>
 

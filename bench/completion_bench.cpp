@@ -12,9 +12,9 @@
 // list opens after a change; it runs beside the measured keys, as it does
 // for a user, and its time is not in the figures.
 
-#include "completion_popup.h"
-#include "kezeditorview.h"
-#include "script_generator.h"
+#include "bench/script_generator.h"
+#include "view/completion_popup.h"
+#include "view/kez_editor_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

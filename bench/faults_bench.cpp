@@ -12,10 +12,10 @@
 // repaint it causes (the view, the margin, the list). "during a run": the
 // keys are typed while a check of the whole script runs on the worker.
 
-#include "background_check.h"
-#include "faults_panel.h"
-#include "kezeditorview.h"
-#include "script_generator.h"
+#include "app/faults_panel.h"
+#include "bench/script_generator.h"
+#include "checker_ui/background_check.h"
+#include "view/kez_editor_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

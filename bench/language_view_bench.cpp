@@ -13,11 +13,11 @@
 // Medians of the rounds; the goal is at most 1.2 times plain for a
 // keystroke with both on, and a page within one 16 ms frame.
 
-#include "analysis.h"
-#include "kezeditorview.h"
-#include "line_number_gutter.h"
-#include "script_generator.h"
-#include "token_painter.h"
+#include "bench/script_generator.h"
+#include "checker/analysis.h"
+#include "view/kez_editor_view.h"
+#include "view/line_number_gutter.h"
+#include "view/token_painter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

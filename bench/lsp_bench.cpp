@@ -4,8 +4,8 @@
 // through the message layer as the client's bytes would, and the answer is
 // framed as it would be written.
 
-#include "connection.h"
-#include "script_generator.h"
+#include "bench/script_generator.h"
+#include "lsp/connection.h"
 
 #include <benchmark/benchmark.h>
 

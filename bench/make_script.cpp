@@ -1,6 +1,6 @@
 // Writes a generated realistic script: make_script LINES [NAMES] > FILE.
 
-#include "script_generator.h"
+#include "bench/script_generator.h"
 
 #include <cstdio>
 #include <cstdlib>

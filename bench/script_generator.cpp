@@ -1,4 +1,4 @@
-#include "script_generator.h"
+#include "bench/script_generator.h"
 
 #include <array>
 #include <cstdint>

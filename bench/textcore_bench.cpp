@@ -6,9 +6,9 @@
 //
 //   textcore_bench [--benchmark_filter=...]   (writes its scripts to $TMPDIR)
 
-#include "document_editor.h"
-#include "script_generator.h"
-#include "text_document.h"
+#include "bench/script_generator.h"
+#include "textcore/document_editor.h"
+#include "textcore/text_document.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
-#include "analysis.h"
+#include "checker/analysis.h"
 
-#include "check_run.h"
-#include "checker.h"
-#include "report_texts.h"
-#include "script_lines.h"
-#include "vocabulary.h"
+#include "checker/check_run.h"
+#include "checker/checker.h"
+#include "checker/report_texts.h"
+#include "checker/script_lines.h"
+#include "checker/vocabulary.h"
 
 namespace kez {
 

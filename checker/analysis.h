@@ -10,7 +10,7 @@
 // LF is part of its line), and the text after the last CR LF is one more
 // line, empty or not. Columns are byte offsets from the start of their line.
 
-#include "vocabulary_data.h"
+#include "checker/vocabulary_data.h"
 
 #include <cstddef>
 #include <cstdint>

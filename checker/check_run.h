@@ -3,10 +3,10 @@
 // run, and the scan of one line. The line source (a text in memory, or the
 // edit operations line by line) is the caller's.
 
-#include "call_context.h"
-#include "analysis.h"
-#include "checker.h"
-#include "vocabulary.h"
+#include "checker/analysis.h"
+#include "checker/call_context.h"
+#include "checker/checker.h"
+#include "checker/vocabulary.h"
 
 #include <cstddef>
 #include <functional>

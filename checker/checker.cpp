@@ -1,7 +1,7 @@
-#include "checker.h"
+#include "checker/checker.h"
 
-#include "check_run.h"
-#include "script_lines.h"
+#include "checker/check_run.h"
+#include "checker/script_lines.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 // show, and the same in place for kez-check. The results as data are in
 // analysis.h.
 
-#include "analysis.h"
-#include "text_snapshot.h"
+#include "checker/analysis.h"
+#include "textcore/text_snapshot.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "code_page_1252.h"
+#include "checker/code_page_1252.h"
 
 #include <array>
 

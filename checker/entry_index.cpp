@@ -1,4 +1,4 @@
-#include "entry_index.h"
+#include "checker/entry_index.h"
 
 #include <cstring>
 #include <stdexcept>

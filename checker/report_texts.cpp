@@ -1,4 +1,4 @@
-#include "report_texts.h"
+#include "checker/report_texts.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "vocabulary.h"
+#include "checker/vocabulary.h"
 
-#include "delimiters.h"
-#include "fixed_word_table.h"
+#include "checker/delimiters.h"
+#include "checker/fixed_word_table.h"
 
 #include <cstring>
 

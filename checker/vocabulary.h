@@ -10,9 +10,9 @@
 // as "NOTE" in "NOTE1"). Declared names reach the tree only when such a
 // question comes, so a run of declarations costs a few probes each.
 
-#include "entry_index.h"
-#include "vocabulary_data.h"
-#include "word_trie.h"
+#include "checker/entry_index.h"
+#include "checker/vocabulary_data.h"
+#include "checker/word_trie.h"
 
 #include <array>
 #include <string>

@@ -1,9 +1,9 @@
-#include "background_check.h"
+#include "checker_ui/background_check.h"
 
-#include "analysis.h"
-#include "document_editor.h"
-#include "edit_control.h"
-#include "text_snapshot.h"
+#include "checker/analysis.h"
+#include "textcore/document_editor.h"
+#include "textcore/text_snapshot.h"
+#include "view/edit_control.h"
 
 #include <QElapsedTimer>
 #include <QThreadPool>

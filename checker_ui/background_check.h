@@ -10,7 +10,7 @@
 // Checking as you type is one switch for every view (setEnabled): while it
 // is off no run starts and every view's marks are hidden.
 
-#include "fault_marks.h"
+#include "view/fault_marks.h"
 
 #include <QBasicTimer>
 #include <QObject>

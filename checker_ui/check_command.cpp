@@ -1,15 +1,16 @@
-#include "check_command.h"
+#include "checker_ui/check_command.h"
 
-#include "check_run_text.h"
-#include "check_stepping.h"
-#include "checker.h"
-#include "command_ids.h"
-#include "dialog_check_ui.h"
-#include "edit_control.h"
-#include "edit_operations.h"
-#include "go_to_line.h"
-#include "kezeditorview.h"
-#include "text_snapshot.h"
+#include "checker/checker.h"
+#include "checker_ui/check_run_text.h"
+#include "checker_ui/check_stepping.h"
+#include "checker_ui/dialog_check_ui.h"
+#include "resources/command_ids.h"
+#include "textcore/edit_operations.h"
+#include "textcore/text_snapshot.h"
+#include "view/edit_control.h"
+#include "view/go_to_line.h"
+#include "view/kez_editor_view.h"
+#include "view/view_command_registry.h"
 
 #include <QApplication>
 
@@ -92,14 +93,10 @@ void OnSyntaxDebug(CKEZEditorView& view)
     RunSyntaxCheckCommand(view, true);
 }
 
-void registerCheckCommands()
+void addCheckCommands(ViewCommandRegistry& registry)
 {
-    static const bool once = [] {
-        CKEZEditorView::registerCommand(cmd::SyntaxCheck, [](CKEZEditorView& v, int) { OnSyntaxCheck(v); });
-        CKEZEditorView::registerCommand(cmd::SyntaxDebug, [](CKEZEditorView& v, int) { OnSyntaxDebug(v); });
-        return true;
-    }();
-    (void)once;
+    registry.add(cmd::SyntaxCheck, [](CKEZEditorView& v, int) { OnSyntaxCheck(v); });
+    registry.add(cmd::SyntaxDebug, [](CKEZEditorView& v, int) { OnSyntaxDebug(v); });
 }
 
 }  // namespace kez

@@ -7,6 +7,7 @@ class CKEZEditorView;
 namespace kez {
 
 class EditOperations;
+class ViewCommandRegistry;
 
 // Runs CheckSyntax on view with the start-line question and the Debug and
 // Check Report dialogs; debug selects Syntax Debug. If view is a widget the
@@ -17,9 +18,8 @@ void RunSyntaxCheckCommand(EditOperations& view, bool debug);
 void OnSyntaxCheck(CKEZEditorView& view);
 void OnSyntaxDebug(CKEZEditorView& view);
 
-// Gives every script view the two commands (kez::cmd::SyntaxCheck and
-// SyntaxDebug), available whenever a script view is active. Called once at
-// start-up; later calls do nothing.
-void registerCheckCommands();
+// Adds the two commands (kez::cmd::SyntaxCheck and SyntaxDebug) to the
+// script views' commands, available whenever a script view is active.
+void addCheckCommands(ViewCommandRegistry& registry);
 
 }  // namespace kez

@@ -1,17 +1,11 @@
-#include "check_dialogs.h"
+#include "checker_ui/check_dialogs.h"
 
-#include "code_page.h"
-#include "report_edit.h"
-#include "report_texts.h"
+#include "checker/report_texts.h"
+#include "view/code_page.h"
+#include "view/report_edit.h"
 
 #include <QMouseEvent>
 #include <QResizeEvent>
-
-// Resources of a static library are registered by hand, outside any namespace.
-static void initCheckPictures()
-{
-    Q_INIT_RESOURCE(check_pictures);
-}
 
 namespace kez {
 
@@ -39,13 +33,6 @@ constexpr DialogControl kReportControls[] = {
 constexpr DialogTemplate kDebugTemplate{dlg::DebugDialog, "Debug KEZ Script", 282, 116, kDebugControls};
 constexpr DialogTemplate kReportTemplate{dlg::CheckReportDialog, "Syntax Check Report", 282, 116, kReportControls};
 
-// The templates' pictures are resources, registered before a dialog is built.
-const DialogTemplate& withPictures(const DialogTemplate& layout)
-{
-    initCheckPictures();
-    return layout;
-}
-
 // A report can run to millions of lines (a fault on every line of a long
 // script), and the text box spends microseconds on every block it holds. So
 // the lines go in by groups: within a group they are joined by line
@@ -69,7 +56,7 @@ const DialogTemplate& debugDialogTemplate() { return kDebugTemplate; }
 const DialogTemplate& checkReportDialogTemplate() { return kReportTemplate; }
 
 CheckTextDialog::CheckTextDialog(const DialogTemplate& layout, int textId, QWidget* parent)
-    : TemplateDialog(withPictures(layout), parent), m_textId(textId)
+    : TemplateDialog(layout, parent), m_textId(textId)
 {
 }
 

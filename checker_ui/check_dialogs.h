@@ -5,7 +5,7 @@
 // showing; their text box holds m_strText, and what the user types there is
 // discarded.
 
-#include "dialog_template.h"
+#include "view/dialog_template.h"
 
 #include <string>
 

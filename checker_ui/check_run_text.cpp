@@ -1,4 +1,4 @@
-#include "check_run_text.h"
+#include "checker_ui/check_run_text.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 // view by flush(): before anything is shown, and at the end. Selections are
 // cut at the view's own text end.
 
-#include "edit_operations.h"
+#include "textcore/edit_operations.h"
 
 #include <functional>
 #include <optional>

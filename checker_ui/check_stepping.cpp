@@ -1,7 +1,7 @@
-#include "check_stepping.h"
+#include "checker_ui/check_stepping.h"
 
-#include "check_run.h"
-#include "checker.h"
+#include "checker/check_run.h"
+#include "checker/checker.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 // the lines and asking its user side (CheckUi) where to start and whether to
 // go on. Knows nothing of widgets; the dialogs are in dialog_check_ui.h.
 
-#include "check_ui.h"
-#include "edit_operations.h"
+#include "checker_ui/check_ui.h"
+#include "textcore/edit_operations.h"
 
 namespace kez {
 

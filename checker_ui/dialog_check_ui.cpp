@@ -1,9 +1,9 @@
-#include "dialog_check_ui.h"
+#include "checker_ui/dialog_check_ui.h"
 
-#include "check_dialogs.h"
-#include "dialog_runner.h"
-#include "edit_control.h"
-#include "user_prompts.h"
+#include "checker_ui/check_dialogs.h"
+#include "view/dialog_runner.h"
+#include "view/edit_control.h"
+#include "view/user_prompts.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -3,7 +3,7 @@
 // and the Debug and Check Report dialogs, parented to the window of the view
 // being checked.
 
-#include "check_ui.h"
+#include "checker_ui/check_ui.h"
 
 #include <QPointer>
 #include <QWidget>

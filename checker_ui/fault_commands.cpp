@@ -1,8 +1,9 @@
-#include "fault_commands.h"
+#include "checker_ui/fault_commands.h"
 
-#include "background_check.h"
-#include "command_ids.h"
-#include "kezeditorview.h"
+#include "checker_ui/background_check.h"
+#include "resources/command_ids.h"
+#include "view/kez_editor_view.h"
+#include "view/view_command_registry.h"
 
 #include <QApplication>
 #include <QStatusTipEvent>
@@ -35,16 +36,10 @@ void updateFaultCommand(CKEZEditorView& view, int, CommandState& state)
 
 }  // namespace
 
-void registerFaultCommands()
+void addFaultCommands(ViewCommandRegistry& registry)
 {
-    static const bool once = [] {
-        CKEZEditorView::registerCommand(
-            cmd::NextFault, [](CKEZEditorView& v, int) { goToFault(v, true); }, updateFaultCommand);
-        CKEZEditorView::registerCommand(
-            cmd::PreviousFault, [](CKEZEditorView& v, int) { goToFault(v, false); }, updateFaultCommand);
-        return true;
-    }();
-    (void)once;
+    registry.add(cmd::NextFault, [](CKEZEditorView& v, int) { goToFault(v, true); }, updateFaultCommand);
+    registry.add(cmd::PreviousFault, [](CKEZEditorView& v, int) { goToFault(v, false); }, updateFaultCommand);
 }
 
 }  // namespace kez

@@ -5,7 +5,9 @@
 
 namespace kez {
 
-// Gives every script view the two commands; once is enough.
-void registerFaultCommands();
+class ViewCommandRegistry;
+
+// Adds the two commands to the script views' commands.
+void addFaultCommands(ViewCommandRegistry& registry);
 
 }  // namespace kez

@@ -1,11 +1,11 @@
-#include "kez_check.h"
+#include "cli/kez_check.h"
 
-#include "checker.h"
-#include "code_page_1252.h"
-#include "line_ends.h"
-#include "ordered_output.h"
-#include "reindent.h"
-#include "report_texts.h"
+#include "checker/checker.h"
+#include "checker/code_page_1252.h"
+#include "checker/report_texts.h"
+#include "cli/ordered_output.h"
+#include "language/reindent.h"
+#include "textcore/line_ends.h"
 
 #include <nlohmann/json.hpp>
 

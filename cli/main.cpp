@@ -1,6 +1,6 @@
 // kez-check: checks KEZ scripts from the command line.
 
-#include "kez_check.h"
+#include "cli/kez_check.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "call_form.h"
+#include "language/call_form.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // argument under the caret, as the message pane, hovers and signature help
 // show it.
 
-#include "template_forms.h"
+#include "language/template_forms.h"
 
 #include <cstddef>
 #include <optional>

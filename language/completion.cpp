@@ -1,7 +1,7 @@
-#include "completion.h"
+#include "language/completion.h"
 
-#include "template_forms.h"
-#include "vocabulary_data.h"
+#include "checker/vocabulary_data.h"
+#include "language/template_forms.h"
 
 #include <algorithm>
 

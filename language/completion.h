@@ -4,8 +4,8 @@
 // checker compares (case-sensitive), each with the template that writes it
 // and that template's prompt.
 
-#include "analysis.h"
-#include "template_data.h"
+#include "checker/analysis.h"
+#include "language/template_data.h"
 
 #include <cstddef>
 #include <string>

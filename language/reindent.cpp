@@ -1,4 +1,4 @@
-#include "reindent.h"
+#include "language/reindent.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "template_data.h"
+#include "language/template_data.h"
 
 #include <algorithm>
 

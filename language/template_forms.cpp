@@ -1,4 +1,4 @@
-#include "template_forms.h"
+#include "language/template_forms.h"
 
 #include <algorithm>
 

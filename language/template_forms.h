@@ -3,7 +3,7 @@
 // template calls, its form on one line with the span of every parameter,
 // and the placeholders that are tab stops when a template is inserted.
 
-#include "template_data.h"
+#include "language/template_data.h"
 
 #include <span>
 #include <string>

@@ -1,4 +1,4 @@
-#include "connection.h"
+#include "lsp/connection.h"
 
 namespace kez::lsp {
 

@@ -2,8 +2,8 @@
 // The server on a byte stream: bytes in through the message reader, every
 // message out framed with its Content-Length header.
 
-#include "message_reader.h"
-#include "server.h"
+#include "lsp/message_reader.h"
+#include "lsp/server.h"
 
 #include <functional>
 #include <string>

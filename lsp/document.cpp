@@ -1,6 +1,6 @@
-#include "document.h"
+#include "lsp/document.h"
 
-#include "code_page_1252.h"
+#include "checker/code_page_1252.h"
 
 #include <algorithm>
 #include <array>

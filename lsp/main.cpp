@@ -1,6 +1,6 @@
 // kez-lsp: the KEZ language server on standard input and output.
 
-#include "connection.h"
+#include "lsp/connection.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "message_reader.h"
+#include "lsp/message_reader.h"
 
 #include <algorithm>
 #include <cctype>

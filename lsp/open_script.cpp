@@ -1,6 +1,6 @@
-#include "open_script.h"
+#include "lsp/open_script.h"
 
-#include "script_lines.h"
+#include "checker/script_lines.h"
 
 #include <algorithm>
 

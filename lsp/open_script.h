@@ -2,9 +2,9 @@
 // A script the server knows: its document, and the check's results for it,
 // made again when they are asked for after a change.
 
-#include "analysis.h"
-#include "completion.h"
-#include "document.h"
+#include "checker/analysis.h"
+#include "language/completion.h"
+#include "lsp/document.h"
 
 #include <cstddef>
 #include <string>

@@ -1,9 +1,9 @@
-#include "server.h"
+#include "lsp/server.h"
 
-#include "call_form.h"
-#include "code_page_1252.h"
-#include "reindent.h"
-#include "template_forms.h"
+#include "checker/code_page_1252.h"
+#include "language/call_form.h"
+#include "language/reindent.h"
+#include "language/template_forms.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,8 +5,8 @@
 // message body, send receives every message the server writes, and
 // publishDue() publishes the diagnostics whose quiet time has passed.
 
-#include "document.h"
-#include "open_script.h"
+#include "lsp/document.h"
+#include "lsp/open_script.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
-#include "command_table.h"
+#include "resources/command_table.h"
 
-#include "command_ids.h"
+#include "resources/command_ids.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +18,7 @@ constexpr std::array kCommands{
     CommandInfo{Open, "&Open...\tCtrl+O", "Open an existing document\nOpen", "Ctrl+O"},
     CommandInfo{Close, "&Close", "Close the active document\nClose", ""},
     CommandInfo{CloseAll, "Close A&ll", "Close all open files\nClose All", ""},
-    CommandInfo{Save, "&Save\tCtrl+S", "Save the active document\nSave", "Ctrl+S"},
+    CommandInfo{Save, "&Save\tCtrl+S", "Save the active document\nSave", "Ctrl+S", false, state_source::Modified},
     CommandInfo{SaveAs, "Save &As...", "Save the active document with a new name\nSave As", ""},
     CommandInfo{SaveAll, "Save All", "Saves all modified files\nSave All", ""},
     CommandInfo{RecentFileFirst, "Recent File", "Open this document", ""},
@@ -31,32 +31,32 @@ constexpr std::array kCommands{
     CommandInfo{RecentFileFirst + 7, "", "Open this document", ""},
     CommandInfo{Exit, "E&xit", "Quit the application; prompts to save documents\nExit", ""},
     // Edit
-    CommandInfo{Undo, "&Undo\tCtrl+Z", "Undo the last action\nUndo", "Ctrl+Z; Alt+Backspace"},
-    CommandInfo{Redo, "&Redo\tCtrl+Y", "Redo the previously undone action\nRedo", "Ctrl+Y; Ctrl+Shift+Z"},
-    CommandInfo{Cut, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard\nCut", "Ctrl+X; Shift+Del"},
-    CommandInfo{Copy, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard\nCopy", "Ctrl+C; Ctrl+Ins"},
-    CommandInfo{Paste, "&Paste\tCtrl+V", "Insert Clipboard contents\nPaste", "Ctrl+V; Shift+Ins"},
-    CommandInfo{Delete, "&Delete\tDel", "Erase the selection\nErase", ""},
-    CommandInfo{SelectAll, "Select A&ll\tCtrl+A", "Select the entire document\nSelect All", "Ctrl+A"},
+    CommandInfo{Undo, "&Undo\tCtrl+Z", "Undo the last action\nUndo", "Ctrl+Z; Alt+Backspace", false, state_source::Undo},
+    CommandInfo{Redo, "&Redo\tCtrl+Y", "Redo the previously undone action\nRedo", "Ctrl+Y; Ctrl+Shift+Z", false, state_source::Undo},
+    CommandInfo{Cut, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard\nCut", "Ctrl+X; Shift+Del", false, state_source::Selection},
+    CommandInfo{Copy, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard\nCopy", "Ctrl+C; Ctrl+Ins", false, state_source::Selection},
+    CommandInfo{Paste, "&Paste\tCtrl+V", "Insert Clipboard contents\nPaste", "Ctrl+V; Shift+Ins", false, state_source::Clipboard},
+    CommandInfo{Delete, "&Delete\tDel", "Erase the selection\nErase", "", false, state_source::Selection},
+    CommandInfo{SelectAll, "Select A&ll\tCtrl+A", "Select the entire document\nSelect All", "Ctrl+A", false, state_source::Text},
     CommandInfo{Find, "&Find\tCtrl+F", "Find the specified text\nFind", "Ctrl+F"},
-    CommandInfo{FindNext, "Find &Next\tF3", "Finds the next occurence of the specified text\nFind Next", "F3"},
+    CommandInfo{FindNext, "Find &Next\tF3", "Finds the next occurence of the specified text\nFind Next", "F3", false, state_source::FindText},
     CommandInfo{Replace, "R&eplace\tCtrl+H", "Replace specific text with different text\nReplace", "Ctrl+H"},
     CommandInfo{GoToLine, "&Go To Line...\tCtrl+G", "Move to a line of the script by its number\nGo To Line", "Ctrl+G"},
     CommandInfo{SyntaxCheck, "Synta&x Check\tF5", "Check KEZ script for syntax errors\nSyntax Check", "F5"},
     CommandInfo{SyntaxDebug, "Syntax De&bug\tF7", "Step through line by line to debug script syntax\nSyntax Debug", "F7"},
-    CommandInfo{NextFault, "Next F&ault\tF8", "Go to the next fault found in the script\nNext Fault", "F8"},
+    CommandInfo{NextFault, "Next F&ault\tF8", "Go to the next fault found in the script\nNext Fault", "F8", false, state_source::Faults},
     CommandInfo{PreviousFault, "Pre&vious Fault\tShift+F8", "Go to the previous fault found in the script\nPrevious Fault",
-                "Shift+F8"},
+                "Shift+F8", false, state_source::Faults},
     // View
-    CommandInfo{ViewToolbar, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar", "", true},
-    CommandInfo{ViewStatusBar, "&Status Bar", "Show or hide the status bar\nToggle StatusBar", "", true},
+    CommandInfo{ViewToolbar, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar", "", true, state_source::Bars},
+    CommandInfo{ViewStatusBar, "&Status Bar", "Show or hide the status bar\nToggle StatusBar", "", true, state_source::Bars},
     CommandInfo{ViewLineNumbers, "&Line Numbers", "Show or hide the numbers of the lines beside the script\nLine Numbers",
-                "", true},
-    CommandInfo{ViewFaults, "&Faults", "Show or hide the list of the faults found in the script\nFaults", "", true},
+                "", true, state_source::Options},
+    CommandInfo{ViewFaults, "&Faults", "Show or hide the list of the faults found in the script\nFaults", "", true, state_source::Bars},
     // Format
     CommandInfo{DecreaseIndent, "&Decrease Indent\tShift+Tab", "Decreases the indentation of text\nDecrease Indent", "Shift+Tab"},
     CommandInfo{IncreaseIndent, "&Increase Indent\tTab", "Increases the indentation of text\nIncrease Indent", "Tab"},
-    CommandInfo{AutoIndent, "Auto Indent", "Enable/disable automatic indentation\nAuto Indent Enable/Disable", "", true},
+    CommandInfo{AutoIndent, "Auto Indent", "Enable/disable automatic indentation\nAuto Indent Enable/Disable", "", true, state_source::Indent},
     CommandInfo{ResetIndent, "&Reset\tShift+Enter", "Resets the amount of automatic indentation\nReset Auto Indent", "Shift+Return; Shift+Enter"},
     CommandInfo{ReindentSelection, "Re-indent &Selection", "Indents the selected lines (the whole script when nothing is selected) by their open parentheses\nRe-indent Selection", ""},
     // Options

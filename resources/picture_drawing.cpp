@@ -1,18 +1,23 @@
 // The program's pictures, drawn in code: the toolbar bitmap (one 16 by 15
-// picture per button of toolbar 128, in button order), the program icon,
-// the script document icon and the style's title-bar glyphs. The build bakes
-// the toolbar, the glyphs and the icons' smallest size into the program
-// (tools/bake_pictures.cpp), which draws other icon sizes when asked; the
-// kez-draw-pictures tool writes the same pictures as the PNGs of
-// resources/pictures that the desktop integration installs.
+// picture per button of the toolbar, in button order), the program icon,
+// the script document icon, the style's title-bar glyphs and the check
+// dialogs' pictures. The build draws them all once (tools/bake_pictures.cpp):
+// the toolbar, the glyphs and the icons' common sizes baked into the program,
+// which draws other icon sizes when asked; the installed icons and the check
+// dialogs' pictures as PNGs.
 
-#include "picture_drawing.h"
+#include "resources/picture_drawing.h"
+
+#include "resources/toolbar_buttons.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace kez {
@@ -125,34 +130,29 @@ void undoArrow(QPainter& p)
 
 using Draw = std::function<void(QPainter&)>;
 
-// In the order of toolbar 128's buttons (see menu_table.cpp).
-const std::vector<Draw>& toolbarPictures()
+// Each button's picture, by its command; the bitmap puts them in the
+// toolbar's order.
+const std::vector<std::pair<int, Draw>>& toolbarPictures()
 {
-    static const std::vector<Draw> pictures = {
-        // New
-        [](QPainter& p) {
+    static const std::vector<std::pair<int, Draw>> pictures = {
+        {cmd::New, [](QPainter& p) {
             page(p, 3, 0, 13, 14, false);
             p.fillRect(QRect(5, 6, 5, 1), kBlue);
             p.fillRect(QRect(7, 4, 1, 5), kBlue);
-        },
-        // Open
-        [](QPainter& p) {
+        }},
+        {cmd::Open, [](QPainter& p) {
             polygon(p, {QPointF(0.5, 2.5), QPointF(5.5, 2.5), QPointF(6.5, 3.5), QPointF(12.5, 3.5),
                         QPointF(12.5, 13.5), QPointF(0.5, 13.5)}, kYellowDark, kInk);
             polygon(p, {QPointF(3.5, 6.5), QPointF(15.5, 6.5), QPointF(12.5, 13.5), QPointF(0.5, 13.5)},
                     kYellow, kInk);
-        },
-        // Save
-        [](QPainter& p) { floppy(p, 1, 1, 13); },
-        // Save All
-        [](QPainter& p) {
+        }},
+        {cmd::Save, [](QPainter& p) { floppy(p, 1, 1, 13); }},
+        {cmd::SaveAll, [](QPainter& p) {
             floppy(p, 5, 0, 10);
             floppy(p, 0, 4, 10);
-        },
-        // Undo
-        [](QPainter& p) { undoArrow(p); },
-        // Cut
-        [](QPainter& p) {
+        }},
+        {cmd::Undo, [](QPainter& p) { undoArrow(p); }},
+        {cmd::Cut, [](QPainter& p) {
             line(p, kInk, 5, 9, 10, 0);
             line(p, kInk, 10, 9, 5, 0);
             line(p, kGray, 6, 9, 10, 1);
@@ -161,76 +161,66 @@ const std::vector<Draw>& toolbarPictures()
             p.drawEllipse(QPointF(4, 11.5), 2.4, 2.4);
             p.drawEllipse(QPointF(11, 11.5), 2.4, 2.4);
             p.setRenderHint(QPainter::Antialiasing, false);
-        },
-        // Copy
-        [](QPainter& p) {
+        }},
+        {cmd::Copy, [](QPainter& p) {
             page(p, 1, 0, 9, 10, true);
             page(p, 6, 4, 14, 14, true);
-        },
-        // Paste
-        [](QPainter& p) {
+        }},
+        {cmd::Paste, [](QPainter& p) {
             box(p, 1, 2, 11, 14, kYellowDark);
             box(p, 4, 0, 8, 3, kGray);
             page(p, 6, 5, 15, 14, true);
-        },
-        // Delete
-        [](QPainter& p) {
+        }},
+        {cmd::Delete, [](QPainter& p) {
             p.setRenderHint(QPainter::Antialiasing, true);
             p.setPen(QPen(kRed, 2.6, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(3.5, 2.5), QPointF(12.5, 11.5));
             p.drawLine(QPointF(12.5, 2.5), QPointF(3.5, 11.5));
             p.setRenderHint(QPainter::Antialiasing, false);
-        },
-        // Find
-        [](QPainter& p) { magnifier(p, 6, 6, 4.5, 5); },
-        // Find Next
-        [](QPainter& p) {
+        }},
+        {cmd::Find, [](QPainter& p) { magnifier(p, 6, 6, 4.5, 5); }},
+        {cmd::FindNext, [](QPainter& p) {
             magnifier(p, 5, 5, 3.8, 4);
             polygon(p, {QPointF(10.5, 8.5), QPointF(15.5, 11.5), QPointF(10.5, 14.5)}, kGreen, QColor());
             p.fillRect(QRect(8, 11, 3, 1), kGreen);
-        },
-        // Replace
-        [](QPainter& p) {
+        }},
+        {cmd::Replace, [](QPainter& p) {
             box(p, 0, 0, 6, 6, kLightBlue);
             box(p, 9, 8, 15, 14, kBlue);
             line(p, kGreen, 3, 8, 3, 11);
             line(p, kGreen, 4, 11, 6, 11);
             polygon(p, {QPointF(6, 8.5), QPointF(8.5, 11), QPointF(6, 13.5)}, kGreen, QColor());
-        },
-        // Decrease Indent
-        [](QPainter& p) {
+        }},
+        {cmd::DecreaseIndent, [](QPainter& p) {
             textLines(p, {{1, 1}, {4, 7}, {7, 7}, {10, 7}, {13, 1}});
             polygon(p, {QPointF(0.5, 7), QPointF(5, 3.5), QPointF(5, 10.5)}, kBlue, QColor());
-        },
-        // Increase Indent
-        [](QPainter& p) {
+        }},
+        {cmd::IncreaseIndent, [](QPainter& p) {
             textLines(p, {{1, 1}, {4, 7}, {7, 7}, {10, 7}, {13, 1}});
             polygon(p, {QPointF(5.5, 7), QPointF(1, 3.5), QPointF(1, 10.5)}, kBlue, QColor());
-        },
+        }},
         // Reset (automatic indentation back to the margin)
-        [](QPainter& p) {
+        {cmd::ResetIndent, [](QPainter& p) {
             textLines(p, {{1, 8}, {4, 8}, {7, 8}, {10, 8}, {13, 8}});
             p.fillRect(QRect(0, 2, 2, 11), kBlue);
             polygon(p, {QPointF(2, 7), QPointF(6.5, 3.5), QPointF(6.5, 10.5)}, kBlue, QColor());
-        },
-        // Syntax Check
-        [](QPainter& p) {
+        }},
+        {cmd::SyntaxCheck, [](QPainter& p) {
             parentheses(p);
             p.setRenderHint(QPainter::Antialiasing, true);
             p.setPen(QPen(kGreen, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.drawPolyline(std::vector<QPointF>{QPointF(5, 7.5), QPointF(7, 10), QPointF(11, 3.5)}.data(), 3);
             p.setRenderHint(QPainter::Antialiasing, false);
-        },
+        }},
         // Syntax Debug (line by line)
-        [](QPainter& p) {
+        {cmd::SyntaxDebug, [](QPainter& p) {
             parentheses(p);
             line(p, kText, 8, 4, 10, 4);
             line(p, kInk, 8, 7, 11, 7);
             line(p, kText, 8, 10, 10, 10);
             polygon(p, {QPointF(4.5, 4.5), QPointF(7.5, 7), QPointF(4.5, 9.5)}, kRed, QColor());
-        },
-        // About
-        [](QPainter& p) {
+        }},
+        {cmd::About, [](QPainter& p) {
             p.setRenderHint(QPainter::Antialiasing, true);
             p.setPen(QPen(kInk, 1));
             p.setBrush(kBlue);
@@ -240,7 +230,7 @@ const std::vector<Draw>& toolbarPictures()
             p.fillRect(QRect(7, 6, 2, 6), kPaper);
             p.fillRect(QRect(6, 6, 1, 1), kPaper);
             p.fillRect(QRect(6, 11, 4, 1), kPaper);
-        },
+        }},
     };
     return pictures;
 }
@@ -347,15 +337,24 @@ QImage drawDocumentIcon(int size)
 
 QImage drawToolbarBitmap()
 {
-    const auto& pictures = toolbarPictures();
-    QImage strip(kW * int(pictures.size()), kH, QImage::Format_ARGB32_Premultiplied);
+    std::vector<const Draw*> inOrder;
+    for (int id : kToolbarButtons) {
+        if (id == 0)
+            continue;
+        const auto& pictures = toolbarPictures();
+        const auto it = std::find_if(pictures.begin(), pictures.end(), [id](const auto& entry) { return entry.first == id; });
+        inOrder.push_back(it == pictures.end() ? nullptr : &it->second);  // no picture: an empty place
+    }
+    QImage strip(kW * int(inOrder.size()), kH, QImage::Format_ARGB32_Premultiplied);
     strip.fill(Qt::transparent);
-    for (size_t i = 0; i < pictures.size(); ++i) {
+    for (size_t i = 0; i < inOrder.size(); ++i) {
+        if (!inOrder[i])
+            continue;
         QPainter p(&strip);
         p.setViewport(int(i) * kW, 0, kW, kH);
         p.setWindow(0, 0, kW, kH);
         p.setClipRect(0, 0, kW, kH);
-        pictures[i](p);
+        (*inOrder[i])(p);
     }
     return strip;
 }
@@ -378,6 +377,145 @@ QImage drawTitleGlyphs()
         p.restore();
     }
     return strip;
+}
+
+namespace {
+
+// The check dialogs' pictures are indexed pictures in the classic 16-colour
+// palette, drawn pixel by pixel.
+namespace classic {
+
+constexpr int kW = kCheckPictureWidth;
+constexpr int kH = kCheckPictureHeight;
+
+enum Colour : uchar {
+    Black = 0, Maroon = 1, Olive = 3, Silver = 7, Gray = 8, Blue = 12, Aqua = 14, White = 15
+};
+
+const QList<QRgb> kPalette = {
+    qRgb(0x00, 0x00, 0x00), qRgb(0x80, 0x00, 0x00), qRgb(0x00, 0x80, 0x00), qRgb(0x80, 0x80, 0x00),
+    qRgb(0x00, 0x00, 0x80), qRgb(0x80, 0x00, 0x80), qRgb(0x00, 0x80, 0x80), qRgb(0xc0, 0xc0, 0xc0),
+    qRgb(0x80, 0x80, 0x80), qRgb(0xff, 0x00, 0x00), qRgb(0x00, 0xff, 0x00), qRgb(0xff, 0xff, 0x00),
+    qRgb(0x00, 0x00, 0xff), qRgb(0xff, 0x00, 0xff), qRgb(0x00, 0xff, 0xff), qRgb(0xff, 0xff, 0xff),
+};
+
+QImage canvas()
+{
+    QImage img(kW, kH, QImage::Format_Indexed8);
+    img.setColorTable(kPalette);
+    img.fill(uint(Silver));
+    return img;
+}
+
+void set(QImage& img, int x, int y, Colour c)
+{
+    img.scanLine(y)[x] = c;
+}
+
+// Corners inclusive, clipped to the picture.
+void rect(QImage& img, int x0, int y0, int x1, int y1, Colour c)
+{
+    for (int y = std::max(0, y0); y <= std::min(kH - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(kW - 1, x1); ++x)
+            set(img, x, y, c);
+}
+
+struct TextLine {
+    int y, left, right;
+};
+
+// A sheet with a folded top-right corner, a drop shadow and text lines.
+void sheet(QImage& img, int x0, int y0, int x1, int y1, std::initializer_list<TextLine> lines)
+{
+    const int fold = 5;
+    rect(img, x0 + 1, y0 + 1, x1 + 1, y1 + 1, Gray);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            if (x - (x1 - fold) > y - y0)  // the cut-off corner
+                continue;
+            const bool edge = x == x0 || x == x1 || y == y0 || y == y1 || x - (x1 - fold) == y - y0;
+            set(img, x, y, edge ? Black : White);
+        }
+    }
+    // The folded-over flap.
+    for (int y = y0; y <= y0 + fold; ++y) {
+        for (int x = x1 - fold; x <= x1; ++x) {
+            const int d = x - (x1 - fold);
+            if (d <= y - y0)
+                set(img, x, y, x == x1 - fold || y == y0 + fold || d == y - y0 ? Black : Silver);
+        }
+    }
+    for (const TextLine& l : lines)
+        rect(img, l.left, l.y, l.right, l.y, Gray);
+}
+
+// A round lens with a dark rim and a handle towards the bottom right;
+// inside(x, y) is the colour seen through the lens at a pixel, or Aqua
+// for plain glass.
+void lens(QImage& img, double cx, double cy, double r, double handle,
+          const std::function<Colour(int, int)>& inside)
+{
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const double d = std::hypot(x - cx, y - cy);
+            if (d <= r - 1.6)
+                set(img, x, y, inside(x, y));
+            else if (d <= r - 0.6)  // the rim: lit on the upper left, in shade on the lower right
+                set(img, x, y, (x - cx) + (y - cy) < -r * 0.5 ? Silver : Gray);
+            else if (d <= r + 0.5)
+                set(img, x, y, Black);
+        }
+    }
+    // A glint on the glass.
+    const double gx = cx - r * 0.45, gy = cy - r * 0.45;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (std::hypot(x - gx, y - gy) <= std::max(1.0, r * 0.18))
+                set(img, x, y, White);
+    // The handle: a thick bar along the diagonal, outlined in black.
+    const double u = 1 / std::sqrt(2.0);
+    const double sx = cx + u * (r + 0.5), sy = cy + u * (r + 0.5);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const double px = x - sx, py = y - sy;
+            const double along = px * u + py * u;
+            const double across = -px * u + py * u;
+            if (along < -0.5 || along > handle || std::abs(across) > 2.4)
+                continue;
+            if (std::abs(across) > 1.5 || along > handle - 0.9)
+                set(img, x, y, Black);
+            else if (along < 2.0)
+                set(img, x, y, Gray);  // the metal collar
+            else
+                set(img, x, y, across > 0 ? Maroon : Olive);
+        }
+    }
+}
+
+}  // namespace classic
+
+}  // namespace
+
+QImage drawDebugPicture()
+{
+    using namespace classic;
+    QImage img = canvas();
+    sheet(img, 2, 1, 18, 27, {{6, 4, 12}, {9, 4, 14}, {12, 4, 15}, {15, 4, 11}, {18, 4, 15}, {21, 4, 13}, {24, 4, 9}});
+    const double cx = 17.5, cy = 14.5, r = 7.5;
+    // The page's lines, magnified: thicker and in ink blue.
+    lens(img, cx, cy, r, 7.5, [cx](int x, int y) {
+        const bool onLine = ((y - 1) % 4 == 0 || (y - 1) % 4 == 1) && y >= 3 && y <= 26;
+        return onLine && x < cx + 4 ? Blue : Aqua;
+    });
+    return img;
+}
+
+QImage drawReportPicture()
+{
+    using namespace classic;
+    QImage img = canvas();
+    lens(img, 12.5, 11.5, 10.0, 9.0, [](int, int) { return Aqua; });
+    return img;
 }
 
 }  // namespace kez

@@ -20,4 +20,12 @@ inline constexpr int kTitleGlyphSize = 16;
 // order above: black strokes whose alpha is their coverage.
 QImage drawTitleGlyphs();
 
+// The check dialogs' pictures, 32 by 30 in the classic 16-colour palette
+// (indexed): a magnifying glass over a page of text lines for Syntax Debug,
+// the glass alone for the check report.
+inline constexpr int kCheckPictureWidth = 32;
+inline constexpr int kCheckPictureHeight = 30;
+QImage drawDebugPicture();
+QImage drawReportPicture();
+
 }  // namespace kez

@@ -1,8 +1,8 @@
-#include "pictures.h"
+#include "resources/pictures.h"
 
-#include "menu_table.h"
-#include "picture_drawing.h"
-#include "baked_pictures.h"
+#include "resources/baked_pictures.h"
+#include "resources/menu_table.h"
+#include "resources/picture_drawing.h"
 
 #include <QHash>
 #include <QIconEngine>

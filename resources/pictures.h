@@ -6,7 +6,7 @@
 // when first asked for (picture_drawing.h). Both cost less at start-up than
 // decoding image files.
 
-#include "picture_drawing.h"
+#include "resources/picture_drawing.h"
 
 #include <QIcon>
 

@@ -1,4 +1,4 @@
-#include "popup_menus.h"
+#include "resources/popup_menus.h"
 
 #include <QMenu>
 

@@ -1,4 +1,4 @@
-#include "byte_search.h"
+#include "textcore/byte_search.h"
 
 #include <algorithm>
 #include <array>

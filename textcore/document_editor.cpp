@@ -1,4 +1,4 @@
-#include "document_editor.h"
+#include "textcore/document_editor.h"
 
 #include <algorithm>
 

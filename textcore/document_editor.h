@@ -9,8 +9,8 @@
 // of it ever lies between the CR and the LF of a line break: setSel, select
 // and every edit move such a position to the start of the break.
 
-#include "edit_operations.h"
-#include "text_document.h"
+#include "textcore/edit_operations.h"
+#include "textcore/text_document.h"
 
 #include <string>
 #include <string_view>

@@ -8,7 +8,7 @@
 // n-th CR LF-separated line. A lone CR, a lone LF and every other byte is an
 // ordinary character of its line. An empty text has one line.
 
-#include "text_snapshot.h"
+#include "textcore/text_snapshot.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "line_ends.h"
+#include "textcore/line_ends.h"
 
 namespace kez {
 

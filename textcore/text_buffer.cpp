@@ -1,4 +1,4 @@
-#include "text_buffer.h"
+#include "textcore/text_buffer.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // A script text held in memory as bytes, behind the edit operations. The
 // checker's reference line source, and the text of kez-check and of tests.
 
-#include "byte_search.h"
-#include "edit_operations.h"
+#include "textcore/byte_search.h"
+#include "textcore/edit_operations.h"
 
 #include <string>
 #include <vector>

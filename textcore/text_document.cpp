@@ -1,4 +1,4 @@
-#include "text_document.h"
+#include "textcore/text_document.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -15,8 +15,8 @@
 //     line break); otherwise it becomes a step like any other.
 // Every step keeps the selection from before it: undo hands it back.
 
-#include "edit_operations.h"
-#include "text_snapshot.h"
+#include "textcore/edit_operations.h"
+#include "textcore/text_snapshot.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "text_snapshot.h"
+#include "textcore/text_snapshot.h"
 
-#include "byte_search.h"
+#include "textcore/byte_search.h"
 
 #include <algorithm>
 #include <bit>

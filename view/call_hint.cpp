@@ -1,9 +1,9 @@
-#include "call_hint.h"
+#include "view/call_hint.h"
 
-#include "call_form.h"
-#include "code_page.h"
-#include "kezeditorview.h"
-#include "writing_help.h"
+#include "language/call_form.h"
+#include "view/code_page.h"
+#include "view/kez_editor_view.h"
+#include "view/writing_help.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -64,8 +64,11 @@ void CallHint::update()
         if (const auto form = callFormAt(window, static_cast<std::size_t>(caret - start), kLookBackLines))
             text = codepage::toUnicode(form->marked());
     }
+    const bool changed = text != m_text;
     m_text = text;
     placeHint();
+    if (changed)
+        emit textChanged();
 }
 
 void CallHint::placeHint()

@@ -35,6 +35,10 @@ public:
     // Reads the form at the caret again and shows or hides the hint.
     void update();
 
+signals:
+    // text() changed.
+    void textChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

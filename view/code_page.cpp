@@ -1,6 +1,6 @@
-#include "code_page.h"
+#include "view/code_page.h"
 
-#include "code_page_1252.h"
+#include "checker/code_page_1252.h"
 
 #include <algorithm>
 #include <array>

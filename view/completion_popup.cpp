@@ -1,12 +1,12 @@
-#include "completion_popup.h"
+#include "view/completion_popup.h"
 
-#include "analysis.h"
-#include "code_page.h"
-#include "kezeditorview.h"
-#include "template_forms.h"
-#include "template_table.h"
-#include "text_snapshot.h"
-#include "writing_help.h"
+#include "checker/analysis.h"
+#include "language/template_forms.h"
+#include "textcore/text_snapshot.h"
+#include "view/code_page.h"
+#include "view/kez_editor_view.h"
+#include "view/template_table.h"
+#include "view/writing_help.h"
 
 #include <QApplication>
 #include <QFrame>

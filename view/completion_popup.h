@@ -19,7 +19,7 @@
 // script, on a worker thread for a large one (the list shows the names of
 // the last analysis until the new one is ready).
 
-#include "completion.h"
+#include "language/completion.h"
 
 #include <QObject>
 

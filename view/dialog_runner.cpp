@@ -1,4 +1,4 @@
-#include "dialog_runner.h"
+#include "view/dialog_runner.h"
 
 #include <QDialog>
 

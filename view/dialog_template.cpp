@@ -1,7 +1,7 @@
-#include "dialog_template.h"
+#include "view/dialog_template.h"
 
-#include "dialog_units.h"
-#include "report_edit.h"
+#include "view/dialog_units.h"
+#include "view/report_edit.h"
 
 #include <QCheckBox>
 #include <QDialog>

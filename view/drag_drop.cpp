@@ -1,4 +1,4 @@
-#include "drag_drop.h"
+#include "view/drag_drop.h"
 
 namespace kez {
 

@@ -1,12 +1,12 @@
-#include "edit_control.h"
+#include "view/edit_control.h"
 
-#include "code_page.h"
-#include "command_ids.h"
-#include "document_editor.h"
-#include "edit_control_accessible.h"
-#include "text_buffer.h"
-#include "text_snapshot.h"
-#include "user_prompts.h"
+#include "resources/command_ids.h"
+#include "textcore/document_editor.h"
+#include "textcore/text_buffer.h"
+#include "textcore/text_snapshot.h"
+#include "view/code_page.h"
+#include "view/edit_control_accessible.h"
+#include "view/user_prompts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -948,6 +948,13 @@ void EditControl::caretMoved(bool keepGoalColumn)
     restartBlink();
     viewport()->update();
     emit selectionChanged();
+    // Every change of the text or the selection ends here.
+    if (const bool can = canUndo(); can != m_couldUndo)
+        emit undoAvailable(m_couldUndo = can);
+    if (const bool can = canRedo(); can != m_couldRedo)
+        emit redoAvailable(m_couldRedo = can);
+    if (const bool can = hasSelection(); can != m_couldCopy)
+        emit copyAvailable(m_couldCopy = can);
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent event(this, caretPosition());
         QAccessible::updateAccessibility(&event);

@@ -22,9 +22,9 @@
 // change made with canUndo false (the checker's temporary line break) never
 // enters the history or the modified flag.
 
-#include "document_editor.h"
-#include "edit_operations.h"
-#include "text_document.h"
+#include "textcore/document_editor.h"
+#include "textcore/edit_operations.h"
+#include "textcore/text_document.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -217,6 +217,10 @@ signals:
     void selectionChanged();
     // The text changed.
     void textChanged();
+    // Undo, Redo, or a selection to cut and copy, became possible or impossible.
+    void undoAvailable(bool available);
+    void redoAvailable(bool available);
+    void copyAvailable(bool available);
     // Zoom moved by the keys or the wheel; the view keeps it in the profile.
     void zoomChanged(int steps);
     // Text from outside had characters the code page cannot hold.
@@ -305,6 +309,10 @@ private:
     QFont m_pictureFont;
     bool m_changed = false;
     bool m_wasModified = false;
+    // What undoAvailable, redoAvailable and copyAvailable said last.
+    bool m_couldUndo = false;
+    bool m_couldRedo = false;
+    bool m_couldCopy = false;
     // The widest line in cells; it only grows until the next load.
     int m_maxColumns = 0;
     // The column the caret keeps over Up, Down, Page Up and Page Down.

@@ -1,7 +1,7 @@
-#include "edit_control_accessible.h"
+#include "view/edit_control_accessible.h"
 
-#include "code_page.h"
-#include "edit_control.h"
+#include "view/code_page.h"
+#include "view/edit_control.h"
 
 #include <QTextBoundaryFinder>
 

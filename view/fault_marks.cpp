@@ -1,9 +1,9 @@
-#include "fault_marks.h"
+#include "view/fault_marks.h"
 
-#include "analysis.h"
-#include "code_page.h"
-#include "document_editor.h"
-#include "text_snapshot.h"
+#include "checker/analysis.h"
+#include "textcore/document_editor.h"
+#include "textcore/text_snapshot.h"
+#include "view/code_page.h"
 
 #include <QEvent>
 #include <QHelpEvent>

@@ -10,8 +10,8 @@
 // Each fault keeps the byte span it marks, so that following an edit needs
 // no line index of the text before it.
 
-#include "edit_control.h"
-#include "text_document.h"
+#include "textcore/text_document.h"
+#include "view/edit_control.h"
 
 #include <QColor>
 #include <QObject>

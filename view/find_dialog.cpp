@@ -1,6 +1,6 @@
-#include "find_dialog.h"
+#include "view/find_dialog.h"
 
-#include "code_page.h"
+#include "view/code_page.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

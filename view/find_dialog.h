@@ -4,8 +4,8 @@
 // enablement recomputed on every edit, the direction radios and "Match case",
 // and "Close" or Escape ending the dialog as Cancel.
 
-#include "dialog_template.h"
-#include "find_replace.h"
+#include "view/dialog_template.h"
+#include "view/find_replace.h"
 
 #include <span>
 

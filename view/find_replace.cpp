@@ -1,17 +1,17 @@
-#include "find_replace.h"
+#include "view/find_replace.h"
 
-#include "command_ids.h"
-#include "dialog_runner.h"
-#include "find_dialog.h"
-#include "kezeditorview.h"
-#include "replace_dialog.h"
-#include "text_buffer.h"
-#include "user_prompts.h"
+#include "resources/command_ids.h"
+#include "textcore/text_buffer.h"
+#include "view/dialog_runner.h"
+#include "view/find_dialog.h"
+#include "view/kez_editor_view.h"
+#include "view/replace_dialog.h"
+#include "view/user_prompts.h"
+#include "view/view_command_registry.h"
 
 #include <QApplication>
 #include <QPointer>
 
-#include <mutex>
 #include <vector>
 
 namespace kez {
@@ -227,25 +227,22 @@ void onEditReplace(EditOperations& ops, SearchState& state)
     }
 }
 
-void registerFindReplaceCommands()
+void addFindReplaceCommands(ViewCommandRegistry& registry)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        CKEZEditorView::registerCommand(cmd::Find, [](CKEZEditorView& view, int) {
-            const DialogOwner owner(view);
-            SearchState state = searchStateOf(view);
-            onEditFind(view, state);
-            storeSearchState(view, state);
-        });
-        CKEZEditorView::registerCommand(
-            cmd::FindNext, [](CKEZEditorView& view, int) { onEditFindNext(view, searchStateOf(view)); },
-            [](CKEZEditorView& view, int, CommandState& state) { state.enabled = !view.findText().empty(); });
-        CKEZEditorView::registerCommand(cmd::Replace, [](CKEZEditorView& view, int) {
-            const DialogOwner owner(view);
-            SearchState state = searchStateOf(view);
-            onEditReplace(view, state);
-            storeSearchState(view, state);
-        });
+    registry.add(cmd::Find, [](CKEZEditorView& view, int) {
+        const DialogOwner owner(view);
+        SearchState state = searchStateOf(view);
+        onEditFind(view, state);
+        storeSearchState(view, state);
+    });
+    registry.add(
+        cmd::FindNext, [](CKEZEditorView& view, int) { onEditFindNext(view, searchStateOf(view)); },
+        [](CKEZEditorView& view, int, CommandState& state) { state.enabled = !view.findText().empty(); });
+    registry.add(cmd::Replace, [](CKEZEditorView& view, int) {
+        const DialogOwner owner(view);
+        SearchState state = searchStateOf(view);
+        onEditReplace(view, state);
+        storeSearchState(view, state);
     });
 }
 

@@ -4,12 +4,14 @@
 // TextBuffer. The dialogs are reached through SearchDialogs, which tests
 // replace with scripted answers.
 
-#include "edit_operations.h"
+#include "textcore/edit_operations.h"
 
 #include <string>
 #include <string_view>
 
 namespace kez {
+
+class ViewCommandRegistry;
 
 // A view's search state, kept between uses of the dialogs. The texts are
 // 8-bit script text, like the script itself.
@@ -71,9 +73,8 @@ bool replaceSelection(EditOperations& ops, std::string_view what, bool forward, 
 // step; the caret ends after the last replacement. Returns the count.
 int replaceAll(EditOperations& ops, std::string_view what, std::string_view replacement, bool matchCase);
 
-// Gives every script view its Find (57636), Find Next (151, enabled only
-// while the view holds a search text) and Replace (57641) handlers. Safe to
-// call more than once.
-void registerFindReplaceCommands();
+// Adds Find, Find Next (enabled only while the view holds a search text) and
+// Replace to the script views' commands.
+void addFindReplaceCommands(ViewCommandRegistry& registry);
 
 }  // namespace kez

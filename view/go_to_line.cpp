@@ -1,10 +1,11 @@
-#include "go_to_line.h"
+#include "view/go_to_line.h"
 
-#include "command_ids.h"
-#include "dialog_runner.h"
-#include "edit_operations.h"
-#include "kezeditorview.h"
-#include "user_prompts.h"
+#include "resources/command_ids.h"
+#include "textcore/edit_operations.h"
+#include "view/dialog_runner.h"
+#include "view/kez_editor_view.h"
+#include "view/user_prompts.h"
+#include "view/view_command_registry.h"
 
 #include <QIntValidator>
 #include <QLabel>
@@ -96,13 +97,9 @@ void runGoToLine(EditOperations& view, QWidget* parent)
         goToLine(view, dialog.line() - 1);
 }
 
-void registerGoToLineCommand()
+void addGoToLineCommand(ViewCommandRegistry& registry)
 {
-    static const bool once = [] {
-        CKEZEditorView::registerCommand(cmd::GoToLine, [](CKEZEditorView& v, int) { runGoToLine(v, v.window()); });
-        return true;
-    }();
-    (void)once;
+    registry.add(cmd::GoToLine, [](CKEZEditorView& v, int) { runGoToLine(v, v.window()); });
 }
 
 }  // namespace kez

@@ -3,13 +3,14 @@
 // and moving to a line through the edit operations alone, which the Check
 // Report's double click uses as well.
 
-#include "dialog_template.h"
+#include "view/dialog_template.h"
 
 class QLineEdit;
 
 namespace kez {
 
 class EditOperations;
+class ViewCommandRegistry;
 
 // Puts the caret at the start of the zero-based line (clamped to the text's
 // lines) and scrolls it into view.
@@ -48,8 +49,7 @@ private:
 // happens on Cancel. parent: the dialog's window.
 void runGoToLine(EditOperations& view, QWidget* parent);
 
-// Gives every script view the command kez::cmd::GoToLine. Called once at
-// start-up; later calls do nothing.
-void registerGoToLineCommand();
+// Adds Go To Line to the script views' commands.
+void addGoToLineCommand(ViewCommandRegistry& registry);
 
 }  // namespace kez

@@ -1,4 +1,4 @@
-#include "insert_menu.h"
+#include "view/insert_menu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,7 +2,7 @@
 // Builds an Insert popup of the template table into a QMenu, for the main
 // menu bar and for the script view's right-button menu.
 
-#include "template_table.h"
+#include "view/template_table.h"
 
 #include <functional>
 

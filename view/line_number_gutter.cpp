@@ -1,7 +1,7 @@
-#include "line_number_gutter.h"
+#include "view/line_number_gutter.h"
 
-#include "edit_control.h"
-#include "token_painter.h"
+#include "view/edit_control.h"
+#include "view/token_painter.h"
 
 #include <QMouseEvent>
 #include <QPainter>

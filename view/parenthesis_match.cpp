@@ -1,4 +1,4 @@
-#include "parenthesis_match.h"
+#include "view/parenthesis_match.h"
 
 #include <algorithm>
 #include <string>

@@ -8,7 +8,7 @@
 // apart in a huge script costs a keystroke no more than a page of lines:
 // beyond the bound there is no match.
 
-#include "text_snapshot.h"
+#include "textcore/text_snapshot.h"
 
 namespace kez {
 

@@ -1,6 +1,6 @@
-#include "placeholder_stepping.h"
+#include "view/placeholder_stepping.h"
 
-#include "kezeditorview.h"
+#include "view/kez_editor_view.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -11,7 +11,7 @@
 // object takes the keys through an event filter on the view, so the view's
 // own key handling stays as it is while no stepping is active.
 
-#include "template_forms.h"
+#include "language/template_forms.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "replace_dialog.h"
+#include "view/replace_dialog.h"
 
 namespace kez {
 

@@ -3,7 +3,7 @@
 // "Match case", and the three command buttons that each close it with their
 // own id.
 
-#include "find_dialog.h"
+#include "view/find_dialog.h"
 
 namespace kez {
 

@@ -1,4 +1,4 @@
-#include "report_edit.h"
+#include "view/report_edit.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
-#include "template_insertion.h"
+#include "view/template_insertion.h"
 
-#include "template_table.h"
-#include "user_prompts.h"
+#include "view/template_table.h"
+#include "view/user_prompts.h"
 
 #include <initializer_list>
 #include <string>

@@ -5,7 +5,7 @@
 // their inner and closing lines by the view's indent level and deepen it.
 // Runs on any EditOperations: the script view, or a TextBuffer in tests.
 
-#include "edit_operations.h"
+#include "textcore/edit_operations.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "template_table.h"
+#include "view/template_table.h"
 
 #include <QLocale>
 

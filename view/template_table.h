@@ -2,7 +2,7 @@
 // The Insert menu's templates (template_data.h, shared with the tools) and
 // the prompt language of the user's locale, which only the editor asks for.
 
-#include "template_data.h"
+#include "language/template_data.h"
 
 namespace kez {
 

@@ -1,4 +1,4 @@
-#include "token_colours.h"
+#include "view/token_colours.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // ratio of at least 4.5 to 1). Comments follow the palette's placeholder
 // text where it reads; unknown words keep the plain text colour.
 
-#include "analysis.h"
+#include "checker/analysis.h"
 
 #include <QColor>
 #include <QPalette>

@@ -1,10 +1,10 @@
-#include "token_painter.h"
+#include "view/token_painter.h"
 
-#include "analysis.h"
-#include "document_editor.h"
-#include "parenthesis_match.h"
-#include "text_snapshot.h"
-#include "token_colours.h"
+#include "checker/analysis.h"
+#include "textcore/document_editor.h"
+#include "textcore/text_snapshot.h"
+#include "view/parenthesis_match.h"
+#include "view/token_colours.h"
 
 #include <QPainter>
 

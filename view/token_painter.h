@@ -14,7 +14,7 @@
 // Colouring is one switch for every view (enabledSwitch); while it is off
 // the text is plain and the caret line and the parenthesis stay.
 
-#include "edit_control.h"
+#include "view/edit_control.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "user_prompts.h"
+#include "view/user_prompts.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,9 +1,9 @@
-#include "view_mouse.h"
+#include "view/view_mouse.h"
 
-#include "drag_drop.h"
-#include "kezeditorview.h"
-#include "menu_table.h"
-#include "popup_menus.h"
+#include "resources/menu_table.h"
+#include "resources/popup_menus.h"
+#include "view/drag_drop.h"
+#include "view/kez_editor_view.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,13 +1,14 @@
-#include "writing_help.h"
+#include "view/writing_help.h"
 
-#include "call_hint.h"
-#include "command_ids.h"
-#include "completion_popup.h"
-#include "kezeditorview.h"
-#include "placeholder_stepping.h"
-#include "reindent.h"
-#include "text_snapshot.h"
-#include "user_prompts.h"
+#include "language/reindent.h"
+#include "resources/command_ids.h"
+#include "textcore/text_snapshot.h"
+#include "view/call_hint.h"
+#include "view/completion_popup.h"
+#include "view/kez_editor_view.h"
+#include "view/placeholder_stepping.h"
+#include "view/user_prompts.h"
+#include "view/view_command_registry.h"
 
 #include <QFrame>
 
@@ -23,28 +24,19 @@ WritingHelpOptions& writingHelpOptions()
     return options;
 }
 
-namespace {
-
-void registerCommands()
+void addWritingHelpCommands(ViewCommandRegistry& registry)
 {
-    static const bool registered = [] {
-        CKEZEditorView::registerCommand(cmd::ReindentSelection,
-                                        [](CKEZEditorView& view, int) { reindentSelection(view); });
-        // The message pane shows the call's form while the caret is in a call.
-        CKEZEditorView::registerCommand(cmd::PaneMessage, {}, [](CKEZEditorView& view, int, CommandState& state) {
-            const CallHint* hint = view.findChild<CallHint*>(QString(), Qt::FindDirectChildrenOnly);
-            if (!hint || hint->text().isEmpty()) {
-                state.enabled = false;
-                return;
-            }
-            state.setText(hint->text());
-        });
-        return true;
-    }();
-    (void)registered;
+    registry.add(cmd::ReindentSelection, [](CKEZEditorView& view, int) { reindentSelection(view); });
+    // The message pane shows the call's form while the caret is in a call.
+    registry.add(cmd::PaneMessage, {}, [](CKEZEditorView& view, int, CommandState& state) {
+        const CallHint* hint = view.findChild<CallHint*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!hint || hint->text().isEmpty()) {
+            state.enabled = false;
+            return;
+        }
+        state.setText(hint->text());
+    });
 }
-
-}  // namespace
 
 void setUpFloatingWindow(QFrame& window, bool tooltipColours)
 {
@@ -60,7 +52,6 @@ void setUpFloatingWindow(QFrame& window, bool tooltipColours)
 
 void WritingHelp::attach(CKEZEditorView& view)
 {
-    registerCommands();
     PlaceholderStepping::attach(view);
     CallHint::attach(view);
     // Last, so that its key filter runs first: Esc and Tab close or choose

@@ -18,6 +18,12 @@ struct WritingHelpOptions {
 };
 WritingHelpOptions& writingHelpOptions();
 
+class ViewCommandRegistry;
+
+// Adds Re-indent Selection and the call's form in the message pane to the
+// script views' commands.
+void addWritingHelpCommands(ViewCommandRegistry& registry);
+
 namespace WritingHelp {
 // Gives view its writing help (the helpers are the view's children).
 void attach(CKEZEditorView& view);

@@ -14,7 +14,7 @@
 //
 //   build/bench/startup/kez-startup-bench
 
-#include "script_generator.h"
+#include "bench/script_generator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // dialog is answered by one function. It is installed while it lives and
 // puts back the runner it replaced.
 
-#include "dialog_runner.h"
+#include "view/dialog_runner.h"
 
 #include <QDialog>
 

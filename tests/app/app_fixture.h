@@ -3,14 +3,15 @@
 // boxes and file dialogs, and a CKEZEditorApp that neither hands files to
 // another editor nor ends the event loop when its main frame closes.
 
-#include "answered_dialogs.h"
-#include "childfrm.h"
-#include "doc_template.h"
-#include "kezeditorapp.h"
-#include "mainfrm.h"
-#include "profile_store.h"
-#include "script_document.h"
-#include "user_prompts.h"
+#include "app/child_frame.h"
+#include "app/kez_editor_app.h"
+#include "app/kez_editor_doc.h"
+#include "app/kez_editor_doc_template.h"
+#include "app/main_frame.h"
+#include "app/profile_store.h"
+#include "tests/app/answered_dialogs.h"
+#include "view/kez_editor_view.h"
+#include "view/user_prompts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,6 +24,7 @@
 #include <QSettings>
 #include <QFile>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,38 +77,33 @@ public:
     Answer messageBox(const QString& text, Buttons buttons, Icon icon) override
     {
         messages.push_back({text, buttons, icon});
-        if (answers.empty()) {
-            ++unanswered;
-            return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-        }
-        const Answer a = answers.front();
-        answers.pop_front();
-        return a;
+        return next(answers, buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel);
     }
     QString saveFileName(const FileDialog& dialog) override
     {
         saveDialogs.push_back(dialog);
-        if (saveResults.empty()) {
-            ++unanswered;
-            return {};
-        }
-        const QString r = saveResults.front();
-        saveResults.pop_front();
-        return r;
+        return next(saveResults, QString());
     }
     QStringList openFileNames(const FileDialog& dialog, bool) override
     {
         openDialogs.push_back(dialog);
-        if (openResults.empty()) {
-            ++unanswered;
-            return {};
-        }
-        const QStringList r = openResults.front();
-        openResults.pop_front();
-        return r;
+        return next(openResults, QStringList());
     }
     QString existingFolder(const QString&, const QString&) override { return {}; }
     void beep() override {}
+
+private:
+    template <class T>
+    T next(std::deque<T>& queued, T unansweredAs)
+    {
+        if (queued.empty()) {
+            ++unanswered;
+            return unansweredAs;
+        }
+        T answer = std::move(queued.front());
+        queued.pop_front();
+        return answer;
+    }
 };
 
 class AppFixture : public ::testing::Test {
@@ -116,9 +113,8 @@ protected:
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(m_dir.isValid());
         m_profile = std::make_unique<ProfileStore>(m_dir.filePath(QStringLiteral("profile.ini")));
-        setProfile(m_profile.get());
         setPrompts(&prompts);
-        CChildFrame::s_nWindowState = CChildFrame::kShowMaximized;
+        CChildFrame::s_nWindowState = show_mode::Maximized;
     }
 
     void TearDown() override
@@ -126,30 +122,32 @@ protected:
         app.reset();
         flush();
         setPrompts(nullptr);
-        setProfile(nullptr);
     }
 
+    // The editor's services as this test answers them; called before the
+    // editor starts.
+    virtual void answer(AppServices& services) { services.useProfile(*m_profile); }
+
     // Starts the editor as the program would, with the command line's files.
-    CKEZEditorApp::StartResult start(const QStringList& files = {}, int nCmdShow = 1)
+    CKEZEditorApp::StartResult start(const QStringList& files = {}, int nCmdShow = show_mode::Normal)
     {
         CKEZEditorApp::Options options;
         options.singleInstance = false;
         options.quitWhenClosed = false;
         app = std::make_unique<CKEZEditorApp>(options);
+        answer(app->services());
         const auto result = app->InitInstance(files, nCmdShow);
         flush();
         return result;
     }
 
-    // Lets deferred deletions and queued calls run, then refreshes the frame.
+    // Lets deferred deletions and queued calls run.
     void flush()
     {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
-        if (app && app->mainFrame())
-            app->mainFrame()->OnIdle();
     }
 
     // A script file in the temporary folder.
@@ -175,6 +173,15 @@ protected:
     }
     // Makes doc modified as typing would.
     static void modify(CKEZEditorDoc* doc) { doc->SetModifiedFlag(true); }
+    // The menu bar's popup of that title ("&File"), or null when the bar
+    // shown has none.
+    QMenu* popup(const QString& title)
+    {
+        for (QMenu* m : frame().menuBarPopups())
+            if (m->title() == title)
+                return m;
+        return nullptr;
+    }
 
     ScriptedPrompts prompts;
     // Every dialog is noted by its title and cancelled, unless a test answers otherwise.
@@ -188,6 +195,21 @@ protected:
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<ProfileStore> m_profile;
+};
+
+// Fixture, started as a first run starts: no files on the command line, so
+// KEZ1 is open. For the tests that write the profile or name files before
+// the start, use Fixture itself.
+template <class Fixture = AppFixture>
+class Started : public Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ASSERT_EQ(this->start(), CKEZEditorApp::StartResult::Started);
+    }
 };
 
 }  // namespace kez::test

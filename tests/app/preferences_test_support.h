@@ -6,12 +6,13 @@
 // settings location is redirected there too, so no test ever writes the
 // machine's own.
 
-#include "answered_dialogs.h"
-#include "dialog_runner.h"
-#include "preferences_dlg.h"
-#include "profile_store.h"
-#include "tools_menu_entry.h"
-#include "user_prompts.h"
+#include "app/app_services.h"
+#include "app/preferences_dialog.h"
+#include "app/profile_store.h"
+#include "app/tools_menu_entry.h"
+#include "tests/app/answered_dialogs.h"
+#include "view/dialog_runner.h"
+#include "view/user_prompts.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -176,13 +177,7 @@ protected:
         // The system-wide settings the Tools-menu entry goes to.
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, systemFolder());
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, systemFolder());
-        setProfile(&m_profile);
-        setToolsMenuEntry(nullptr);
-    }
-    void TearDown() override
-    {
-        setProfile(nullptr);
-        setToolsMenuEntry(nullptr);
+        m_services.useProfile(m_profile);
     }
 
     QString systemFolder() const { return m_dir.filePath(QStringLiteral("system")); }
@@ -208,10 +203,11 @@ protected:
     }
 
     // The application's fields as start-up reads them from the profile.
-    static PreferencesFields fieldsFromProfile()
+    PreferencesFields fieldsFromProfile()
     {
-        return {profile().readString(ProfileEntry::ScriptFolder), profile().readString(ProfileEntry::ExeLocation),
-                profile().readInt(ProfileEntry::StartupOption)};
+        ProfileStore& store = m_services.profile();
+        return {store.readString(ProfileEntry::ScriptFolder), store.readString(ProfileEntry::ExeLocation),
+                store.readInt(ProfileEntry::StartupOption)};
     }
 
     // The profile's own entries, read from its file afresh.
@@ -225,6 +221,7 @@ protected:
 
     QTemporaryDir m_dir;
     ProfileStore m_profile{profileFile()};
+    AppServices m_services;
     ScriptedPrompts m_prompts;
     ScriptedDialog m_dialog;
 };

@@ -3,9 +3,9 @@
 // work, for the crash-recovery test to kill.
 //   typing_editor SCRIPT TEXT
 
-#include "kezeditorapp.h"
-#include "kezeditorview.h"
-#include "mainfrm.h"
+#include "app/kez_editor_app.h"
+#include "app/main_frame.h"
+#include "view/kez_editor_view.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -3,12 +3,12 @@
 // operations, or handing the faults over as they are found, must give the
 // reports of the run on the plain text.
 
-#include "check_stepping.h"
-#include "analysis.h"
-#include "checker.h"
-#include "document_editor.h"
-#include "report_texts.h"
-#include "text_buffer.h"
+#include "checker/analysis.h"
+#include "checker/checker.h"
+#include "checker/report_texts.h"
+#include "checker_ui/check_stepping.h"
+#include "textcore/document_editor.h"
+#include "textcore/text_buffer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // run over the same bytes in one string gives: faults, counts, the script
 // report and every line report, however the pieces cut the lines.
 
-#include "checker.h"
-#include "text_snapshot.h"
+#include "checker/checker.h"
+#include "textcore/text_snapshot.h"
 
 #include <gtest/gtest.h>
 

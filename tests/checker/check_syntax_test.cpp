@@ -2,9 +2,10 @@
 // Debug with scripted answers, the selection, scrolling and undo flags the
 // run uses, and the text left exactly as it was.
 
-#include "check_stepping.h"
-#include "checker.h"
-#include "text_buffer.h"
+#include "checker/checker.h"
+#include "checker_ui/check_stepping.h"
+#include "tests/textcore/forwarding_edit_operations.h"
+#include "textcore/text_buffer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,32 +22,19 @@ using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
 // A TextBuffer that records what the run does to it.
-class RecordingText final : public kez::EditOperations {
+class RecordingText final : public kez::test::ForwardingEditOperations {
 public:
-    explicit RecordingText(std::string text) : m_buffer(std::move(text)) {}
+    explicit RecordingText(std::string text) : ForwardingEditOperations(m_buffer), m_buffer(std::move(text)) {}
 
     kez::TextBuffer m_buffer;
     std::vector<bool> replaceUndoFlags;
     std::vector<Selection> scrolledAt;  // the selection at every scrollCaret
 
-    Selection getSel() const override { return m_buffer.getSel(); }
-    void setSel(int start, int end) override { m_buffer.setSel(start, end); }
-    void scrollCaret() override { scrolledAt.push_back(m_buffer.getSel()); }
+    void scrollCaret() override { scrolledAt.push_back(getSel()); }
     void replaceSel(std::string_view text, bool canUndo) override
     {
         replaceUndoFlags.push_back(canUndo);
-        m_buffer.replaceSel(text, canUndo);
-    }
-    void clearSel() override { m_buffer.clearSel(); }
-    int lineFromChar(int index) const override { return m_buffer.lineFromChar(index); }
-    int lineIndex(int line) const override { return m_buffer.lineIndex(line); }
-    int lineLength(int index) const override { return m_buffer.lineLength(index); }
-    int lineCount() const override { return m_buffer.lineCount(); }
-    int textLength() const override { return m_buffer.textLength(); }
-    std::string selectedText() const override { return m_buffer.selectedText(); }
-    bool findNext(std::string_view what, bool forward, bool matchCase) override
-    {
-        return m_buffer.findNext(what, forward, matchCase);
+        ForwardingEditOperations::replaceSel(text, canUndo);
     }
 };
 

@@ -5,9 +5,9 @@
 // To write the expected files anew, run with KEZ_UPDATE_GOLDEN=1 (the run
 // still fails, so that the new files are read with git diff first).
 
-#include "analysis.h"
-#include "kez_check.h"
-#include "text_snapshot.h"
+#include "checker/analysis.h"
+#include "cli/kez_check.h"
+#include "textcore/text_snapshot.h"
 
 #include <gtest/gtest.h>
 

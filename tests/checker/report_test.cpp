@@ -1,8 +1,9 @@
 // Check runs on whole scripts: the faults, in order, with their lines, and
 // the script and line reports byte for byte.
 
-#include "checker.h"
-#include "report_texts.h"
+#include "checker/checker.h"
+#include "checker/report_texts.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +46,6 @@ struct FaultCase {
 void PrintTo(const FaultCase& c, std::ostream* os)
 {
     *os << c.name;
-}
-
-
-std::string caseName(const ::testing::TestParamInfo<FaultCase>& info)
-{
-    return info.param.name;
 }
 
 class Faults : public ::testing::TestWithParam<FaultCase> {};
@@ -142,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, Faults, ::testing::Values(
     FaultCase{"NulAndHighBytes", std::string("(= \0\xff x)", 9),
               {{1, std::string("Undefined variable \0\xff in (=) function", 37)},
                {1, "Undefined variable x in (=) function"}}}
-), caseName);
+), kez::test::CaseName());
 
 // Category rules run, then the scan goes on from where they left the position.
 INSTANTIATE_TEST_SUITE_P(ScanGoesOnAfterRule, Faults, ::testing::Values(
@@ -164,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(ScanGoesOnAfterRule, Faults, ::testing::Values(
               {{1, "Missing space after (%) maths function"},
                {1, "Undefined variable d in (%) function"},
                {1, "Undefined variable foo in (%) function"}}}
-), caseName);
+), kez::test::CaseName());
 
 // Declarations and undef.
 INSTANTIATE_TEST_SUITE_P(Declarations, Faults, ::testing::Values(
@@ -216,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Declarations, Faults, ::testing::Values(
               {{5, "Undefined variable y in (=) function"}}},
     FaultCase{"UndefineTakesLowestTwin", script({"(int x)", "(int -y)", "(int y)", "(undef -y)", "(= x -y y --y)"}),
               {{5, "Undefined variable --y in (=) function"}}}
-), caseName);
+), kez::test::CaseName());
 
 // Call forms of categories 2-21.
 INSTANTIATE_TEST_SUITE_P(CallForms, Faults, ::testing::Values(
@@ -267,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(CallForms, Faults, ::testing::Values(
     FaultCase{"InputPlaceholder", "(getWord NIL 1 0 9)",
               {{1, "You cannot use the placeholder NIL as a (getWord) input function variable"}}},
     FaultCase{"InputVariables", script({"(int x)", "(getInt x 1 0 10)", "(getTime Now 1)"}), {}}
-), caseName);
+), kez::test::CaseName());
 
 // Whole reports, byte for byte.
 struct ReportCase {

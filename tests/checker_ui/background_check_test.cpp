@@ -3,13 +3,14 @@
 // edits until the next run; a run that comes too late is dropped; F8 and
 // Shift+F8 go round the faults; switched off, nothing runs.
 
-#include "analysis.h"
-#include "background_check.h"
-#include "command_ids.h"
-#include "document_editor.h"
-#include "fault_commands.h"
-#include "kezeditorview.h"
-#include "text_snapshot.h"
+#include "checker/analysis.h"
+#include "checker_ui/background_check.h"
+#include "checker_ui/fault_commands.h"
+#include "resources/command_ids.h"
+#include "textcore/document_editor.h"
+#include "textcore/text_snapshot.h"
+#include "view/kez_editor_view.h"
+#include "view/view_command_registry.h"
 
 #include <QHelpEvent>
 #include <QImage>
@@ -233,7 +234,9 @@ TEST_F(BackgroundCheckTest, ANewerEditSupersedesARunUnderWay)
 TEST_F(BackgroundCheckTest, F8AndShiftF8GoRoundTheFaults)
 {
     ASSERT_TRUE(waitChecked());
-    registerFaultCommands();
+    ViewCommandRegistry commands;
+    addFaultCommands(commands);
+    view.setCommandRegistry(&commands);
     const auto selected = [this] { return view.selectedText(); };
     const auto caretLine = [this] { return view.lineFromChar(view.caretPosition()); };
     view.setSel(0, 0);

@@ -3,8 +3,9 @@
 // while stepping, where the caret ends, and the text left as it was. Run on
 // each line source the editor has.
 
-#include "check_run.h"
-#include "line_sources.h"
+#include "tests/checker_ui/check_run.h"
+#include "tests/checker_ui/line_sources.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +196,7 @@ TEST_P(CheckCommand, EmptyTextAndTextEndingInALineBreak)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, CheckCommand, ::testing::ValuesIn(lineSources()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kez::test::CaseName());
 INSTANTIATE_TEST_SUITE_P(Sources, DebugSteps,
                          ::testing::Combine(::testing::ValuesIn(lineSources()), ::testing::ValuesIn(kDebugCases)),
                          [](const auto& info) {

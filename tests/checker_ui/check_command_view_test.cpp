@@ -2,10 +2,13 @@
 // its undo history are the same after a run, and the lines shown and the
 // caret at the end are scrolled into view.
 
-#include "check_command.h"
-#include "check_run.h"
-#include "command_ids.h"
-#include "kezeditorview.h"
+#include "checker_ui/check_command.h"
+#include "resources/command_ids.h"
+#include "tests/checker_ui/check_run.h"
+#include "tests/checker_ui/line_sources.h"
+#include "tests/support/case_name.h"
+#include "view/kez_editor_view.h"
+#include "view/view_command_registry.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -30,14 +33,7 @@ std::string longScript(int lines)
 
 class ViewCheck : public ::testing::Test {
 protected:
-    ViewCheck()
-    {
-        window.resize(640, 360);
-        view = new CKEZEditorView(&window);
-        view->setGeometry(window.rect());
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
+    ViewCheck() { EXPECT_TRUE(shown.exposed()); }
 
     // The line holding the selection start lies inside the visible text area.
     bool selectionInSight() const
@@ -45,8 +41,8 @@ protected:
         return view->viewport()->rect().contains(view->cursorRect(view->getSel().start));
     }
 
-    QWidget window;
-    CKEZEditorView* view;
+    ShownView shown;
+    CKEZEditorView* view = shown.view();
 };
 
 // A run, however it ends, leaves the bytes, the modified flag and the undo
@@ -111,7 +107,7 @@ TEST_P(TextAfterARun, BytesModifiedFlagAndHistoryUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, TextAfterARun, ::testing::ValuesIn(kRuns),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kez::test::CaseName());
 
 TEST_F(ViewCheck, SyntaxDebugShowsEachLineBehindItsDialog)
 {
@@ -177,7 +173,9 @@ TEST_F(ViewCheck, SyntaxCheckShowsItsReportOverTheStartOfTheScript)
 
 TEST_F(ViewCheck, TheViewTakesBothCommands)
 {
-    registerCheckCommands();
+    ViewCommandRegistry commands;
+    addCheckCommands(commands);
+    view->setCommandRegistry(&commands);
     view->setBytes("(foo)");
     for (const int id : {cmd::SyntaxCheck, cmd::SyntaxDebug}) {
         CommandState state;
@@ -197,7 +195,7 @@ TEST_F(ViewCheck, TheViewTakesBothCommands)
     EXPECT_EQ(dialogs.shown[1].title, QStringLiteral("Debug KEZ Script"));
     EXPECT_EQ(dialogs.shown[2].text, report);
     for (const ShownDialog& d : dialogs.shown)
-        EXPECT_EQ(d.parent, &window) << "the dialogs belong to the view's window";
+        EXPECT_EQ(d.parent, shown.window()) << "the dialogs belong to the view's window";
 }
 
 }  // namespace

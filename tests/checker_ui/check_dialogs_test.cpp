@@ -1,11 +1,14 @@
 // The two check dialogs as built from their templates: places and sizes,
 // texts, buttons and keys, the text box and the pictures.
 
-#include "check_dialogs.h"
-#include "report_edit.h"
-#include "dialog_units.h"
-#include "scripted_answers.h"
+#include "checker_ui/check_dialogs.h"
+#include "tests/checker_ui/scripted_answers.h"
+#include "tests/support/case_name.h"
+#include "view/dialog_units.h"
+#include "view/report_edit.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 using namespace kez;
 using kez::test::Press;
@@ -97,13 +102,41 @@ TEST_P(DialogLayout, BuiltFromItsTemplate)
         << "picture below the buttons";
 }
 
+// The picture's pixels as numbers of the classic 16-colour palette, one hex
+// digit a pixel, one line a row; '?' for a colour not in the palette.
+std::string paletteDigits(const QImage& image)
+{
+    static const QRgb palette[16] = {
+        qRgb(0x00, 0x00, 0x00), qRgb(0x80, 0x00, 0x00), qRgb(0x00, 0x80, 0x00), qRgb(0x80, 0x80, 0x00),
+        qRgb(0x00, 0x00, 0x80), qRgb(0x80, 0x00, 0x80), qRgb(0x00, 0x80, 0x80), qRgb(0xc0, 0xc0, 0xc0),
+        qRgb(0x80, 0x80, 0x80), qRgb(0xff, 0x00, 0x00), qRgb(0x00, 0xff, 0x00), qRgb(0xff, 0xff, 0x00),
+        qRgb(0x00, 0x00, 0xff), qRgb(0xff, 0x00, 0xff), qRgb(0x00, 0xff, 0xff), qRgb(0xff, 0xff, 0xff),
+    };
+    std::string digits;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb* found = std::find(std::begin(palette), std::end(palette), image.pixel(x, y));
+            digits += found == std::end(palette) ? '?' : "0123456789ABCDEF"[found - palette];
+        }
+        digits += '\n';
+    }
+    return digits;
+}
+
 TEST_P(DialogLayout, PictureIsA16Colour32By30Bitmap)
 {
-    const QImage image(QString::fromLatin1(GetParam().picture));
+    const QString path = QString::fromLatin1(GetParam().picture);
+    const QImage image(path);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(32, 30));
     EXPECT_EQ(image.format(), QImage::Format_Indexed8);  // how Qt holds a 4-bit palette picture
     EXPECT_LE(image.colorCount(), 16);
+
+    // Pixel for pixel the picture in golden/, where it can be read.
+    QFile golden(QStringLiteral(KEZ_CHECK_GOLDEN_DIR "/") + QFileInfo(path).completeBaseName() +
+                 QStringLiteral(".txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
+    EXPECT_EQ(paletteDigits(image), golden.readAll().toStdString());
 }
 
 TEST_P(DialogLayout, TextBoxShowsTheFieldAndGivesItBack)
@@ -182,7 +215,7 @@ TEST_P(DialogKeys, EndTheDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(CheckDialogs, DialogKeys, ::testing::ValuesIn(kKeys),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kez::test::CaseName());
 
 // Grabs both dialogs to PNG files for a look, when KEZ_GRAB_DIR names a folder.
 TEST(CheckDialogs, GrabForReview)
@@ -198,7 +231,7 @@ TEST(CheckDialogs, GrabForReview)
     for (CheckTextDialog* d : {static_cast<CheckTextDialog*>(&debug), static_cast<CheckTextDialog*>(&report)}) {
         d->show();
         QTest::qWait(20);
-        EXPECT_TRUE(d->grab().save(dir + QLatin1Char('/') + QString::number(d == &debug ? 155 : 156) + QStringLiteral(".png")));
+        EXPECT_TRUE(d->grab().save(dir + QLatin1Char('/') + QString::number(d == &debug ? dlg::DebugDialog : dlg::CheckReportDialog) + QStringLiteral(".png")));
     }
 }
 

@@ -1,10 +1,10 @@
 // F5 in the real editor: the accelerator reaches the active script view, and
 // the real, modal Check Report dialog comes up with the script report.
 
-#include "app_fixture.h"
-#include "check_dialogs.h"
-#include "dialog_runner.h"
-#include "report_edit.h"
+#include "checker_ui/check_dialogs.h"
+#include "tests/app/app_fixture.h"
+#include "view/dialog_runner.h"
+#include "view/report_edit.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -26,6 +26,18 @@ protected:
     {
         AppFixture::SetUp();
         setDialogRunner(nullptr);
+    }
+
+    // The active script view with the focus, in the main window made active
+    // so that keys reach it; null when either is missing.
+    CKEZEditorView* focusedView()
+    {
+        CKEZEditorView* view = frame().activeView();
+        if (!view)
+            return nullptr;
+        frame().activateWindow();
+        view->setFocus();
+        return QTest::qWaitForWindowActive(&frame()) ? view : nullptr;
     }
 };
 
@@ -68,11 +80,8 @@ TEST_F(CheckInMainWindow, F5ShowsTheReportOfTheActiveScript)
 {
     const QString path = script(QStringLiteral("faults.kez"), "(int n)\r\n(= n k)\r\n(foo)");
     ASSERT_EQ(start({path}), CKEZEditorApp::StartResult::Started);
-    CKEZEditorView* view = frame().activeView();
-    ASSERT_NE(view, nullptr);
-    frame().activateWindow();
-    view->setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    CKEZEditorView* view = focusedView();
+    ASSERT_NE(view, nullptr) << "no script view, or the main window never became active";
     view->setSel(9, 9);
     const std::string before = view->bytes();
 
@@ -102,11 +111,8 @@ TEST_F(CheckInMainWindow, GrabDebugStepForReview)
         text += "(= n " + QByteArray::number(i) + (i == 30 ? " k" : "") + ")\r\n";
     ASSERT_EQ(start({script(QStringLiteral("steps.kez"), text)}), CKEZEditorApp::StartResult::Started);
     frame().resize(900, 640);
-    CKEZEditorView* view = frame().activeView();
-    ASSERT_NE(view, nullptr);
-    frame().activateWindow();
-    view->setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    CKEZEditorView* view = focusedView();
+    ASSERT_NE(view, nullptr) << "no script view, or the main window never became active";
     view->setSel(view->lineIndex(30), view->lineIndex(30));
     prompts.answers = {UserPrompts::Answer::Yes};
 

@@ -3,9 +3,9 @@
 // with scripted answers, on any line source, and records what the user saw:
 // every dialog with the selection behind it, and each scroll of the caret.
 
-#include "check_command.h"
-#include "edit_operations.h"
-#include "scripted_answers.h"
+#include "checker_ui/check_command.h"
+#include "tests/checker_ui/scripted_answers.h"
+#include "tests/textcore/forwarding_edit_operations.h"
 
 #include <string>
 #include <vector>
@@ -14,36 +14,17 @@ namespace kez::test {
 
 // Passes every operation on to a line source, noting each scroll with the
 // selection it scrolled to.
-class WatchedOps final : public EditOperations {
+class WatchedOps final : public ForwardingEditOperations {
 public:
-    explicit WatchedOps(EditOperations& inner) : m_inner(inner) {}
+    using ForwardingEditOperations::ForwardingEditOperations;
 
     std::vector<Selection> scrolls;
 
-    Selection getSel() const override { return m_inner.getSel(); }
-    void setSel(int start, int end) override { m_inner.setSel(start, end); }
     void scrollCaret() override
     {
-        scrolls.push_back(m_inner.getSel());
-        m_inner.scrollCaret();
+        scrolls.push_back(getSel());
+        ForwardingEditOperations::scrollCaret();
     }
-    void replaceSel(std::string_view text, bool canUndo) override { m_inner.replaceSel(text, canUndo); }
-    void clearSel() override { m_inner.clearSel(); }
-    int lineFromChar(int index) const override { return m_inner.lineFromChar(index); }
-    int lineIndex(int line) const override { return m_inner.lineIndex(line); }
-    int lineLength(int index) const override { return m_inner.lineLength(index); }
-    int lineCount() const override { return m_inner.lineCount(); }
-    int textLength() const override { return m_inner.textLength(); }
-    std::string selectedText() const override { return m_inner.selectedText(); }
-    bool findNext(std::string_view what, bool forward, bool matchCase) override
-    {
-        return m_inner.findNext(what, forward, matchCase);
-    }
-    void beginCompoundEdit() override { m_inner.beginCompoundEdit(); }
-    void endCompoundEdit() override { m_inner.endCompoundEdit(); }
-
-private:
-    EditOperations& m_inner;
 };
 
 struct DebugStep {

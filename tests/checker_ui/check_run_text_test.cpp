@@ -2,8 +2,8 @@
 // text answers every question as a real CR LF at the end would; the view's
 // text is never touched, and its selection follows the run's only on flush.
 
-#include "check_run_text.h"
-#include "text_buffer.h"
+#include "checker_ui/check_run_text.h"
+#include "textcore/text_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The editor's answers to a check run: the start-line question and the two
 // dialogs, with their parent window and the ordinary cursor while they wait.
 
-#include "dialog_check_ui.h"
-#include "kezeditorview.h"
-#include "scripted_answers.h"
+#include "checker_ui/dialog_check_ui.h"
+#include "tests/checker_ui/scripted_answers.h"
+#include "view/kez_editor_view.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,11 +1,20 @@
-#include "line_sources.h"
+#include "tests/checker_ui/line_sources.h"
 
-#include "kezeditorview.h"
-#include "text_buffer.h"
+#include "textcore/text_buffer.h"
+#include "view/kez_editor_view.h"
 
 #include <QTest>
 
 namespace kez::test {
+
+ShownView::ShownView()
+{
+    m_window.resize(640, 360);
+    m_view = new CKEZEditorView(&m_window);
+    m_view->setGeometry(m_window.rect());
+    m_window.show();
+    m_exposed = QTest::qWaitForWindowExposed(&m_window);
+}
 
 namespace {
 
@@ -18,23 +27,13 @@ private:
     TextBuffer m_buffer;
 };
 
-// A script view in a shown window, so that scrolling is real.
 class ViewSource final : public LineSource {
 public:
-    ViewSource()
-    {
-        m_window.resize(640, 360);
-        m_view = new CKEZEditorView(&m_window);
-        m_view->setGeometry(m_window.rect());
-        m_window.show();
-        (void)QTest::qWaitForWindowExposed(&m_window);
-    }
-    EditOperations& ops() override { return *m_view; }
-    void load(const std::string& bytes) override { m_view->setBytes(bytes); }
+    EditOperations& ops() override { return *m_shown.view(); }
+    void load(const std::string& bytes) override { m_shown.view()->setBytes(bytes); }
 
 private:
-    QWidget m_window;
-    CKEZEditorView* m_view;
+    ShownView m_shown;
 };
 
 }  // namespace

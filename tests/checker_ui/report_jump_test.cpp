@@ -3,11 +3,12 @@
 // anywhere else it does what it does in any text box. The report dialog can
 // be made larger than its template, never smaller.
 
-#include "check_command.h"
-#include "check_dialogs.h"
-#include "kezeditorview.h"
-#include "report_edit.h"
-#include "scripted_answers.h"
+#include "checker_ui/check_command.h"
+#include "checker_ui/check_dialogs.h"
+#include "tests/checker_ui/line_sources.h"
+#include "tests/checker_ui/scripted_answers.h"
+#include "view/kez_editor_view.h"
+#include "view/report_edit.h"
 
 #include <QTest>
 #include <QTextBlock>
@@ -38,14 +39,7 @@ void doubleClickReportLine(CheckTextDialog& d, int line)
 
 class ReportJump : public ::testing::Test {
 protected:
-    ReportJump()
-    {
-        window.resize(640, 360);
-        view = new CKEZEditorView(&window);
-        view->setGeometry(window.rect());
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
+    ReportJump() { EXPECT_TRUE(shown.exposed()); }
 
     // The zero-based line's selection without its line break.
     Selection lineSelection(int line) const
@@ -54,8 +48,8 @@ protected:
         return {start, start + view->lineLength(start)};
     }
 
-    QWidget window;
-    CKEZEditorView* view;
+    ShownView shown;
+    CKEZEditorView* view = shown.view();
 };
 
 TEST_F(ReportJump, ADoubleClickOnAFaultsLineSelectsItsScriptLine)

@@ -3,10 +3,10 @@
 // dialogs are shown without a modal loop, looked at, and answered with a key
 // press or a button click as a user would.
 
-#include "check_dialogs.h"
-#include "dialog_runner.h"
-#include "report_edit.h"
-#include "user_prompts.h"
+#include "checker_ui/check_dialogs.h"
+#include "view/dialog_runner.h"
+#include "view/report_edit.h"
+#include "view/user_prompts.h"
 
 #include <QPushButton>
 #include <QTest>

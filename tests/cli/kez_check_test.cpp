@@ -1,8 +1,8 @@
 // kez-check: output formats, exit statuses and messages on small files.
 
-#include "checker.h"
-#include "kez_check.h"
-#include "read_back.h"
+#include "checker/checker.h"
+#include "cli/kez_check.h"
+#include "tests/cli/read_back.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

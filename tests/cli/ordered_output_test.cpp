@@ -2,8 +2,8 @@
 // threads run, and a file that would go beyond what may wait in memory
 // waits for its turn.
 
-#include "ordered_output.h"
-#include "read_back.h"
+#include "cli/ordered_output.h"
+#include "tests/cli/read_back.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // among a function's templates, blocks over several lines, and no hint
 // outside calls.
 
-#include "call_form.h"
+#include "language/call_form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Completion: what the list holds for a prefix, how it narrows, the
 // declared names that hold at a line, and the templates' tab stops.
 
-#include "analysis.h"
-#include "completion.h"
-#include "template_forms.h"
+#include "checker/analysis.h"
+#include "language/completion.h"
+#include "language/template_forms.h"
 
 #include <gtest/gtest.h>
 

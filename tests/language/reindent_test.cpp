@@ -1,7 +1,7 @@
 // Re-indent: a table of small scripts against golden files, idempotence,
 // and line ranges.
 
-#include "reindent.h"
+#include "language/reindent.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // characters outside ASCII and outside the code page, and the line index
 // kept right through edits.
 
-#include "document.h"
+#include "lsp/document.h"
 
 #include <gtest/gtest.h>
 

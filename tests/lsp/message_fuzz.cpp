@@ -3,7 +3,7 @@
 // initialised server. Nothing may crash or hang, and everything the server
 // writes must be a framed JSON-RPC message.
 
-#include "connection.h"
+#include "lsp/connection.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Framing: whole messages however the bytes are split, and the stretches
 // that cannot be read reported and passed over.
 
-#include "connection.h"
-#include "message_reader.h"
+#include "lsp/connection.h"
+#include "lsp/message_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The server through its message layer: framed bytes in, framed messages
 // out, as a client sees it.
 
-#include "connection.h"
+#include "lsp/connection.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

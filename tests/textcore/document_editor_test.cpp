@@ -2,9 +2,9 @@
 // operations, and its own duties: the CR LF rule of the selection, the
 // undo steps of typing, find.
 
-#include "document_editor.h"
-#include "edit_model.h"
-#include "text_buffer.h"
+#include "tests/textcore/edit_model.h"
+#include "textcore/document_editor.h"
+#include "textcore/text_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -69,28 +69,7 @@ TEST(DocumentEditorSelection, ASelectionKeepsItsDirection)
 
 TEST(DocumentEditorSelection, ACaretLeftInsideANewLineBreakMovesToItsStart)
 {
-    struct Case {
-        const char* text;
-        int selStart, selEnd;
-        const char* insert;
-        int caret;
-        int lines;
-    } cases[] = {
-        {"a\rX\nb", 2, 3, "", 1, 2},      // deleting what stood between them
-        {"a|\nb", 1, 2, "\r", 1, 2},      // inserting CR before a lone LF
-        {"a\r|b", 2, 3, "\n", 3, 2},      // inserting LF after a lone CR
-        {"a\rX\r\nb", 2, 3, "", 2, 2},    // CR CR LF: one lone CR, one pair
-    };
-    for (const Case& c : cases) {
-        DocumentEditor editor;
-        editor.setBytes(std::string_view(c.text));
-        editor.setSel(c.selStart, c.selEnd);
-        editor.replaceSel(c.insert, true);
-        EXPECT_EQ(editor.getSel(), (Selection{c.caret, c.caret})) << ::testing::PrintToString(std::string(c.text));
-        EXPECT_EQ(editor.lineCount(), c.lines) << c.text;
-        editor.undo();
-        EXPECT_EQ(editor.bytes(), c.text) << c.text;
-    }
+    kez::testing::loneCrAndLfThatMeetBecomeALineBreak<DocumentEditor>([](DocumentEditor& e) { e.undo(); });
 }
 
 TEST(DocumentEditorFind, FindNextMatchesTheReferenceSearch)

@@ -4,7 +4,7 @@
 // break up under edits), the CR LF rule of positions, and the comparison of
 // an implementation with TextBuffer, the reference model.
 
-#include "text_buffer.h"
+#include "textcore/text_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +131,45 @@ void selectionFollowsTheLineBreakRule(Ops& ops)
         ops.replaceSel("X", true);
         const std::string bytes = ops.bytes();
         EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), std::count(bytes.begin(), bytes.end(), '\n')) << bytes;
+    }
+}
+
+// A lone CR and a lone LF that one edit brings together become a line break
+// of a fresh Ops: the bytes and lines are the reference's, a caret left
+// between the two moves to the break's start, and one undo(ops) gives the
+// old bytes back.
+template <class Ops, class Undo>
+void loneCrAndLfThatMeetBecomeALineBreak(const Undo& undo)
+{
+    const struct {
+        const char* text;
+        int selStart, selEnd;
+        const char* insert;
+        int caret;
+        int lines;
+    } cases[] = {
+        {"a\rX\nb", 2, 3, "", 1, 2},    // deleting what stood between them
+        {"a|\nb", 1, 2, "\r", 1, 2},    // inserting CR before a lone LF
+        {"a\r|b", 2, 3, "\n", 3, 2},    // inserting LF after a lone CR
+        {"a\rXY\nb", 2, 4, "", 1, 2},
+        {"a\rX\r\nb", 2, 3, "", 2, 2},  // CR CR LF: one lone CR, one pair
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+        Ops ops;
+        ops.setBytes(std::string_view(c.text));
+        TextBuffer reference(c.text);
+        ops.setSel(c.selStart, c.selEnd);
+        reference.setSel(c.selStart, c.selEnd);
+        ops.replaceSel(c.insert, true);
+        reference.replaceSel(c.insert, true);
+        EXPECT_EQ(ops.bytes(), reference.text());
+        EXPECT_EQ(ops.lineCount(), reference.lineCount());
+        EXPECT_EQ(ops.lineCount(), c.lines);
+        EXPECT_EQ(ops.getSel(), (Selection{c.caret, c.caret}));
+        // One undo step takes the edit and the join back.
+        undo(ops);
+        EXPECT_EQ(ops.bytes(), c.text);
     }
 }
 

@@ -1,6 +1,7 @@
 // TextBuffer: positions are bytes, only CR LF separates lines.
 
-#include "text_buffer.h"
+#include "tests/support/case_name.h"
+#include "textcore/text_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(TextBuffer, Lines, ::testing::Values(
     LineCase{"CrCrLf", "a\r\r\nb", {0, 4}},
     LineCase{"LfCr", "a\n\rb", {0}},
     LineCase{"NulBytes", std::string("a\0\r\n\0", 5), {0, 4}}
-), [](const auto& info) { return info.param.name; });
+), kez::test::CaseName());
 
 TEST(TextBuffer, SelectionRules)
 {

@@ -2,9 +2,10 @@
 // modified flag, the temporary change, change notifications, Replace All,
 // and loading that fails without changing anything.
 
-#include "edit_model.h"
-#include "text_buffer.h"
-#include "text_document.h"
+#include "tests/support/case_name.h"
+#include "tests/textcore/edit_model.h"
+#include "textcore/text_buffer.h"
+#include "textcore/text_document.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(TextDocument, UndoSteps, ::testing::Values(
     StepCase{"TypingInACompoundIsPartOfIt", "x", {op("begin"), type(1, "a"), type(2, "b"), op("close")}, {"x"}},
     StepCase{"RedoneStepsUndoAgain", "x", {type(1, "a"), op("end"), type(2, "b"), op("undo"), op("redo")},
              {"xa", "x"}}
-), [](const auto& info) { return info.param.name; });
+), kez::test::CaseName());
 
 TEST(TextDocumentHistory, UndoHandsBackTheSelectionBeforeTheStep)
 {

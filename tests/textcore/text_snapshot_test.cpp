@@ -2,9 +2,9 @@
 // edits, line queries, chunk reading, search, and snapshots that stay as
 // they were while the text goes on changing, read from another thread.
 
-#include "edit_model.h"
-#include "text_buffer.h"
-#include "text_snapshot.h"
+#include "tests/textcore/edit_model.h"
+#include "textcore/text_buffer.h"
+#include "textcore/text_snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // Test doubles for the search commands: prompts that count beeps, and
 // dialogs that answer from a script of steps.
 
-#include "find_replace.h"
-#include "user_prompts.h"
+#include "view/find_replace.h"
+#include "view/user_prompts.h"
 
 #include <deque>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // A shown script view and the events a user's mouse and drags would send it.
 
-#include "kezeditorview.h"
+#include "view/kez_editor_view.h"
 
 #include <QApplication>
 #include <QDropEvent>

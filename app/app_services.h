@@ -1,0 +1,44 @@
+#pragma once
+// AppServices: what the editor's parts reach outside themselves for, made
+// once by the application object and handed down to its frames, documents
+// and dialogs. Each service starts as the real one; a test makes its own
+// AppServices and points the services it answers itself at its fakes, so
+// that nothing a test installs outlives it or reaches another test.
+
+#include "app/help_files.h"
+
+#include <memory>
+
+namespace kez {
+
+class ProfileStore;
+class ToolsMenuEntry;
+
+class AppServices {
+public:
+    AppServices();
+    ~AppServices();
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+    // The per-user profile: the user's own, opened when first used, unless
+    // useProfile gave another (not owned).
+    ProfileStore& profile();
+    void useProfile(ProfileStore& store) { m_profile = &store; }
+
+    // The sequencer's Tools-menu entry the Preferences write: the
+    // system-wide one unless useToolsMenuEntry gave another (not owned).
+    ToolsMenuEntry& toolsMenuEntry();
+    void useToolsMenuEntry(ToolsMenuEntry& entry) { m_toolsMenuEntry = &entry; }
+
+    // Shows a help file found; empty: the desktop's viewer.
+    HelpViewer helpViewer;
+
+private:
+    ProfileStore* m_profile = nullptr;
+    ToolsMenuEntry* m_toolsMenuEntry = nullptr;
+    std::unique_ptr<ProfileStore> m_userProfile;
+    std::unique_ptr<ToolsMenuEntry> m_systemToolsMenuEntry;
+};
+
+}  // namespace kez

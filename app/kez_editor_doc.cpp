@@ -1,0 +1,409 @@
+#include "app/kez_editor_doc.h"
+
+#include "app/app_services.h"
+#include "app/profile_store.h"
+#include "app/script_file_writer.h"
+#include "app/script_prefetch.h"
+#include "app/sentence.h"
+#include "app/user_folders.h"
+#include "resources/command_ids.h"
+#include "textcore/line_ends.h"
+#include "view/kez_editor_view.h"
+#include "view/user_prompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+const QString kScriptFilter = QStringLiteral("KEZ Scripts (*.kez)");
+const QString kScriptSuffix = QStringLiteral("kez");
+
+// Where an in-place save keeps the old bytes until the new ones are written.
+std::string backupFolder()
+{
+    const QString folder = kez::userCacheFolder();
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    return QFile::encodeName(folder).toStdString();
+}
+
+void reportFileError(const QString& format, const QString& path, const QString& reason)
+{
+    kez::prompts().messageBox(format.arg(QDir::toNativeSeparators(path), reason), kez::UserPrompts::Buttons::Ok,
+                              kez::UserPrompts::Icon::Error);
+}
+
+// When the memory for a file cannot be had.
+const char* const kTooLargeToOpen = "The file is too large to open.";
+
+// The Save dialog until it gives a file. A name holding a wildcard (the
+// dialog starts with "*.kez") is a pattern for the list of files, not a file
+// to write: the dialog shows again in that folder with that pattern. A name
+// typed without an extension gets ".kez", whatever the dialog answered.
+QString askSaveFileName(kez::UserPrompts::FileDialog dialog)
+{
+    for (;;) {
+        QString path = kez::prompts().saveFileName(dialog);
+        if (path.isEmpty())
+            return {};
+        const QFileInfo chosen(path);
+        if (!chosen.fileName().contains(u'*') && !chosen.fileName().contains(u'?')) {
+            if (chosen.suffix().isEmpty())
+                path += QStringLiteral(".kez");
+            return path;
+        }
+        dialog.initialName = path;
+    }
+}
+
+// The dialog's file title: the name without folder and extension.
+QString fileTitle(const QString& path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+// Reads the whole file at path into bytes; the reason when it cannot.
+std::optional<QString> readScriptBytes(const QString& path, std::string& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return kez::asSentence(file.errorString());
+    // Positions are signed 32-bit, so that is the largest script.
+    if (file.size() > std::numeric_limits<int>::max() / 2)
+        return QStringLiteral("The file is too large for the editor.");
+    // The memory for the whole file is reserved before anything is read, so
+    // that a file too large for it changes nothing.
+    try {
+        bytes.resize(static_cast<std::size_t>(file.size()));
+    } catch (const std::bad_alloc&) {
+        return QString::fromLatin1(kTooLargeToOpen);
+    }
+    const qint64 got = file.read(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (got < 0 || file.error() != QFileDevice::NoError)
+        return kez::asSentence(file.errorString());
+    // The file may have shrunk since its size was taken, or grown.
+    bytes.resize(static_cast<std::size_t>(got));
+    if (!file.atEnd()) {
+        const QByteArray rest = file.readAll();
+        try {
+            bytes.append(rest.constData(), static_cast<std::size_t>(rest.size()));
+        } catch (const std::bad_alloc&) {
+            return QString::fromLatin1(kTooLargeToOpen);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+CKEZEditorDoc::CKEZEditorDoc(kez::AppServices& services, QObject* parent)
+    : QObject(parent), m_services(services)
+{
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CKEZEditorDoc::checkDisk);
+    // A file replaced or removed drops out of the watch; its folder tells
+    // when it comes back.
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CKEZEditorDoc::checkDisk);
+}
+
+CKEZEditorDoc::~CKEZEditorDoc()
+{
+    if (m_pView && m_pView->m_pDocument == this)
+        m_pView->m_pDocument = nullptr;
+}
+
+void CKEZEditorDoc::attachView(CKEZEditorView* view)
+{
+    m_pView = view;
+    if (!view)
+        return;
+    view->m_pDocument = this;
+    connect(view, &kez::EditControl::modificationChanged, this, &CKEZEditorDoc::modifiedChanged);
+}
+
+// -------------------------------------------------------------- file state
+
+void CKEZEditorDoc::SetPathName(const QString& path, bool addToRecent)
+{
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    emit pathNameChanged(m_strPathName);
+    SetTitle(fileTitle(m_strPathName));
+    if (addToRecent)
+        emit recentFileUsed(m_strPathName);
+}
+
+void CKEZEditorDoc::SetTitle(const QString& title)
+{
+    if (title == m_strTitle)
+        return;
+    m_strTitle = title;
+    emit titleChanged(m_strTitle);
+}
+
+bool CKEZEditorDoc::IsModified() const
+{
+    return m_pView && m_pView->isModified();
+}
+
+void CKEZEditorDoc::SetModifiedFlag(bool modified)
+{
+    if (m_pView)
+        m_pView->setModified(modified);
+}
+
+// --------------------------------------------------------------- new, open
+
+bool CKEZEditorDoc::onNewDocument()
+{
+    if (!m_pView)
+        return false;
+    m_pView->clearText();
+    m_strPathName.clear();
+    m_bNewFile = true;
+    return true;
+}
+
+bool CKEZEditorDoc::onOpenDocument(const QString& path)
+{
+    if (!m_pView)
+        return false;
+    // A pipe or a device would block the editor, or never end.
+    if (const QFileInfo info(path); info.exists() && !info.isFile() && !info.isDir()) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QStringLiteral("It is not a file."));
+        return false;
+    }
+    // The file as it was before reading it: a change made while it is read
+    // counts as a change from elsewhere when the script is saved.
+    noteDiskState(path);
+    const auto opened = [&](bool bareLineFeeds) {
+        SetPathName(path, true);
+        watchFile();
+        if (bareLineFeeds)
+            emit bareLineFeedsFound();
+        return true;
+    };
+    // The script named at start-up may have been read while the windows
+    // were being built; it is used when the file is still as it was read.
+    if (const std::optional<kez::PrefetchedScript> read = kez::takePrefetchedScript(path, m_diskSize, m_diskTime)) {
+        if (m_pView->setText(read->text))
+            return opened(read->bareLineFeeds);
+    }
+    std::string bytes;
+    if (const auto reason = readScriptBytes(path, bytes)) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, *reason);
+        return false;
+    }
+    const bool bareLineFeeds = kez::hasBareLineFeeds(bytes);
+    if (!m_pView->setBytes(std::move(bytes))) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QString::fromLatin1(kTooLargeToOpen));
+        return false;
+    }
+    return opened(bareLineFeeds);
+}
+
+// -------------------------------------------------------------------- save
+
+bool CKEZEditorDoc::onSaveDocument(const QString& path)
+{
+    if (!m_pView || !mayReplaceOnDisk(path))
+        return false;
+    const std::string bytes = m_pView->bytes();
+    const kez::ScriptWriteResult written =
+        kez::writeScriptFile(QFile::encodeName(path).toStdString(), bytes, backupFolder());
+    if (!written.ok) {
+        reportFileError(QStringLiteral("Cannot save %1.\n\n%2"), path, QString::fromLocal8Bit(written.reason));
+        return false;
+    }
+    noteDiskState(path);
+    watchFile();
+    m_pView->setModified(false);
+    return true;
+}
+
+void CKEZEditorDoc::noteDiskState(const QString& path)
+{
+    const QFileInfo info(path);
+    m_diskPath = info.absoluteFilePath();
+    m_diskTime = info.lastModified();
+    m_diskSize = info.exists() ? info.size() : -1;
+    m_toldSize = -2;
+}
+
+void CKEZEditorDoc::watchFile()
+{
+    const QStringList watched = m_watcher.files() + m_watcher.directories();
+    if (!watched.isEmpty())
+        m_watcher.removePaths(watched);
+    if (m_diskPath.isEmpty())
+        return;
+    if (QFileInfo::exists(m_diskPath))
+        m_watcher.addPath(m_diskPath);
+    m_watcher.addPath(QFileInfo(m_diskPath).absolutePath());
+}
+
+bool& CKEZEditorDoc::watchFilesSwitch()
+{
+    static bool on = true;
+    return on;
+}
+
+void CKEZEditorDoc::checkDisk()
+{
+    if (!watchFilesSwitch() || m_diskPath.isEmpty() || m_diskPath != QFileInfo(m_strPathName).absoluteFilePath())
+        return;
+    const QFileInfo now(m_diskPath);
+    const bool exists = now.exists();
+    if (exists && !m_watcher.files().contains(m_diskPath))
+        m_watcher.addPath(m_diskPath);
+    const QDateTime time = exists ? now.lastModified() : QDateTime();
+    const qint64 size = exists ? now.size() : -1;
+    // As it was read or saved here (our own save), or as last told.
+    if ((time == m_diskTime && size == m_diskSize) || (time == m_toldTime && size == m_toldSize))
+        return;
+    m_toldTime = time;
+    m_toldSize = size;
+    emit diskFileChanged(exists);
+}
+
+bool CKEZEditorDoc::reloadFromDisk()
+{
+    if (!m_pView || m_strPathName.isEmpty())
+        return false;
+    noteDiskState(m_strPathName);
+    std::string bytes;
+    if (const auto reason = readScriptBytes(m_strPathName, bytes)) {
+        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName, *reason);
+        return false;
+    }
+    m_pView->setSel(0, -1);
+    m_pView->replaceSel(bytes, true);
+    m_pView->setSel(0, 0);
+    m_pView->setModified(false);
+    watchFile();
+    return true;
+}
+
+void CKEZEditorDoc::keepOwnText()
+{
+    if (!m_diskPath.isEmpty() && !QFileInfo::exists(m_diskPath))
+        SetModifiedFlag(true);
+}
+
+void CKEZEditorDoc::convertLineEnds()
+{
+    if (!m_pView)
+        return;
+    const std::string bytes = m_pView->bytes();
+    if (!kez::hasBareLineFeeds(bytes))
+        return;
+    const std::string converted = kez::withCrLfLineEnds(bytes);
+    m_pView->setSel(0, -1);
+    m_pView->replaceSel(converted, true);
+    m_pView->setSel(0, 0);
+}
+
+bool CKEZEditorDoc::mayReplaceOnDisk(const QString& path) const
+{
+    const QFileInfo now(path);
+    if (now.absoluteFilePath() != m_diskPath || !now.exists()
+        || (now.lastModified() == m_diskTime && now.size() == m_diskSize))
+        return true;
+    return kez::prompts().messageBox(QStringLiteral("%1 has been changed since it was opened or saved here.\n\n"
+                                                    "Save over it?")
+                                         .arg(QDir::toNativeSeparators(path)),
+                                     kez::UserPrompts::Buttons::YesNo, kez::UserPrompts::Icon::Warning)
+           == kez::UserPrompts::Answer::Yes;
+}
+
+QString CKEZEditorDoc::scriptDialogInitialName() const
+{
+    return m_services.profile().readString(kez::ProfileEntry::ScriptFolder) + QStringLiteral("*.kez");
+}
+
+QString CKEZEditorDoc::runScriptSaveDialog() const
+{
+    kez::UserPrompts::FileDialog dialog;
+    dialog.initialName = scriptDialogInitialName();
+    dialog.filter = kScriptFilter;
+    dialog.defaultSuffix = kScriptSuffix;
+    return askSaveFileName(dialog);
+}
+
+void CKEZEditorDoc::OnFileSaveAs()
+{
+    const QString path = runScriptSaveDialog();
+    if (path.isEmpty())
+        return;
+    onSaveDocument(path);
+    SetPathName(path, true);
+    SetTitle(fileTitle(path));
+}
+
+void CKEZEditorDoc::OnFileSave()
+{
+    if (m_bNewFile) {
+        const QString path = runScriptSaveDialog();
+        if (path.isEmpty())
+            return;
+        m_bNewFile = false;
+        onSaveDocument(path);
+        SetPathName(path, true);
+        SetTitle(fileTitle(path));
+        return;
+    }
+    onSaveDocument(m_strPathName);
+}
+
+bool CKEZEditorDoc::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    const auto answer = kez::prompts().messageBox(QStringLiteral("Save changes to %1?").arg(m_strTitle),
+                                                  kez::UserPrompts::Buttons::YesNoCancel,
+                                                  kez::UserPrompts::Icon::Warning);
+    if (answer == kez::UserPrompts::Answer::No)
+        return true;
+    if (answer != kez::UserPrompts::Answer::Yes)
+        return false;
+    QString path = m_strPathName;
+    if (path.isEmpty()) {
+        // The framework's own Save As: proposes the title with the extension.
+        kez::UserPrompts::FileDialog dialog;
+        dialog.initialName = m_strTitle + QStringLiteral(".kez");
+        dialog.filter = kScriptFilter;
+        dialog.defaultSuffix = kScriptSuffix;
+        path = askSaveFileName(dialog);
+        if (path.isEmpty())
+            return false;
+    }
+    if (!onSaveDocument(path))
+        return false;
+    if (path != m_strPathName)
+        SetPathName(path, true);
+    return true;
+}
+
+// ---------------------------------------------------------------- commands
+
+bool CKEZEditorDoc::onCommand(int id)
+{
+    switch (id) {
+    case kez::cmd::Save: OnFileSave(); return true;
+    case kez::cmd::SaveAs: OnFileSaveAs(); return true;
+    default: return false;
+    }
+}
+
+bool CKEZEditorDoc::onUpdateCommand(int id, kez::CommandState& state)
+{
+    switch (id) {
+    case kez::cmd::Save: state.enabled = IsModified(); return true;
+    case kez::cmd::SaveAs: state.enabled = true; return true;
+    default: return false;
+    }
+}

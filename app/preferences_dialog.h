@@ -1,0 +1,117 @@
+#pragma once
+// CPreferencesDlg (dialog 151, "KEZ Editor Preferences"): the default script
+// folder, the location of the editor's own program file (for the sequencer's
+// Tools menu) and the start-up option. Both edits are read-only: the folder
+// and the program location change only through their Browse buttons.
+//
+// The three fields are exchanged with the controls by UpdateData: towards the
+// controls when the dialog opens (DoModal), back into the fields on OK.
+//
+// RunPreferencesCommand is the application's Preferences command (32970): it
+// shows the dialog for the application's three fields and, on OK, stores
+// them in the profile and enters the editor in the sequencer's Tools menu.
+
+#include "view/dialog_template.h"
+
+#include <QString>
+
+#include <vector>
+
+class QButtonGroup;
+class QLineEdit;
+
+namespace kez {
+
+class AppServices;
+
+// Ids of the dialog's controls.
+namespace preferences_control {
+inline constexpr int Ok = 1;
+inline constexpr int Cancel = 2;
+inline constexpr int ScriptFolder = 1010;     // read-only edit
+inline constexpr int BrowseFolder = 1011;
+inline constexpr int ExeLocation = 1012;      // read-only edit
+inline constexpr int BrowseExe = 1013;
+inline constexpr int StartNew = 1038;         // start-up option 0
+inline constexpr int StartLastFile = 1039;    // start-up option 1
+inline constexpr int StartOpenDialog = 1040;  // start-up option 2
+inline constexpr int ModifiedMarker = 1042;   // check box
+inline constexpr int ScriptFont = 1043;       // read-only edit: family and size
+inline constexpr int ChooseFont = 1044;
+inline constexpr int EditorOptions = 1045;    // "Options...": the Editor Options (editor_options.h)
+inline constexpr int None = DialogControl::NoId;  // group boxes
+}  // namespace preferences_control
+
+// The file name the Browse button accepts as the editor's program file: the
+// name the program is installed under. The comparison is exact, letter case
+// included.
+inline const char* const kProgramFileName = "kez-editor";
+
+// The three Preferences settings of the application object.
+struct PreferencesFields {
+    QString m_strScriptFolder;
+    QString m_strExeLocation;
+    int m_nStartupOption = 0;
+    bool m_bModifiedMarker = true;
+    // The script views' font (not written to the profile when empty).
+    QString m_strFontFamily;
+    int m_nFontSize = 0;
+    // The Editor Options switches, in the order of their table.
+    std::vector<bool> m_editorSwitches{};
+};
+
+// The Preferences command. On OK copies the dialog's fields into appFields,
+// writes "Script Folder", "Exe Location" and "Startup Option" to the services'
+// profile (all three, every time, in that order) and, when a program location
+// is set, their Tools-menu entry (a failure there is silent). On
+// Cancel changes nothing. The dialog is owned by parent (the active window
+// when null) and runs through kez::dialogRunner(), so tests can answer it.
+void RunPreferencesCommand(AppServices& services, PreferencesFields& appFields, QWidget* parent = nullptr);
+
+}  // namespace kez
+
+class CPreferencesDlg : public kez::TemplateDialog {
+    Q_OBJECT
+
+public:
+    explicit CPreferencesDlg(QWidget* parent = nullptr);
+
+    // The fields, exchanged with edit 1010, edit 1012 and the radio group
+    // from 1038 (the index of the selected button; -1 when none is).
+    QString m_strScriptFolder;
+    QString m_strExeLocation;
+    int m_nStartupOption = 0;
+    // Check box 1042: "*" after the name of a modified script in its window's title.
+    bool m_bModifiedMarker = true;
+    // The script font, shown in edit 1041 as "Family, N pt".
+    QString m_strFontFamily;
+    int m_nFontSize = 0;
+    // The Editor Options (button 1045), in the order of their table.
+    std::vector<bool> m_editorSwitches{};
+
+    // Fields to controls (false) or controls to fields (true).
+    void UpdateData(bool saveAndValidate);
+    // Shows the fields in the controls and runs the dialog modally through
+    // kez::dialogRunner(). Returns QDialog::Accepted for OK.
+    int DoModal();
+
+    // OK: takes the controls' values into the fields, then closes.
+    void accept() override;
+
+    // Command handlers, in the order of the dialog's message map.
+    void OnBrowseExe();
+    void OnBrowseFolder();
+    void OnStartOpenDialog();
+    void OnStartNew();
+    void OnStartLastFile();
+    void OnChooseFont();
+    void OnEditorOptions();
+
+protected:
+    virtual void DoDataExchange(bool saveAndValidate);
+
+private:
+    QLineEdit* edit(int id) const;
+
+    QButtonGroup* m_startupGroup = nullptr;
+};
