@@ -27,15 +27,17 @@ bool isMinusForm(long long index)
     return index >= kFixedReservedCount && (index - kFixedReservedCount) % 2 == 1;
 }
 
+// Never destroyed, as the fixed vocabulary below: a check on a thread that
+// still runs while the process ends keeps its words.
 const WordTrie& functionTrie()
 {
-    static const WordTrie trie = [] {
-        WordTrie t;
+    static const WordTrie* const trie = [] {
+        auto* t = new WordTrie;
         for (int i = 0; i < kFunctionCount; ++i)
-            t.insert(kFunctionNames[static_cast<std::size_t>(i)], i);
+            t->insert(kFunctionNames[static_cast<std::size_t>(i)], i);
         return t;
     }();
-    return trie;
+    return *trie;
 }
 
 }  // namespace
@@ -45,8 +47,8 @@ const WordTrie& functionTrie()
 // over many short files would pay for every file.
 const Vocabulary& Vocabulary::fixedWords()
 {
-    static const Vocabulary fixed{FixedWords{}};
-    return fixed;
+    static const Vocabulary* const fixed = new Vocabulary(FixedWords{});
+    return *fixed;
 }
 
 Vocabulary::Vocabulary() : Vocabulary(fixedWords()) {}
