@@ -15,7 +15,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
     icon->setPixmap(kez::programIcon().pixmap(32, 32));
-    auto* version = new QLabel(QStringLiteral("KEZ Editor Version 1.0"), this);
+    auto* version = new QLabel(QStringLiteral("KEZ Editor Version " KEZ_VERSION), this);
     version->setObjectName(QStringLiteral("version"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);

@@ -1,6 +1,6 @@
 #pragma once
-// CAboutDlg: the About box (dialog 100): the program icon, "KEZ Editor
-// Version 1.0" and OK.
+// CAboutDlg: the About box: the program icon, "KEZ Editor Version" with the
+// project's version (KEZ_VERSION, from the build), and OK.
 
 #include <QDialog>
 

@@ -19,7 +19,7 @@
 
 using namespace kez;
 
-int CChildFrame::s_nWindowState = CChildFrame::kShowMaximized;
+int CChildFrame::s_nWindowState = show_mode::Maximized;
 bool CChildFrame::s_bModifiedMarker = true;
 
 void CChildFrame::updateTitle()
@@ -121,7 +121,7 @@ CChildFrame::CChildFrame(kez::AppServices& services, QWidget* parent)
     // Only the two states the program writes are taken; anything else in the
     // profile (0 would hide the window) leaves the current one.
     const int stored = m_services.profile().readInt(ProfileEntry::WindowState, s_nWindowState);
-    if (stored == kShowNormal || stored == kShowMaximized)
+    if (stored == show_mode::Normal || stored == show_mode::Maximized)
         s_nWindowState = stored;
     // The window menu binds Ctrl+F4 in every script window, which leaves the
     // key ambiguous, and so dead, once two are open: the main frame binds it
@@ -147,9 +147,9 @@ void CChildFrame::ActivateFrame(int nCmdShow)
     if (nCmdShow == -1)
         nCmdShow = s_nWindowState;
     switch (nCmdShow) {
-    case kShowMaximized: showMaximized(); break;
-    case kShowMinimized: showMinimized(); break;
-    case kShowNormal: showNormal(); break;
+    case show_mode::Maximized: showMaximized(); break;
+    case show_mode::Minimized: showMinimized(); break;
+    case show_mode::Normal: showNormal(); break;
     default: show(); break;
     }
     if (QMdiArea* area = mdiArea())
@@ -226,5 +226,5 @@ void CChildFrame::OnSize()
 {
     if (!isVisible() || isMinimized())
         return;
-    s_nWindowState = isMaximized() ? kShowMaximized : kShowNormal;
+    s_nWindowState = isMaximized() ? show_mode::Maximized : show_mode::Normal;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // CChildFrame: the window of one open script inside the main frame's MDI
 // area, holding its one view. All child frames share s_nWindowState, the show
-// mode of a newly shown script window: 3 (maximized) or 1 (normal size). It
+// mode of a newly shown script window: maximized or normal size. It
 // is read from "Settings" / "Window State" at each child frame's construction
 // and written there at its destruction, so a state changed in one window
 // reaches the next only through a window that closed.
 
+#include "app/window_placement.h"
 #include "view/command_target.h"
 
 #include <QMdiSubWindow>
@@ -21,10 +22,6 @@ class CChildFrame : public QMdiSubWindow, public kez::CommandTarget {
     Q_OBJECT
 
 public:
-    static constexpr int kShowNormal = 1;
-    static constexpr int kShowMinimized = 2;
-    static constexpr int kShowMaximized = 3;
-
     explicit CChildFrame(kez::AppServices& services, QWidget* parent = nullptr);
     ~CChildFrame() override;
 

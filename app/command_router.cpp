@@ -15,6 +15,13 @@ QString fromTable(std::string_view text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
+void show(QAction& action, bool handled, const CommandState& state)
+{
+    action.setEnabled(handled && state.enabled);
+    if (action.isCheckable())
+        action.setChecked(handled && state.checked);
+}
+
 }  // namespace
 
 int commandIdOf(const QAction* action)
@@ -50,10 +57,8 @@ bool CommandRouter::dispatch(int id)
     // The chain is taken once: a handler may close the window that holds the
     // targets after it.
     for (CommandTarget* target : m_chain()) {
-        if (target && target->onCommand(id)) {
-            emit commandDispatched(id);
+        if (target && target->onCommand(id))
             return true;
-        }
     }
     return false;
 }
@@ -98,9 +103,7 @@ void CommandRouter::update(QAction* action)
     keep(action, id);
     CommandState state;
     const bool handled = query(id, state);
-    action->setEnabled(handled && state.enabled);
-    if (action->isCheckable())
-        action->setChecked(handled && state.checked);
+    show(*action, handled, state);
 }
 
 void CommandRouter::update(const QList<QAction*>& actions)
@@ -124,11 +127,8 @@ void CommandRouter::refreshCommand(int id)
         return;
     CommandState state;
     const bool handled = query(id, state);
-    for (QAction* action : actions) {
-        action->setEnabled(handled && state.enabled);
-        if (action->isCheckable())
-            action->setChecked(handled && state.checked);
-    }
+    for (QAction* action : actions)
+        show(*action, handled, state);
 }
 
 void CommandRouter::refresh(unsigned sources)

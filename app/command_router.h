@@ -63,10 +63,6 @@ public:
     // How many times the handlers were asked, for measurements.
     std::uint64_t queryCount() const { return m_queries; }
 
-signals:
-    // After a command ran.
-    void commandDispatched(int id);
-
 private:
     void keep(QAction* action, int id);
 

@@ -127,7 +127,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
         });
     }
 
-    // The standard profile settings: the recent-file list of eight.
+    // The standard profile settings: the recent-file list first.
     ProfileStore& store = m_services.profile();
     m_recentFiles.ReadList(store);
 
@@ -338,6 +338,7 @@ void CKEZEditorApp::OnPreferences()
         for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
             if (doc->view())
                 doc->view()->setBaseFont(after);
+    emit optionsChanged();
 }
 
 void CKEZEditorApp::OnOpenRecentFile(int index)

@@ -11,6 +11,7 @@
 
 #include "app/app_services.h"
 #include "app/recent_file_list.h"
+#include "app/window_placement.h"
 #include "view/command_target.h"
 #include "view/view_command_registry.h"
 
@@ -57,7 +58,7 @@ public:
 
     // files: the command line's script paths (normally one or none);
     // nCmdShow: the show mode the program was started with.
-    StartResult InitInstance(const QStringList& files, int nCmdShow = 1);
+    StartResult InitInstance(const QStringList& files, int nCmdShow = kez::show_mode::Normal);
     // Writes the recent-file list (the help viewer's windows are its own).
     void ExitInstance();
 
@@ -98,6 +99,11 @@ public:
     // discards it, Cancel keeps it for the next start.
     void OfferRecovery();
 
+signals:
+    // The Preferences changed the program's option switches.
+    void optionsChanged();
+
+public:
     // Fields read at start-up (the last three are the Preferences').
     QString m_strLastFile;
     int m_nStartupOption = kStartWithNew;

@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     // The profile store's names.
     QCoreApplication::setOrganizationName(QStringLiteral("Velloway"));
     QCoreApplication::setApplicationName(QStringLiteral("KEZ Editor"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KEZ_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("kez-editor"));
 
     QCommandLineParser parser;

@@ -128,11 +128,7 @@ bool CMainFrame::Create()
     connect(m_wndToolBar, &QToolBar::visibilityChanged, &m_router, [this] { m_router.refresh(state_source::Bars); });
     connect(m_faultsPanel, &QDockWidget::visibilityChanged, &m_router,
             [this] { m_router.refresh(state_source::Bars); });
-    // The Preferences change switches and the modified marker of the titles.
-    connect(&m_router, &CommandRouter::commandDispatched, this, [this](int id) {
-        if (id == cmd::Preferences)
-            m_router.refresh(state_source::Options);
-    });
+    connect(&m_app, &CKEZEditorApp::optionsChanged, this, [this] { m_router.refresh(state_source::Options); });
     activeWindowChanged();
     return true;
 }
@@ -307,7 +303,7 @@ void CMainFrame::fillPopup(QMenu& menu, const MenuItemDef& def, bool shared)
             break;
         case MenuItemDef::RecentFiles:
             // "Recent File" (grayed) stands where the list goes while it is
-            // empty; the eight entries follow it and show as the list fills.
+            // empty; the other entries follow it and show as the list fills.
             menu.addAction(commandAction(cmd::RecentFileFirst));
             for (int i = 1; i < cmd::RecentFileCount; ++i)
                 menu.addAction(commandAction(cmd::RecentFileFirst + i));
@@ -499,8 +495,10 @@ void CMainFrame::watchActiveScript()
               << connect(view, &EditControl::selectionChanged, this, [this] { updatePane(cmd::PaneLine); });
     if (const auto* hint = view->findChild<CallHint*>(QString(), Qt::FindDirectChildrenOnly))
         m_watched << connect(hint, &CallHint::textChanged, this, [this] { updatePane(cmd::PaneMessage); });
+    // The marks lose faults as their text is deleted, and all of them when
+    // checking is turned off, without a run of the check.
     if (check)
-        m_watched << connect(check, &BackgroundCheck::checked, this, follow(state_source::Faults));
+        m_watched << connect(&check->marks(), &FaultMarks::faultsReset, this, follow(state_source::Faults));
 }
 
 void CMainFrame::updatePanes()
@@ -601,7 +599,7 @@ void CMainFrame::refreshWindowList(QMenu* menu)
             // windows.
             auto* frame = qobject_cast<CChildFrame*>(window.data());
             if (frame && window->isMinimized())
-                frame->ActivateFrame(CChildFrame::kShowNormal);
+                frame->ActivateFrame(show_mode::Normal);
             m_pMdiArea->setActiveSubWindow(window);
             if (window->widget())
                 window->widget()->setFocus();
@@ -737,19 +735,19 @@ void CMainFrame::InitialShowWindow(int nCmdShow)
     unsigned showCmd = unsigned(nCmdShow);
     bool restoreToMaximized = false;
     if (ReadWindowPlacement(m_app.services().profile(), &wp)) {
-        if (nCmdShow != int(WindowPlacement::kShowNormal))
+        if (nCmdShow != show_mode::Normal)
             wp.showCmd = unsigned(nCmdShow);
         applyPlacement(*this, wp);
         showCmd = wp.showCmd;
         restoreToMaximized = wp.flags & WindowPlacement::kRestoreToMaximized;
     }
     switch (showCmd) {
-    case WindowPlacement::kShowMaximized:
+    case show_mode::Maximized:
         showMaximized();
         break;
-    case WindowPlacement::kShowMinimized:
-    case 6:  // minimize
-    case 7:  // minimized, not active
+    case show_mode::Minimized:
+    case show_mode::Minimize:
+    case show_mode::MinimizedNotActive:
         setWindowState(restoreToMaximized ? Qt::WindowMinimized | Qt::WindowMaximized : Qt::WindowMinimized);
         show();
         break;

@@ -1,5 +1,7 @@
 #include "app/profile_store.h"
 
+#include "app/window_placement.h"
+#include "resources/command_ids.h"
 #include "view/user_prompts.h"
 
 #include <QDir>
@@ -24,7 +26,7 @@ const EntryInfo& info(ProfileEntry e)
         {ProfileEntry::ScriptFolder, "Settings", "Script Folder", QMetaType::QString, QStringLiteral("*.kez")},
         {ProfileEntry::ExeLocation, "Settings", "Exe Location", QMetaType::QString, QString()},
         {ProfileEntry::WindowPos, "Settings", "WindowPos", QMetaType::QString, QString()},
-        {ProfileEntry::WindowState, "Settings", "Window State", QMetaType::Int, 3},
+        {ProfileEntry::WindowState, "Settings", "Window State", QMetaType::Int, show_mode::Maximized},
         {ProfileEntry::ModifiedMarker, "Settings", "Modified Marker", QMetaType::Int, 1},
         {ProfileEntry::WatchFiles, "Settings", "Watch Files", QMetaType::Int, 1},
         {ProfileEntry::ScriptFont, "Settings", "Script Font", QMetaType::QString, QStringLiteral("DejaVu Sans Mono")},
@@ -126,7 +128,7 @@ void ProfileStore::write(ProfileEntry e, int value)
 QStringList ProfileStore::recentFiles() const
 {
     QStringList files;
-    for (int n = 1; n <= kRecentFileCount; ++n) {
+    for (int n = 1; n <= cmd::RecentFileCount; ++n) {
         const QString f = textOf(m_settings->value(key(kRecentSection, QStringLiteral("File%1").arg(n))));
         if (!f.isEmpty())
             files << f;
@@ -136,7 +138,7 @@ QStringList ProfileStore::recentFiles() const
 
 void ProfileStore::writeRecentFiles(const QStringList& files)
 {
-    for (int n = 1; n <= kRecentFileCount; ++n) {
+    for (int n = 1; n <= cmd::RecentFileCount; ++n) {
         const QString k = key(kRecentSection, QStringLiteral("File%1").arg(n));
         if (n <= files.size())
             m_settings->setValue(k, files.at(n - 1));

@@ -19,7 +19,7 @@ enum class ProfileEntry {
     ScriptFolder,   // "Settings" / "Script Folder", string, default "*.kez"
     ExeLocation,    // "Settings" / "Exe Location", string, default empty
     WindowPos,      // "Settings" / "WindowPos", string, default empty
-    WindowState,    // "Settings" / "Window State", integer 1 or 3, default: the caller's current state
+    WindowState,    // "Settings" / "Window State", show_mode::Normal or Maximized, default: the caller's current state
     ModifiedMarker, // "Settings" / "Modified Marker", integer 0 or 1, default 1: "*" after a modified script's name
     WatchFiles,     // "Settings" / "Watch Files", integer 0 or 1, default 1: tell when an open script's file changes
     ScriptFont,     // "Settings" / "Script Font", string, default "DejaVu Sans Mono"
@@ -37,8 +37,6 @@ enum class ProfileEntry {
 
 class ProfileStore {
 public:
-    static constexpr int kRecentFileCount = 8;
-
     // The user's profile.
     ProfileStore();
     // A profile kept in the given INI file (tests).

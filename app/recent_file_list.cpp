@@ -2,6 +2,7 @@
 
 #include "app/kez_editor_doc_template.h"
 #include "app/profile_store.h"
+#include "resources/command_ids.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ QString shortened(const QString& path)
 
 void RecentFileList::ReadList(const ProfileStore& store)
 {
-    m_files = store.recentFiles().mid(0, kSize);
+    m_files = store.recentFiles().mid(0, cmd::RecentFileCount);
 }
 
 void RecentFileList::WriteList(ProfileStore& store) const
@@ -55,7 +56,7 @@ void RecentFileList::Add(const QString& path)
         }
     }
     m_files.prepend(full);
-    while (m_files.size() > kSize)
+    while (m_files.size() > cmd::RecentFileCount)
         m_files.removeLast();
 }
 

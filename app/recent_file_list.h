@@ -1,7 +1,8 @@
 #pragma once
-// The recent-file list: up to eight full paths, the most recent first, kept
-// in "Recent File List" / "File1" ... "File8", read at start-up and written
-// at exit. Its menu items are the commands 57616 onwards.
+// The recent-file list: up to cmd::RecentFileCount full paths, the most
+// recent first, kept in "Recent File List" / "File1", "File2" and so on, read
+// at start-up and written at exit. Its menu items are the commands from
+// cmd::RecentFileFirst on.
 
 #include <QString>
 #include <QStringList>
@@ -12,8 +13,6 @@ class ProfileStore;
 
 class RecentFileList {
 public:
-    static constexpr int kSize = 8;
-
     void ReadList(const ProfileStore& store);
     void WriteList(ProfileStore& store) const;
 

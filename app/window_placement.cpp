@@ -149,9 +149,9 @@ WindowPlacement currentPlacement(const QWidget& window)
 {
     WindowPlacement wp;
     const Qt::WindowStates state = window.windowState();
-    wp.showCmd = state & Qt::WindowMinimized   ? WindowPlacement::kShowMinimized
-                 : state & Qt::WindowMaximized ? WindowPlacement::kShowMaximized
-                                               : WindowPlacement::kShowNormal;
+    wp.showCmd = state & Qt::WindowMinimized   ? show_mode::Minimized
+                 : state & Qt::WindowMaximized ? show_mode::Maximized
+                                               : show_mode::Normal;
     // The platform has no minimized or maximized position of its own to report.
     const QRect r = window.isMaximized() || window.isMinimized() ? window.normalGeometry() : window.geometry();
     const QRect normal = r.isValid() ? r : window.geometry();

@@ -16,14 +16,21 @@ namespace kez {
 
 class ProfileStore;
 
+// The platform's show modes: what the program is started with, what the
+// placement record and the script windows' "Window State" store.
+namespace show_mode {
+inline constexpr int Normal = 1;
+inline constexpr int Minimized = 2;
+inline constexpr int Maximized = 3;
+inline constexpr int Minimize = 6;
+inline constexpr int MinimizedNotActive = 7;
+}  // namespace show_mode
+
 struct WindowPlacement {
     static constexpr unsigned kRestoreToMaximized = 2;  // flag
-    static constexpr unsigned kShowNormal = 1;
-    static constexpr unsigned kShowMinimized = 2;
-    static constexpr unsigned kShowMaximized = 3;
 
     unsigned flags = 0;
-    unsigned showCmd = kShowNormal;
+    unsigned showCmd = show_mode::Normal;
     int minX = -1, minY = -1;
     int maxX = -1, maxY = -1;
     int left = 0, top = 0, right = 0, bottom = 0;

@@ -57,10 +57,10 @@ struct CallContext {
     }
 };
 
-// Categories 0 and 1: declarations and undef.
+// The declarations and undef.
 void applyDeclarationRule(CallContext& call);
 void applyUndefineRule(CallContext& call);
-// Categories 2-21: the call forms.
+// Every other function: its call form (CallRule::MissingSpace and after).
 void applyCallFormRule(CallContext& call, const FunctionCategory& category);
 
 }  // namespace kez

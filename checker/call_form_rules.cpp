@@ -1,5 +1,6 @@
-// The call forms of categories 2-21: a space after the function name, and
-// for assignments and input functions a first operand that can take a value.
+// The call forms of every function but the declarations and undef: a space
+// after the function name, and for assignments and input functions a first
+// operand that can take a value.
 // A word "stands alone" here only when a space follows it.
 
 #include "checker/call_context.h"

@@ -236,7 +236,7 @@ void CheckRun::callFunction()
     if (m_tokens)
         addToken(m_pos, m_pos + match.length, TokenClass::Function);
     m_pos += match.length;
-    const FunctionCategory& category = kFunctionCategories[static_cast<std::size_t>(functionCategory(match.index))];
+    const FunctionCategory& category = functionCategory(match.index);
     CallContext call{m_line, m_pos, m_functionIndex, m_functionName, m_vocabulary, *this};
     switch (category.rule) {
     case CallRule::Declaration:

@@ -17,7 +17,7 @@ bool standsAlone(const CallContext& call, std::size_t end)
 
 const FunctionCategory& categoryOf(const CallContext& call)
 {
-    return kFunctionCategories[static_cast<std::size_t>(functionCategory(call.functionIndex))];
+    return functionCategory(call.functionIndex);
 }
 
 // The character after the name must be a space; skips it.

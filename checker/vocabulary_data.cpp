@@ -2,85 +2,94 @@
 
 namespace kez {
 
-// Function word list, in index order. The order matters only where one name
-// begins with another (FileSave, FileSaveAs): the longest name that stands at
-// a position wins.
-const std::array<std::string_view, kFunctionCount> kFunctionNames = {
-    // 0: variable declarations
-    "int", "word", "long", "dword", "string",
-    // 1
-    "undef",
-    // 2
-    "forEachEvent",
-    // 3: relational
-    "<=", ">=", "<", ">", "==", "!=",
-    // 4: assignment
-    "=", "+=", "-=", "*=", "/=", "%=",
-    // 5: maths
-    "++", "--", "+", "-", "*", "/", "%", "random",
-    // 6: boolean
-    "&&", "||",
-    // 7
-    "index", "delete",
-    // 8
-    "insert",
-    // 9: musical time
-    "meas", "beat", "tick", "makeTime",
-    // 10: input
-    "getInt", "getWord", "getTime",
-    // 11: output
-    "message", "pause", "format",
-    // 12, 13: control flow
-    "do",
-    "if", "while", "switch",
-    // 14: file menu
-    "FileNew", "FileOpen", "FileMerge", "FileSave", "FileSaveAs", "FileExtract",
-    // 15: edit and process menu
-    "EditCut40", "EditCut", "EditCopy40", "EditCopy", "EditPasteToTrack", "EditPaste40", "EditPaste",
-    "EditQuantise40", "EditQuantise", "EditGrooveQuantise40", "EditGrooveQuantise", "EditSlide40",
-    "EditSlide", "EditTranspose40", "EditTranspose", "EditLength40", "EditLength", "EditRetrograde40",
-    "EditRetrograde", "EditControlFill", "EditVelocityScale40", "EditVelocityScale", "EditFitImprov",
-    "EditFitToTime", "EditInterpolate", "ResetFilter", "SetFilterKind", "SetFilterRange",
-    // 16: goto menu
-    "GotoSearchNext", "GotoSearch",
-    // 17: track menu
-    "TrackName", "TrackActive", "TrackArchive", "TrackKey+", "TrackVel+", "TrackTime+", "TrackPort",
-    "TrackChan", "TrackBank", "TrackPatch", "TrackVolume", "TrackPan", "TrackSelect",
-    // 18: settings menu
-    "SettingsMetronome", "SettingsMidiIn", "SettingsMidiThru", "SettingsMidiOut", "SettingsRecordFilter",
-    "SettingsChannelTable",
-    // 19: special
-    "include", "sendMIDI", "DLL", "delay",
-    // 20
-    "GetCurrentTrack",
-    // 21
-    "SetCurrentTrack",
+namespace {
+
+// The function categories: how the calls of each function are examined, and
+// the message for a missing space after its name (%s: the function name).
+constexpr FunctionCategory kDeclaration{CallRule::Declaration, "Missing space after (%s) variable declaration"};
+constexpr FunctionCategory kUndefine{CallRule::Undefine, "Missing space after (%s) variable function"};
+constexpr FunctionCategory kEventProcessing{CallRule::BlockOpening, "Missing space after (%s) event processing function"};
+constexpr FunctionCategory kRelational{CallRule::MissingSpace, "Missing space after (%s) relational function"};
+constexpr FunctionCategory kAssignment{CallRule::Assignment, "Missing space after (%s) assignment function"};
+constexpr FunctionCategory kMaths{CallRule::MissingSpace, "Missing space after (%s) maths function"};
+constexpr FunctionCategory kBoolean{CallRule::MissingSpace, "Missing space after (%s) boolean function"};
+constexpr FunctionCategory kEveryCallAccepted{CallRule::None, {}};
+constexpr FunctionCategory kBuffer{CallRule::MissingSpace, "Missing space after (%s) buffer function"};
+constexpr FunctionCategory kMusicalTime{CallRule::MissingSpace, "Missing space after (%s) musical time function"};
+constexpr FunctionCategory kInput{CallRule::Input, "Missing space after (%s) input function"};
+constexpr FunctionCategory kOutput{CallRule::MissingSpace, "Missing space after (%s) output function"};
+constexpr FunctionCategory kControlFlowBlock{CallRule::BlockOpening, "Missing space after (%s) control flow function"};
+constexpr FunctionCategory kControlFlow{CallRule::MissingSpace, "Missing space after (%s) control flow function"};
+constexpr FunctionCategory kFileMenu{CallRule::MissingSpace, "Missing space after (%s) file menu function"};
+constexpr FunctionCategory kEditMenu{CallRule::MissingSpace, "Missing space after (%s) edit and process menu function"};
+constexpr FunctionCategory kGotoMenu{CallRule::MissingSpace, "Missing space after (%s) goto menu function"};
+constexpr FunctionCategory kTrackMenu{CallRule::MissingSpace, "Missing space after (%s) track menu function"};
+constexpr FunctionCategory kSettingsMenu{CallRule::MissingSpace, "Missing space after (%s) settings menu function"};
+constexpr FunctionCategory kSpecial{CallRule::MissingSpace, "Missing space after (%s) special function"};
+
+struct FunctionWord {
+    std::string_view name;
+    const FunctionCategory* category;
 };
 
-const std::array<FunctionCategory, 22> kFunctionCategories = {{
-    {0, CallRule::Declaration, "Missing space after (%s) variable declaration"},
-    {5, CallRule::Undefine, "Missing space after (%s) variable function"},
-    {6, CallRule::BlockOpening, "Missing space after (%s) event processing function"},
-    {7, CallRule::MissingSpace, "Missing space after (%s) relational function"},
-    {13, CallRule::Assignment, "Missing space after (%s) assignment function"},
-    {19, CallRule::MissingSpace, "Missing space after (%s) maths function"},
-    {27, CallRule::MissingSpace, "Missing space after (%s) boolean function"},
-    {29, CallRule::None, {}},
-    {31, CallRule::MissingSpace, "Missing space after (%s) buffer function"},
-    {32, CallRule::MissingSpace, "Missing space after (%s) musical time function"},
-    {36, CallRule::Input, "Missing space after (%s) input function"},
-    {39, CallRule::MissingSpace, "Missing space after (%s) output function"},
-    {42, CallRule::BlockOpening, "Missing space after (%s) control flow function"},
-    {43, CallRule::MissingSpace, "Missing space after (%s) control flow function"},
-    {46, CallRule::MissingSpace, "Missing space after (%s) file menu function"},
-    {52, CallRule::MissingSpace, "Missing space after (%s) edit and process menu function"},
-    {80, CallRule::MissingSpace, "Missing space after (%s) goto menu function"},
-    {82, CallRule::MissingSpace, "Missing space after (%s) track menu function"},
-    {95, CallRule::MissingSpace, "Missing space after (%s) settings menu function"},
-    {101, CallRule::MissingSpace, "Missing space after (%s) special function"},
-    {105, CallRule::None, {}},
-    {106, CallRule::MissingSpace, "Missing space after (%s) special function"},
+// The function words, in index order, each with its category. The order
+// matters only where one name begins with another (FileSave, FileSaveAs): the
+// longest name that stands at a position wins.
+constexpr std::array<FunctionWord, kFunctionCount> kFunctionWords = {{
+    {"int", &kDeclaration}, {"word", &kDeclaration}, {"long", &kDeclaration}, {"dword", &kDeclaration},
+    {"string", &kDeclaration},
+    {"undef", &kUndefine},
+    {"forEachEvent", &kEventProcessing},
+    {"<=", &kRelational}, {">=", &kRelational}, {"<", &kRelational}, {">", &kRelational}, {"==", &kRelational},
+    {"!=", &kRelational},
+    {"=", &kAssignment}, {"+=", &kAssignment}, {"-=", &kAssignment}, {"*=", &kAssignment}, {"/=", &kAssignment},
+    {"%=", &kAssignment},
+    {"++", &kMaths}, {"--", &kMaths}, {"+", &kMaths}, {"-", &kMaths}, {"*", &kMaths}, {"/", &kMaths},
+    {"%", &kMaths}, {"random", &kMaths},
+    {"&&", &kBoolean}, {"||", &kBoolean},
+    {"index", &kEveryCallAccepted}, {"delete", &kEveryCallAccepted},
+    {"insert", &kBuffer},
+    {"meas", &kMusicalTime}, {"beat", &kMusicalTime}, {"tick", &kMusicalTime}, {"makeTime", &kMusicalTime},
+    {"getInt", &kInput}, {"getWord", &kInput}, {"getTime", &kInput},
+    {"message", &kOutput}, {"pause", &kOutput}, {"format", &kOutput},
+    {"do", &kControlFlowBlock},
+    {"if", &kControlFlow}, {"while", &kControlFlow}, {"switch", &kControlFlow},
+    {"FileNew", &kFileMenu}, {"FileOpen", &kFileMenu}, {"FileMerge", &kFileMenu}, {"FileSave", &kFileMenu},
+    {"FileSaveAs", &kFileMenu}, {"FileExtract", &kFileMenu},
+    {"EditCut40", &kEditMenu}, {"EditCut", &kEditMenu}, {"EditCopy40", &kEditMenu}, {"EditCopy", &kEditMenu},
+    {"EditPasteToTrack", &kEditMenu}, {"EditPaste40", &kEditMenu}, {"EditPaste", &kEditMenu},
+    {"EditQuantise40", &kEditMenu}, {"EditQuantise", &kEditMenu}, {"EditGrooveQuantise40", &kEditMenu},
+    {"EditGrooveQuantise", &kEditMenu}, {"EditSlide40", &kEditMenu}, {"EditSlide", &kEditMenu},
+    {"EditTranspose40", &kEditMenu}, {"EditTranspose", &kEditMenu}, {"EditLength40", &kEditMenu},
+    {"EditLength", &kEditMenu}, {"EditRetrograde40", &kEditMenu}, {"EditRetrograde", &kEditMenu},
+    {"EditControlFill", &kEditMenu}, {"EditVelocityScale40", &kEditMenu}, {"EditVelocityScale", &kEditMenu},
+    {"EditFitImprov", &kEditMenu}, {"EditFitToTime", &kEditMenu}, {"EditInterpolate", &kEditMenu},
+    {"ResetFilter", &kEditMenu}, {"SetFilterKind", &kEditMenu}, {"SetFilterRange", &kEditMenu},
+    {"GotoSearchNext", &kGotoMenu}, {"GotoSearch", &kGotoMenu},
+    {"TrackName", &kTrackMenu}, {"TrackActive", &kTrackMenu}, {"TrackArchive", &kTrackMenu},
+    {"TrackKey+", &kTrackMenu}, {"TrackVel+", &kTrackMenu}, {"TrackTime+", &kTrackMenu},
+    {"TrackPort", &kTrackMenu}, {"TrackChan", &kTrackMenu}, {"TrackBank", &kTrackMenu},
+    {"TrackPatch", &kTrackMenu}, {"TrackVolume", &kTrackMenu}, {"TrackPan", &kTrackMenu},
+    {"TrackSelect", &kTrackMenu},
+    {"SettingsMetronome", &kSettingsMenu}, {"SettingsMidiIn", &kSettingsMenu},
+    {"SettingsMidiThru", &kSettingsMenu}, {"SettingsMidiOut", &kSettingsMenu},
+    {"SettingsRecordFilter", &kSettingsMenu}, {"SettingsChannelTable", &kSettingsMenu},
+    {"include", &kSpecial}, {"sendMIDI", &kSpecial}, {"DLL", &kSpecial}, {"delay", &kSpecial},
+    {"GetCurrentTrack", &kEveryCallAccepted},
+    {"SetCurrentTrack", &kSpecial},
 }};
+
+constexpr std::array<std::string_view, kFunctionCount> namesOf(const std::array<FunctionWord, kFunctionCount>& words)
+{
+    std::array<std::string_view, kFunctionCount> names{};
+    for (std::size_t i = 0; i < words.size(); ++i)
+        names[i] = words[i].name;
+    return names;
+}
+
+}  // namespace
+
+constinit const std::array<std::string_view, kFunctionCount> kFunctionNames = namesOf(kFunctionWords);
 
 // Reserved word list, fixed part, in index order.
 const std::array<std::string_view, kFixedReservedCount> kReservedWords = {
@@ -124,16 +133,9 @@ const std::array<ReservedClass, 5> kReservedClasses = {{
      "You cannot use the %s constant as a (%s) input function variable"},
 }};
 
-int functionCategory(int functionIndex)
+const FunctionCategory& functionCategory(int functionIndex)
 {
-    static const auto table = [] {
-        std::array<std::uint8_t, kFunctionCount> t{};
-        for (std::size_t c = 0; c < kFunctionCategories.size(); ++c)
-            for (int i = kFunctionCategories[c].firstIndex; i < kFunctionCount; ++i)
-                t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c);
-        return t;
-    }();
-    return table[static_cast<std::size_t>(functionIndex)];
+    return *kFunctionWords[static_cast<std::size_t>(functionIndex)].category;
 }
 
 WordClass wordClass(long long reservedIndex)

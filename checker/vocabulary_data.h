@@ -9,7 +9,7 @@
 
 namespace kez {
 
-inline constexpr int kFunctionCount = 107;      // function index 107: no name matched
+inline constexpr int kFunctionCount = 107;      // a function index of kFunctionCount: no name matched
 inline constexpr int kFixedReservedCount = 37;  // declared names start at this index
 
 // How a function category examines its calls.
@@ -24,7 +24,6 @@ enum class CallRule : std::uint8_t {
 };
 
 struct FunctionCategory {
-    int firstIndex;  // the category's names run up to the next category's first index
     CallRule rule;
     std::string_view missingSpaceMessage;  // %s: the function name
 };
@@ -36,7 +35,7 @@ enum class WordClass : std::uint8_t {
     MarkerVariable,
     Placeholder,
     Constant,
-    Declared,  // index 37 and above: a declared name or its minus form
+    Declared,  // kFixedReservedCount and above: a declared name or its minus form
 };
 
 struct ReservedClass {
@@ -49,13 +48,14 @@ struct ReservedClass {
 };
 
 extern const std::array<std::string_view, kFunctionCount> kFunctionNames;
-extern const std::array<FunctionCategory, 22> kFunctionCategories;
 extern const std::array<std::string_view, kFixedReservedCount> kReservedWords;
 extern const std::array<ReservedClass, 5> kReservedClasses;
 
-// Category number (0-21) of a function index (0-106).
-int functionCategory(int functionIndex);
-// Class of an index into the reserved word list (37 and above: Declared).
+// The category of a function index (below kFunctionCount): each function's
+// row in the word list names it.
+const FunctionCategory& functionCategory(int functionIndex);
+// Class of an index into the reserved word list (kFixedReservedCount and
+// above: Declared).
 WordClass wordClass(long long reservedIndex);
 // The class's entry of kReservedClasses; not for WordClass::Declared.
 const ReservedClass& reservedClass(WordClass wordClass);

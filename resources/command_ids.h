@@ -12,8 +12,10 @@ inline constexpr int Save = 57603;
 inline constexpr int SaveAs = 57604;
 inline constexpr int CloseAll = 32985;
 inline constexpr int SaveAll = 32986;
-inline constexpr int RecentFileFirst = 57616;  // one id per recent-file entry, 8 entries
+// The recent-file list holds this many files, one command each from
+// RecentFileFirst on; its menu and the profile hold as many.
 inline constexpr int RecentFileCount = 8;
+inline constexpr int RecentFileFirst = 57616;
 inline constexpr int Exit = 57665;
 
 // Edit

@@ -1,6 +1,7 @@
 #include "resources/menu_table.h"
 
 #include "resources/command_ids.h"
+#include "resources/toolbar_buttons.h"
 
 #include <algorithm>
 #include <array>
@@ -78,11 +79,6 @@ MenuItemDef contextMenu()
     })});
 }
 
-constexpr std::array kToolbar{
-    New, Open, Save, SaveAll, 0, Undo, 0, Cut, Copy, Paste, Delete, 0, Find, FindNext, Replace, 0,
-    DecreaseIndent, IncreaseIndent, ResetIndent, 0, SyntaxCheck, SyntaxDebug, 0, About,
-};
-
 }  // namespace
 
 const MenuItemDef& menuResource(int menuId)
@@ -99,7 +95,7 @@ const MenuItemDef& menuResource(int menuId)
 
 std::span<const int> toolbarButtons()
 {
-    return kToolbar;
+    return kToolbarButtons;
 }
 
 int toolbarImageIndex(int id)
@@ -107,7 +103,7 @@ int toolbarImageIndex(int id)
     if (id == 0)
         return -1;
     int index = 0;
-    for (int button : kToolbar) {
+    for (int button : kToolbarButtons) {
         if (button == id)
             return index;
         if (button != 0)

@@ -1,5 +1,5 @@
 // The program's pictures, drawn in code: the toolbar bitmap (one 16 by 15
-// picture per button of toolbar 128, in button order), the program icon,
+// picture per button of the toolbar, in button order), the program icon,
 // the script document icon, the style's title-bar glyphs and the check
 // dialogs' pictures. The build draws them all once (tools/bake_pictures.cpp):
 // the toolbar, the glyphs and the icons' common sizes baked into the program,
@@ -8,6 +8,8 @@
 
 #include "resources/picture_drawing.h"
 
+#include "resources/toolbar_buttons.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace kez {
@@ -127,34 +130,29 @@ void undoArrow(QPainter& p)
 
 using Draw = std::function<void(QPainter&)>;
 
-// In the order of toolbar 128's buttons (see menu_table.cpp).
-const std::vector<Draw>& toolbarPictures()
+// Each button's picture, by its command; the bitmap puts them in the
+// toolbar's order.
+const std::vector<std::pair<int, Draw>>& toolbarPictures()
 {
-    static const std::vector<Draw> pictures = {
-        // New
-        [](QPainter& p) {
+    static const std::vector<std::pair<int, Draw>> pictures = {
+        {cmd::New, [](QPainter& p) {
             page(p, 3, 0, 13, 14, false);
             p.fillRect(QRect(5, 6, 5, 1), kBlue);
             p.fillRect(QRect(7, 4, 1, 5), kBlue);
-        },
-        // Open
-        [](QPainter& p) {
+        }},
+        {cmd::Open, [](QPainter& p) {
             polygon(p, {QPointF(0.5, 2.5), QPointF(5.5, 2.5), QPointF(6.5, 3.5), QPointF(12.5, 3.5),
                         QPointF(12.5, 13.5), QPointF(0.5, 13.5)}, kYellowDark, kInk);
             polygon(p, {QPointF(3.5, 6.5), QPointF(15.5, 6.5), QPointF(12.5, 13.5), QPointF(0.5, 13.5)},
                     kYellow, kInk);
-        },
-        // Save
-        [](QPainter& p) { floppy(p, 1, 1, 13); },
-        // Save All
-        [](QPainter& p) {
+        }},
+        {cmd::Save, [](QPainter& p) { floppy(p, 1, 1, 13); }},
+        {cmd::SaveAll, [](QPainter& p) {
             floppy(p, 5, 0, 10);
             floppy(p, 0, 4, 10);
-        },
-        // Undo
-        [](QPainter& p) { undoArrow(p); },
-        // Cut
-        [](QPainter& p) {
+        }},
+        {cmd::Undo, [](QPainter& p) { undoArrow(p); }},
+        {cmd::Cut, [](QPainter& p) {
             line(p, kInk, 5, 9, 10, 0);
             line(p, kInk, 10, 9, 5, 0);
             line(p, kGray, 6, 9, 10, 1);
@@ -163,76 +161,66 @@ const std::vector<Draw>& toolbarPictures()
             p.drawEllipse(QPointF(4, 11.5), 2.4, 2.4);
             p.drawEllipse(QPointF(11, 11.5), 2.4, 2.4);
             p.setRenderHint(QPainter::Antialiasing, false);
-        },
-        // Copy
-        [](QPainter& p) {
+        }},
+        {cmd::Copy, [](QPainter& p) {
             page(p, 1, 0, 9, 10, true);
             page(p, 6, 4, 14, 14, true);
-        },
-        // Paste
-        [](QPainter& p) {
+        }},
+        {cmd::Paste, [](QPainter& p) {
             box(p, 1, 2, 11, 14, kYellowDark);
             box(p, 4, 0, 8, 3, kGray);
             page(p, 6, 5, 15, 14, true);
-        },
-        // Delete
-        [](QPainter& p) {
+        }},
+        {cmd::Delete, [](QPainter& p) {
             p.setRenderHint(QPainter::Antialiasing, true);
             p.setPen(QPen(kRed, 2.6, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(3.5, 2.5), QPointF(12.5, 11.5));
             p.drawLine(QPointF(12.5, 2.5), QPointF(3.5, 11.5));
             p.setRenderHint(QPainter::Antialiasing, false);
-        },
-        // Find
-        [](QPainter& p) { magnifier(p, 6, 6, 4.5, 5); },
-        // Find Next
-        [](QPainter& p) {
+        }},
+        {cmd::Find, [](QPainter& p) { magnifier(p, 6, 6, 4.5, 5); }},
+        {cmd::FindNext, [](QPainter& p) {
             magnifier(p, 5, 5, 3.8, 4);
             polygon(p, {QPointF(10.5, 8.5), QPointF(15.5, 11.5), QPointF(10.5, 14.5)}, kGreen, QColor());
             p.fillRect(QRect(8, 11, 3, 1), kGreen);
-        },
-        // Replace
-        [](QPainter& p) {
+        }},
+        {cmd::Replace, [](QPainter& p) {
             box(p, 0, 0, 6, 6, kLightBlue);
             box(p, 9, 8, 15, 14, kBlue);
             line(p, kGreen, 3, 8, 3, 11);
             line(p, kGreen, 4, 11, 6, 11);
             polygon(p, {QPointF(6, 8.5), QPointF(8.5, 11), QPointF(6, 13.5)}, kGreen, QColor());
-        },
-        // Decrease Indent
-        [](QPainter& p) {
+        }},
+        {cmd::DecreaseIndent, [](QPainter& p) {
             textLines(p, {{1, 1}, {4, 7}, {7, 7}, {10, 7}, {13, 1}});
             polygon(p, {QPointF(0.5, 7), QPointF(5, 3.5), QPointF(5, 10.5)}, kBlue, QColor());
-        },
-        // Increase Indent
-        [](QPainter& p) {
+        }},
+        {cmd::IncreaseIndent, [](QPainter& p) {
             textLines(p, {{1, 1}, {4, 7}, {7, 7}, {10, 7}, {13, 1}});
             polygon(p, {QPointF(5.5, 7), QPointF(1, 3.5), QPointF(1, 10.5)}, kBlue, QColor());
-        },
+        }},
         // Reset (automatic indentation back to the margin)
-        [](QPainter& p) {
+        {cmd::ResetIndent, [](QPainter& p) {
             textLines(p, {{1, 8}, {4, 8}, {7, 8}, {10, 8}, {13, 8}});
             p.fillRect(QRect(0, 2, 2, 11), kBlue);
             polygon(p, {QPointF(2, 7), QPointF(6.5, 3.5), QPointF(6.5, 10.5)}, kBlue, QColor());
-        },
-        // Syntax Check
-        [](QPainter& p) {
+        }},
+        {cmd::SyntaxCheck, [](QPainter& p) {
             parentheses(p);
             p.setRenderHint(QPainter::Antialiasing, true);
             p.setPen(QPen(kGreen, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.drawPolyline(std::vector<QPointF>{QPointF(5, 7.5), QPointF(7, 10), QPointF(11, 3.5)}.data(), 3);
             p.setRenderHint(QPainter::Antialiasing, false);
-        },
+        }},
         // Syntax Debug (line by line)
-        [](QPainter& p) {
+        {cmd::SyntaxDebug, [](QPainter& p) {
             parentheses(p);
             line(p, kText, 8, 4, 10, 4);
             line(p, kInk, 8, 7, 11, 7);
             line(p, kText, 8, 10, 10, 10);
             polygon(p, {QPointF(4.5, 4.5), QPointF(7.5, 7), QPointF(4.5, 9.5)}, kRed, QColor());
-        },
-        // About
-        [](QPainter& p) {
+        }},
+        {cmd::About, [](QPainter& p) {
             p.setRenderHint(QPainter::Antialiasing, true);
             p.setPen(QPen(kInk, 1));
             p.setBrush(kBlue);
@@ -242,7 +230,7 @@ const std::vector<Draw>& toolbarPictures()
             p.fillRect(QRect(7, 6, 2, 6), kPaper);
             p.fillRect(QRect(6, 6, 1, 1), kPaper);
             p.fillRect(QRect(6, 11, 4, 1), kPaper);
-        },
+        }},
     };
     return pictures;
 }
@@ -349,15 +337,24 @@ QImage drawDocumentIcon(int size)
 
 QImage drawToolbarBitmap()
 {
-    const auto& pictures = toolbarPictures();
-    QImage strip(kW * int(pictures.size()), kH, QImage::Format_ARGB32_Premultiplied);
+    std::vector<const Draw*> inOrder;
+    for (int id : kToolbarButtons) {
+        if (id == 0)
+            continue;
+        const auto& pictures = toolbarPictures();
+        const auto it = std::find_if(pictures.begin(), pictures.end(), [id](const auto& entry) { return entry.first == id; });
+        inOrder.push_back(it == pictures.end() ? nullptr : &it->second);  // no picture: an empty place
+    }
+    QImage strip(kW * int(inOrder.size()), kH, QImage::Format_ARGB32_Premultiplied);
     strip.fill(Qt::transparent);
-    for (size_t i = 0; i < pictures.size(); ++i) {
+    for (size_t i = 0; i < inOrder.size(); ++i) {
+        if (!inOrder[i])
+            continue;
         QPainter p(&strip);
         p.setViewport(int(i) * kW, 0, kW, kH);
         p.setWindow(0, 0, kW, kH);
         p.setClipRect(0, 0, kW, kH);
-        pictures[i](p);
+        (*inOrder[i])(p);
     }
     return strip;
 }

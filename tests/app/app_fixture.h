@@ -114,7 +114,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_profile = std::make_unique<ProfileStore>(m_dir.filePath(QStringLiteral("profile.ini")));
         setPrompts(&prompts);
-        CChildFrame::s_nWindowState = CChildFrame::kShowMaximized;
+        CChildFrame::s_nWindowState = show_mode::Maximized;
     }
 
     void TearDown() override
@@ -129,7 +129,7 @@ protected:
     virtual void answer(AppServices& services) { services.useProfile(*m_profile); }
 
     // Starts the editor as the program would, with the command line's files.
-    CKEZEditorApp::StartResult start(const QStringList& files = {}, int nCmdShow = 1)
+    CKEZEditorApp::StartResult start(const QStringList& files = {}, int nCmdShow = show_mode::Normal)
     {
         CKEZEditorApp::Options options;
         options.singleInstance = false;

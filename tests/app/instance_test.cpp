@@ -159,6 +159,13 @@ TEST_F(InstanceTest, TheProgramStartsShowsItsWindowAndStoresItsStateAtExit)
     EXPECT_EQ(stored.value("Settings/Window State").toInt(), 3);
 }
 
+TEST_F(InstanceTest, TheProgramTellsItsVersion)
+{
+    QByteArray out;
+    EXPECT_EQ(runEditor({"--version"}, &out), 0);
+    EXPECT_EQ(out, "KEZ Editor 1.0\n");
+}
+
 TEST_F(InstanceTest, ASecondStartHandsItsFileToTheRunningEditor)
 {
     startListening();

@@ -186,14 +186,14 @@ INSTANTIATE_TEST_SUITE_P(States, WindowsCloseTest, ::testing::Values(
 TEST_F(StoredWindowPosTest, AStartShowModeOtherThanNormalReplacesTheStoredOne)
 {
     store().write(ProfileEntry::WindowPos, QStringLiteral("0,1,-1,-1,-1,-1,40,30,540,430"));
-    ASSERT_EQ(start({}, 3), CKEZEditorApp::StartResult::Started);
+    ASSERT_EQ(start({}, show_mode::Maximized), CKEZEditorApp::StartResult::Started);
     EXPECT_TRUE(frame().isMaximized());
     EXPECT_EQ(frame().normalGeometry(), QRect(40, 30, 500, 400));
     app.reset();
-    ASSERT_EQ(start({}, 2), CKEZEditorApp::StartResult::Started);
+    ASSERT_EQ(start({}, show_mode::Minimized), CKEZEditorApp::StartResult::Started);
     EXPECT_TRUE(frame().isMinimized());
     app.reset();
-    ASSERT_EQ(start({}, 1), CKEZEditorApp::StartResult::Started);
+    ASSERT_EQ(start({}, show_mode::Normal), CKEZEditorApp::StartResult::Started);
     EXPECT_FALSE(frame().isMinimized() || frame().isMaximized());
     EXPECT_EQ(frame().geometry(), QRect(40, 30, 500, 400));
 }
@@ -274,7 +274,7 @@ TEST_F(ChildStateTest, ARestoredWindowThatClosedMakesTheNextOnesNormalInThisRunA
 
     frame().close();
     app.reset();
-    CChildFrame::s_nWindowState = CChildFrame::kShowMaximized;  // a new run
+    CChildFrame::s_nWindowState = show_mode::Maximized;  // a new run
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     EXPECT_FALSE(active()->isMaximized());
     EXPECT_FALSE(active()->isMinimized());
@@ -283,7 +283,7 @@ TEST_F(ChildStateTest, ARestoredWindowThatClosedMakesTheNextOnesNormalInThisRunA
 TEST_F(StoredChildStateTest, ANormalSizeWindowTakesMostOfTheClientArea)
 {
     store().write(ProfileEntry::WindowState, 1);
-    CChildFrame::s_nWindowState = CChildFrame::kShowNormal;
+    CChildFrame::s_nWindowState = show_mode::Normal;
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     ASSERT_TRUE(active());
     ASSERT_FALSE(active()->isMaximized());
@@ -402,7 +402,7 @@ TEST_F(StoredChildStateTest, AStoredStateOtherThanNormalOrMaximizedIsIgnored)
 {
     for (const char* stored : {"0", "2", "7", "x"}) {
         store().write(ProfileEntry::WindowState, QString::fromLatin1(stored));
-        CChildFrame::s_nWindowState = CChildFrame::kShowMaximized;
+        CChildFrame::s_nWindowState = show_mode::Maximized;
         ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
         ASSERT_TRUE(active()) << stored;
         EXPECT_TRUE(active()->isVisible()) << stored;

@@ -51,14 +51,75 @@ TEST(FunctionList, NoMatch)
 
 TEST(FunctionList, Categories)
 {
-    // The first and last index of every category.
-    const std::vector<std::pair<int, int>> ranges = {
-        {0, 4}, {5, 5}, {6, 6}, {7, 12}, {13, 18}, {19, 26}, {27, 28}, {29, 30}, {31, 31}, {32, 35}, {36, 38},
-        {39, 41}, {42, 42}, {43, 45}, {46, 51}, {52, 79}, {80, 81}, {82, 94}, {95, 100}, {101, 104}, {105, 105},
-        {106, 106}};
-    for (int category = 0; category < 22; ++category) {
-        EXPECT_EQ(kez::functionCategory(ranges[static_cast<std::size_t>(category)].first), category);
-        EXPECT_EQ(kez::functionCategory(ranges[static_cast<std::size_t>(category)].second), category);
+    // The first and the last function of every category, by name.
+    using kez::CallRule;
+    struct Case {
+        const char* name;
+        CallRule rule;
+        std::string_view message;
+    };
+    const std::string_view declaration = "Missing space after (%s) variable declaration";
+    const std::string_view relational = "Missing space after (%s) relational function";
+    const std::string_view assignment = "Missing space after (%s) assignment function";
+    const std::string_view maths = "Missing space after (%s) maths function";
+    const std::string_view boolean = "Missing space after (%s) boolean function";
+    const std::string_view time = "Missing space after (%s) musical time function";
+    const std::string_view input = "Missing space after (%s) input function";
+    const std::string_view output = "Missing space after (%s) output function";
+    const std::string_view control = "Missing space after (%s) control flow function";
+    const std::string_view file = "Missing space after (%s) file menu function";
+    const std::string_view edit = "Missing space after (%s) edit and process menu function";
+    const std::string_view go = "Missing space after (%s) goto menu function";
+    const std::string_view track = "Missing space after (%s) track menu function";
+    const std::string_view settings = "Missing space after (%s) settings menu function";
+    const std::string_view special = "Missing space after (%s) special function";
+    const Case cases[] = {
+        {"int", CallRule::Declaration, declaration},
+        {"string", CallRule::Declaration, declaration},
+        {"undef", CallRule::Undefine, "Missing space after (%s) variable function"},
+        {"forEachEvent", CallRule::BlockOpening, "Missing space after (%s) event processing function"},
+        {"<=", CallRule::MissingSpace, relational},
+        {"!=", CallRule::MissingSpace, relational},
+        {"=", CallRule::Assignment, assignment},
+        {"%=", CallRule::Assignment, assignment},
+        {"++", CallRule::MissingSpace, maths},
+        {"random", CallRule::MissingSpace, maths},
+        {"&&", CallRule::MissingSpace, boolean},
+        {"||", CallRule::MissingSpace, boolean},
+        {"index", CallRule::None, {}},
+        {"delete", CallRule::None, {}},
+        {"insert", CallRule::MissingSpace, "Missing space after (%s) buffer function"},
+        {"meas", CallRule::MissingSpace, time},
+        {"makeTime", CallRule::MissingSpace, time},
+        {"getInt", CallRule::Input, input},
+        {"getTime", CallRule::Input, input},
+        {"message", CallRule::MissingSpace, output},
+        {"format", CallRule::MissingSpace, output},
+        {"do", CallRule::BlockOpening, control},
+        {"if", CallRule::MissingSpace, control},
+        {"switch", CallRule::MissingSpace, control},
+        {"FileNew", CallRule::MissingSpace, file},
+        {"FileExtract", CallRule::MissingSpace, file},
+        {"EditCut40", CallRule::MissingSpace, edit},
+        {"SetFilterRange", CallRule::MissingSpace, edit},
+        {"GotoSearchNext", CallRule::MissingSpace, go},
+        {"GotoSearch", CallRule::MissingSpace, go},
+        {"TrackName", CallRule::MissingSpace, track},
+        {"TrackSelect", CallRule::MissingSpace, track},
+        {"SettingsMetronome", CallRule::MissingSpace, settings},
+        {"SettingsChannelTable", CallRule::MissingSpace, settings},
+        {"include", CallRule::MissingSpace, special},
+        {"delay", CallRule::MissingSpace, special},
+        {"GetCurrentTrack", CallRule::None, {}},
+        {"SetCurrentTrack", CallRule::MissingSpace, special},
+    };
+    const Vocabulary v;
+    for (const Case& c : cases) {
+        const auto match = v.matchFunction(std::string(c.name) + " ", 0);
+        ASSERT_TRUE(match) << c.name;
+        const kez::FunctionCategory& category = kez::functionCategory(match.index);
+        EXPECT_EQ(category.rule, c.rule) << c.name;
+        EXPECT_EQ(category.missingSpaceMessage, c.message) << c.name;
     }
 }
 
