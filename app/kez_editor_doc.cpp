@@ -8,6 +8,7 @@
 #include "app/user_folders.h"
 #include "resources/command_ids.h"
 #include "textcore/line_ends.h"
+#include "textcore/text_file_reader.h"
 #include "view/kez_editor_view.h"
 #include "view/user_prompts.h"
 
@@ -100,6 +101,28 @@ std::optional<QString> readScriptBytes(const QString& path, std::string& bytes)
     return std::nullopt;
 }
 
+// Reads the whole file at path as a script's text, its lines indexed as it
+// is read; the reason when it cannot (the same reasons as readScriptBytes).
+std::optional<QString> readScriptText(const QString& path, kez::TextSnapshot& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return kez::asSentence(file.errorString());
+    kez::TextLoad load = kez::readTextFrom(file.handle());
+    switch (load.status) {
+    case kez::TextLoadStatus::Loaded:
+        text = std::move(load.text);
+        return std::nullopt;
+    case kez::TextLoadStatus::TooLarge:
+        return QStringLiteral("The file is too large for the editor.");
+    case kez::TextLoadStatus::OutOfMemory:
+        return QString::fromLatin1(kTooLargeToOpen);
+    case kez::TextLoadStatus::ReadError:
+        break;
+    }
+    return kez::asSentence(qt_error_string(load.error));
+}
+
 }  // namespace
 
 CKEZEditorDoc::CKEZEditorDoc(kez::AppServices& services, QObject* parent)
@@ -189,21 +212,20 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
     };
     // The script named at start-up may have been read while the windows
     // were being built; it is used when the file is still as it was read.
-    if (const std::optional<kez::PrefetchedScript> read = kez::takePrefetchedScript(path, m_diskSize, m_diskTime)) {
-        if (m_pView->setText(read->text))
-            return opened(read->bareLineFeeds);
+    if (const std::optional<kez::TextSnapshot> read = kez::takePrefetchedScript(path, m_diskSize, m_diskTime)) {
+        if (m_pView->setText(*read))
+            return opened(read->hasBareLineFeeds());
     }
-    std::string bytes;
-    if (const auto reason = readScriptBytes(path, bytes)) {
+    kez::TextSnapshot text;
+    if (const auto reason = readScriptText(path, text)) {
         reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, *reason);
         return false;
     }
-    const bool bareLineFeeds = kez::hasBareLineFeeds(bytes);
-    if (!m_pView->setBytes(std::move(bytes))) {
+    if (!m_pView->setText(text)) {
         reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QString::fromLatin1(kTooLargeToOpen));
         return false;
     }
-    return opened(bareLineFeeds);
+    return opened(text.hasBareLineFeeds());
 }
 
 // -------------------------------------------------------------------- save
@@ -298,9 +320,9 @@ void CKEZEditorDoc::convertLineEnds()
 {
     if (!m_pView)
         return;
-    const std::string bytes = m_pView->bytes();
-    if (!kez::hasBareLineFeeds(bytes))
+    if (!m_pView->snapshot().hasBareLineFeeds())
         return;
+    const std::string bytes = m_pView->bytes();
     const std::string converted = kez::withCrLfLineEnds(bytes);
     m_pView->setSel(0, -1);
     m_pView->replaceSel(converted, true);

@@ -1,21 +1,11 @@
 #include "app/script_prefetch.h"
 
-#include "app/kez_editor_doc.h"
-#include "textcore/line_ends.h"
+#include "textcore/text_file_reader.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-
 #include <future>
-#include <new>
-#include <stdexcept>
-#include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kez {
 
@@ -25,7 +15,7 @@ struct Prefetched {
     QString path;  // absolute
     qint64 size = -1;
     QDateTime modified;
-    std::optional<PrefetchedScript> script;
+    std::optional<TextSnapshot> text;
 };
 
 // Whatever goes wrong (no such file, too large, out of memory) leaves no
@@ -39,29 +29,10 @@ Prefetched readScript(const QString& path)
         return p;
     p.size = info.size();
     p.modified = info.lastModified();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return p;
-    try {
-        std::string bytes(static_cast<std::size_t>(p.size), '\0');
-        std::size_t used = 0;
-        while (used < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            used += static_cast<std::size_t>(n);
-        }
-        char extra;
-        if (used == bytes.size() && ::read(fd, &extra, 1) == 0) {
-            const bool bareLineFeeds = kez::hasBareLineFeeds(bytes);
-            p.script = PrefetchedScript{TextSnapshot(std::move(bytes)), bareLineFeeds};
-        }
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    ::close(fd);
+    TextLoad load = readTextFile(QFile::encodeName(path).toStdString());
+    // A file that changed size while it was read is read again by the open.
+    if (load.ok() && load.text.size() == p.size)
+        p.text = std::move(load.text);
     return p;
 }
 
@@ -87,14 +58,14 @@ void prefetchScript(const QString& path)
     pending() = std::async(std::launch::async, readScript, pendingPath());
 }
 
-std::optional<PrefetchedScript> takePrefetchedScript(const QString& path, qint64 size, const QDateTime& modified)
+std::optional<TextSnapshot> takePrefetchedScript(const QString& path, qint64 size, const QDateTime& modified)
 {
     if (!pending().valid() || QFileInfo(path).absoluteFilePath() != pendingPath())
         return std::nullopt;
     Prefetched p = pending().get();
     if (p.size != size || p.modified != modified)
         return std::nullopt;
-    return std::move(p.script);
+    return std::move(p.text);
 }
 
 }  // namespace kez

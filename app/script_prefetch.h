@@ -15,16 +15,11 @@
 
 namespace kez {
 
-struct PrefetchedScript {
-    TextSnapshot text;
-    bool bareLineFeeds = false;  // see kez::hasBareLineFeeds
-};
-
 // Starts reading path (called once, first thing in main()).
 void prefetchScript(const QString& path);
 // The text read for path, when the file's size and modification time are
 // still those it had when it was read; waits for the read to end. Each
 // prefetched text is handed out once.
-std::optional<PrefetchedScript> takePrefetchedScript(const QString& path, qint64 size, const QDateTime& modified);
+std::optional<TextSnapshot> takePrefetchedScript(const QString& path, qint64 size, const QDateTime& modified);
 
 }  // namespace kez

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <new>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kez {
@@ -61,104 +59,20 @@ bool TextDocument::setBytes(std::string&& bytes)
 
 TextDocument::LoadResult TextDocument::loadFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {LoadStatus::ReadError, errno};
-    const LoadResult result = loadFrom(fd);
-    ::close(fd);
-    return result;
+    return loaded(readTextFile(path));
 }
-
-namespace {
-
-// Reads from fd until its end into buffer, which holds capacity bytes;
-// the count read (at most capacity), or -1 with errno set.
-long long readFully(int fd, char* buffer, std::size_t capacity)
-{
-    std::size_t used = 0;
-    while (used < capacity) {
-        const ssize_t n = ::read(fd, buffer + used, capacity - used);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        used += static_cast<std::size_t>(n);
-    }
-    return static_cast<long long>(used);
-}
-
-}  // namespace
 
 TextDocument::LoadResult TextDocument::loadFrom(int fd)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return {LoadStatus::ReadError, errno};
-    if (S_ISDIR(st.st_mode))
-        return {LoadStatus::ReadError, EISDIR};
-    const long long maxSize = TextSnapshot::kMaxTextSize;
-    try {
-        if (S_ISREG(st.st_mode)) {
-            // One read into memory of the file's size, taken before reading;
-            // one byte more tells whether the file grew meanwhile.
-            const long long expected = static_cast<long long>(st.st_size);
-            if (expected > maxSize)
-                return {LoadStatus::TooLarge, 0};
-            const auto capacity = static_cast<std::size_t>(expected) + 1;
-            std::unique_ptr<char[]> buffer(new (std::nothrow) char[capacity]);
-            if (!buffer)
-                return {LoadStatus::OutOfMemory, ENOMEM};
-            const long long used = readFully(fd, buffer.get(), capacity);
-            if (used < 0)
-                return {LoadStatus::ReadError, errno};
-            if (used <= expected) {
-                if (!setText(TextSnapshot::fromBuffer(std::move(buffer), static_cast<int>(used))))
-                    return {LoadStatus::OutOfMemory, ENOMEM};
-                return {LoadStatus::Loaded, 0};
-            }
-            // It grew while being read: read the rest as from a pipe.
-            std::string bytes(buffer.get(), static_cast<std::size_t>(used));
-            buffer.reset();
-            return loadRest(fd, std::move(bytes));
-        }
-        return loadRest(fd, std::string());
-    } catch (const std::bad_alloc&) {
-        return {LoadStatus::OutOfMemory, ENOMEM};
-    } catch (const std::length_error&) {
-        return {LoadStatus::TooLarge, 0};
-    }
+    return loaded(readTextFrom(fd));
 }
 
-TextDocument::LoadResult TextDocument::loadRest(int fd, std::string bytes)
+TextDocument::LoadResult TextDocument::loaded(TextLoad load)
 {
-    const auto maxSize = static_cast<std::size_t>(TextSnapshot::kMaxTextSize);
-    try {
-        std::size_t used = bytes.size();
-        for (;;) {
-            if (used > maxSize)
-                return {LoadStatus::TooLarge, 0};
-            bytes.resize(std::min(std::max<std::size_t>(used * 2, 64 * 1024), maxSize + 1));
-            const long long n = readFully(fd, bytes.data() + used, bytes.size() - used);
-            if (n < 0)
-                return {LoadStatus::ReadError, errno};
-            used += static_cast<std::size_t>(n);
-            if (used < bytes.size())
-                break;
-        }
-        if (used > maxSize)
-            return {LoadStatus::TooLarge, 0};
-        bytes.resize(used);
-        bytes.shrink_to_fit();
-        if (!setText(TextSnapshot(std::move(bytes))))
-            return {LoadStatus::OutOfMemory, ENOMEM};
-    } catch (const std::bad_alloc&) {
+    if (!load.ok())
+        return {load.status, load.error};
+    if (!setText(std::move(load.text)))
         return {LoadStatus::OutOfMemory, ENOMEM};
-    } catch (const std::length_error&) {
-        return {LoadStatus::TooLarge, 0};
-    }
     return {LoadStatus::Loaded, 0};
 }
 

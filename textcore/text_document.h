@@ -16,6 +16,7 @@
 // Every step keeps the selection from before it: undo hands it back.
 
 #include "textcore/edit_operations.h"
+#include "textcore/text_file_reader.h"
 #include "textcore/text_snapshot.h"
 
 #include <functional>
@@ -72,20 +73,14 @@ public:
     bool setBytes(std::string&& bytes);
     bool setText(TextSnapshot text);
 
-    enum class LoadStatus {
-        Loaded,
-        TooLarge,     // above TextSnapshot::kMaxTextSize: "The file is too large ..."
-        OutOfMemory,  // the memory for it could not be reserved
-        ReadError,    // error holds errno
-    };
+    using LoadStatus = TextLoadStatus;
     struct LoadResult {
         LoadStatus status = LoadStatus::Loaded;
         int error = 0;
         bool ok() const { return status == LoadStatus::Loaded; }
     };
-    // Reads the file at path with one read into memory reserved first for
-    // its size, then indexes its lines in one scan. On any failure the
-    // document is as it was.
+    // Reads the file at path (readTextFile). On any failure the document is
+    // as it was.
     LoadResult loadFile(const std::string& path);
     // The same from an open file descriptor (read from its current offset to its end).
     LoadResult loadFrom(int fd);
@@ -165,7 +160,7 @@ private:
         std::optional<Selection> selectionBefore;
     };
 
-    LoadResult loadRest(int fd, std::string bytes);
+    LoadResult loaded(TextLoad load);
     // Records the edit that turned the text into next (text in place of the
     // bytes from pos to pos + length) and makes next the text.
     bool replaceWith(int pos, int length, const TextSnapshot& text, TextSnapshot next, EditKind kind,

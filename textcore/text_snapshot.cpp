@@ -1,9 +1,9 @@
 #include "textcore/text_snapshot.h"
 
 #include "textcore/byte_search.h"
+#include "textcore/line_ends.h"
 
 #include <algorithm>
-#include <bit>
 #include <new>
 #include <cerrno>
 #include <cstdint>
@@ -15,10 +15,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 // The text is a piece table whose pieces sit in a persistent treap (a
 // balanced binary tree ordered by position, balanced by random priorities).
 // Why this form:
@@ -27,7 +23,8 @@
 //    thread reads its tree while the editor builds new ones beside it;
 //  - opening: the file's bytes are read into one buffer, which the pieces
 //    point into, so the memory is the file plus about 1 % for the nodes, and
-//    the one scan that counts each piece's line breaks is the whole index;
+//    the one scan that counts each piece's line breaks (and notes its LFs
+//    alone) is the whole index;
 //  - every node knows its subtree's bytes and line breaks, so finding a
 //    position or a line descends one path, O(log n), and reads at most one
 //    piece (pieces hold at most kMaxPiece bytes, however long the line);
@@ -39,8 +36,6 @@
 namespace kez {
 
 namespace {
-
-static_assert(std::endian::native == std::endian::little, "the line break count reads bytes as little-endian words");
 
 constexpr int kMaxPiece = 2048;
 constexpr std::size_t kAddBlockSize = 64 * 1024;
@@ -66,7 +61,8 @@ struct Block {
 // is found where they meet (the first ends in CR, the second starts with LF).
 struct Summary {
     int bytes = 0;
-    int breaks = 0;  // CR LF pairs wholly inside
+    int breaks = 0;          // CR LF pairs wholly inside
+    bool bareLF = false;     // an LF past the first byte without a CR before it
     bool firstLF = false;
     bool lastCR = false;
 };
@@ -77,66 +73,24 @@ Summary join(const Summary& a, const Summary& b)
         return b;
     if (b.bytes == 0)
         return a;
-    return {a.bytes + b.bytes, a.breaks + b.breaks + (a.lastCR && b.firstLF ? 1 : 0), a.firstLF, b.lastCR};
-}
-
-// A mask with the high bit of every byte of x that equals c.
-inline std::uint64_t bytesEqual(std::uint64_t x, unsigned char c)
-{
-    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
-    const std::uint64_t t = x ^ (0x0101010101010101ULL * c);
-    return ~(((t & low7) + low7) | t | low7);
-}
-
-// The set bits of x.
-inline int bitCount(std::uint32_t x)
-{
-    x = x - ((x >> 1) & 0x55555555u);
-    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
-    return static_cast<int>((((x + (x >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+    return {a.bytes + b.bytes, a.breaks + b.breaks + (a.lastCR && b.firstLF ? 1 : 0),
+            a.bareLF || b.bareLF || (b.firstLF && !a.lastCR), a.firstLF, b.lastCR};
 }
 
 int countBreaks(std::string_view s)
 {
-    // An LF whose byte before is a CR, many bytes at a time: with SSE2 16,
-    // else 8 in a word.
-    int count = 0;
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i crs = _mm_set1_epi8('\r');
-    const __m128i lfs = _mm_set1_epi8('\n');
-    std::uint32_t carry16 = 0;  // the CR flag of the byte before the block, at bit 0
-    for (; i + 16 <= s.size(); i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-        const auto cr = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, crs)));
-        const auto lf = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lfs)));
-        count += bitCount(lf & ((cr << 1) | carry16));
-        carry16 = cr >> 15;
-    }
-#endif
-    std::uint64_t carry = 0;  // the CR flag of the byte before the word, at bit 7
-    if (i > 0 && s[i - 1] == '\r')
-        carry = 0x80;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, s.data() + i, 8);
-        const std::uint64_t cr = bytesEqual(x, '\r');
-        const std::uint64_t lf = bytesEqual(x, '\n');
-        // The flags are the high bits of bytes: the multiply adds them up.
-        count += static_cast<int>(((((lf & ((cr << 8) | carry)) >> 7) * 0x0101010101010101ULL) >> 56));
-        carry = cr >> 56;
-    }
-    for (; i < s.size(); ++i)
-        if (s[i] == '\n' && i > 0 && s[i - 1] == '\r')
-            ++count;
-    return count;
+    return static_cast<int>(scanLineEnds(s).breaks);
 }
 
+// The run's breaks and its LFs alone come from one pass over its bytes; an
+// LF at its start is left to join, which knows the byte before it.
 Summary summarize(std::string_view s)
 {
     if (s.empty())
         return {};
-    return {static_cast<int>(s.size()), countBreaks(s), s.front() == '\n', s.back() == '\r'};
+    const LineEndScan scan = scanLineEnds(s.substr(1), s.front() == '\r');
+    return {static_cast<int>(s.size()), static_cast<int>(scan.breaks), scan.bareLineFeed, s.front() == '\n',
+            s.back() == '\r'};
 }
 
 struct Piece {
@@ -467,6 +421,12 @@ int TextSnapshot::size() const
 int TextSnapshot::lineCount() const
 {
     return sumOf(m_root).breaks + 1;
+}
+
+bool TextSnapshot::hasBareLineFeeds() const
+{
+    const Summary& s = sumOf(m_root);
+    return s.bareLF || s.firstLF;
 }
 
 int TextSnapshot::lineIndex(int line) const

@@ -36,6 +36,9 @@ public:
     bool empty() const { return size() == 0; }
     // Number of lines; an empty text has one.
     int lineCount() const;
+    // Whether some LF has no CR right before it (kez::hasBareLineFeeds of
+    // the bytes). Kept with the line index, so it costs nothing to ask.
+    bool hasBareLineFeeds() const;
     // First position of line; -1 when line is negative or past the last line.
     int lineIndex(int line) const;
     // Line holding pos (clamped to the text). A position between the CR and

@@ -165,7 +165,7 @@ void EditControl::documentChanged(const TextDocument::Change& c)
     const int last = std::min(doc.lineCount() - 1, first + std::max(0, c.lineDelta));
     // A long paste is measured in one pass through the marks of each line; a
     // typed character only its own line.
-    for (int line = first; line <= last && line - first < 1000; ++line)
+    for (int line = first; line <= last && line - first < 1000 && !m_loading; ++line)
         m_maxColumns = std::max(m_maxColumns, lineWidthAfterEdit(line));
     m_changed = true;
     if (QAccessible::isActive()) {
@@ -312,7 +312,10 @@ bool EditControl::setBytes(std::string_view bytes)
 
 bool EditControl::setBytes(std::string&& bytes)
 {
-    if (!m_editor->setBytes(std::move(bytes)))
+    m_loading = true;
+    const bool loaded = m_editor->setBytes(std::move(bytes));
+    m_loading = false;
+    if (!loaded)
         return false;
     afterLoad();
     return true;
@@ -320,7 +323,10 @@ bool EditControl::setBytes(std::string&& bytes)
 
 bool EditControl::setText(const TextSnapshot& text)
 {
-    if (!m_editor->document().setText(text))
+    m_loading = true;
+    const bool loaded = m_editor->document().setText(text);
+    m_loading = false;
+    if (!loaded)
         return false;
     m_editor->select(0, 0);
     afterLoad();

@@ -313,6 +313,8 @@ private:
     bool m_couldUndo = false;
     bool m_couldRedo = false;
     bool m_couldCopy = false;
+    // While a whole text is loaded: afterLoad measures the lines then.
+    bool m_loading = false;
     // The widest line in cells; it only grows until the next load.
     int m_maxColumns = 0;
     // The column the caret keeps over Up, Down, Page Up and Page Down.

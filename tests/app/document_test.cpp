@@ -451,6 +451,86 @@ TEST_F(DocumentFixture, APipeOrADeviceIsNotOpened)
 }
 
 
+TEST_F(DocumentFixture, AFileNotOpenedLeavesTheOpenScriptAsItWas)
+{
+    const QString kept = file(QStringLiteral("kept.kez"));
+    writeFile(kept, "kept");
+    ASSERT_TRUE(doc->onOpenDocument(kept));
+    // A sparse file one byte above the largest text: refused before it is read.
+    const QString large = file(QStringLiteral("large.kez"));
+    writeFile(large, "");
+    ASSERT_EQ(::truncate(QFile::encodeName(large).constData(), static_cast<off_t>(0x3FFFFFFF) + 1), 0);
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {file(QStringLiteral("missing.kez")), QString::fromLocal8Bit(std::strerror(ENOENT)) + u'.'},
+        {large, QStringLiteral("The file is too large for the editor.")},
+    };
+    for (const auto& c : cases) {
+        prompts.messages.clear();
+        EXPECT_FALSE(doc->onOpenDocument(c.path));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0], QStringLiteral("Cannot open %1.\n\n%2").arg(c.path, c.reason));
+        EXPECT_EQ(view->bytes(), "kept");
+        EXPECT_EQ(doc->GetPathName(), QFileInfo(kept).absoluteFilePath());
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KEZ_NO_ADDRESS_LIMIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KEZ_NO_ADDRESS_LIMIT 1
+#endif
+#endif
+
+// The address space this process has mapped, in bytes (0 if unknown).
+rlim_t mappedBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return static_cast<rlim_t>(line.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
+    return 0;
+}
+
+using DocumentDeathTest = DocumentFixture;
+
+TEST_F(DocumentDeathTest, NoMemoryForTheFileIsReportedAndChangesNothing)
+{
+#ifdef KEZ_NO_ADDRESS_LIMIT
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+    const QString kept = file(QStringLiteral("kept.kez"));
+    writeFile(kept, "kept");
+    ASSERT_TRUE(doc->onOpenDocument(kept));
+    const QString large = file(QStringLiteral("large.kez"));
+    writeFile(large, "");
+    ASSERT_EQ(::truncate(QFile::encodeName(large).constData(), 600 << 20), 0);  // sparse: costs no disk
+    const rlim_t mapped = mappedBytes();
+    ASSERT_GT(mapped, 0u);
+    EXPECT_EXIT(
+        {
+            // Room for the program to go on, none for the file.
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = mapped + (100 << 20);
+            ::setrlimit(RLIMIT_AS, &limit);
+            const bool opened = doc->onOpenDocument(large);
+            const bool told = prompts.messages.size() == 1
+                              && prompts.messages[0]
+                                     == QStringLiteral("Cannot open %1.\n\nThe file is too large to open.").arg(large);
+            std::exit(!opened && told && view->bytes() == "kept"
+                              && doc->GetPathName() == QFileInfo(kept).absoluteFilePath()
+                          ? 0
+                          : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+#endif
+}
+
 TEST_F(DocumentFixture, FailingWriteLeavesTheOldFileWhole)
 {
     const QString path = file(QStringLiteral("big.kez"));

@@ -3,6 +3,7 @@
 // they were while the text goes on changing, read from another thread.
 
 #include "tests/textcore/edit_model.h"
+#include "textcore/line_ends.h"
 #include "textcore/text_buffer.h"
 #include "textcore/text_snapshot.h"
 
@@ -32,12 +33,22 @@ std::string chunksOf(const TextSnapshot& s, int start, int end)
     return out;
 }
 
+// Whether some LF of text has no CR right before it, byte by byte.
+bool hasLineFeedAlone(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            return true;
+    return false;
+}
+
 void expectSameText(const TextSnapshot& s, const std::string& model, const char* where)
 {
     SCOPED_TRACE(where);
     const TextBuffer reference(model);
     ASSERT_EQ(s.size(), static_cast<int>(model.size()));
     ASSERT_EQ(s.text(), model);
+    ASSERT_EQ(s.hasBareLineFeeds(), hasLineFeedAlone(model));
     ASSERT_EQ(chunksOf(s, 0, s.size()), model);
     ASSERT_EQ(s.lineCount(), reference.lineCount());
     for (int line = -1; line <= reference.lineCount(); ++line) {
@@ -109,6 +120,83 @@ TEST(TextSnapshot, RandomEditsMatchTheModelAndOldSnapshotsStay)
     expectSameText(s, model, "at the end");
     for (const auto& [snapshot, text] : kept)
         expectSameText(snapshot, text, "a snapshot kept");
+}
+
+TEST(TextSnapshot, LineFeedsAloneWhereThePiecesMeet)
+{
+    // A long text is held in pieces of a fixed length: a line break or an LF
+    // alone at each place around the first bounds, in a text read from a
+    // string and from a buffer.
+    const auto fromBuffer = [](const std::string& text) {
+        std::unique_ptr<char[]> bytes(new char[text.size()]);
+        std::copy(text.begin(), text.end(), bytes.get());
+        return TextSnapshot::fromBuffer(std::move(bytes), static_cast<int>(text.size()));
+    };
+    std::string lines;
+    while (lines.size() < 9000)
+        lines += "(int n 1)\r\n";
+    for (int at = 1; at < 4200; at = at == 40 ? 2030 : at == 2070 ? 4080 : at + 1) {
+        SCOPED_TRACE(::testing::Message() << "at " << at);
+        std::string pair(9000, 'x');
+        pair[static_cast<std::size_t>(at - 1)] = '\r';
+        pair[static_cast<std::size_t>(at)] = '\n';
+        std::string alone = pair;
+        alone[static_cast<std::size_t>(at - 1)] = 'x';
+        std::string lastAlone = lines;
+        lastAlone[static_cast<std::size_t>(lines.rfind('\r'))] = 'x';
+        for (const std::string* text : {&pair, &alone, &lines, &lastAlone}) {
+            const bool expected = hasLineFeedAlone(*text);
+            ASSERT_EQ(TextSnapshot(*text).hasBareLineFeeds(), expected);
+            ASSERT_EQ(fromBuffer(*text).hasBareLineFeeds(), expected);
+        }
+    }
+    EXPECT_FALSE(TextSnapshot().hasBareLineFeeds());
+}
+
+TEST(TextSnapshot, LineFeedsAloneFollowEdits)
+{
+    // A text of CR LF breaks gets an LF alone when the CR before an LF goes,
+    // or an LF comes alone, and loses it when a CR comes back before it; the
+    // edits fall inside pieces and where they meet.
+    std::mt19937 rng(21);
+    std::string model;
+    for (int i = 0; i < 300; ++i)
+        model += kez::withCrLfLineEnds(randomPiece(rng, 30));
+    TextSnapshot s = fragmented(model, rng);
+    for (int step = 0; step < 2000; ++step) {
+        std::uniform_int_distribution<int> pos(0, static_cast<int>(model.size()));
+        const int a = pos(rng);
+        switch (step % 4) {
+        case 0:  // a byte removed: a CR, an LF or another
+            if (a < static_cast<int>(model.size())) {
+                s = s.replaced(a, 1, "");
+                model.erase(static_cast<std::size_t>(a), 1);
+            }
+            break;
+        case 1:  // an LF inserted, alone or after a CR
+            s = s.replaced(a, 0, "\n");
+            model.insert(static_cast<std::size_t>(a), "\n");
+            break;
+        case 2: {  // a CR before the first LF alone
+            for (std::size_t i = 0; i < model.size(); ++i) {
+                if (model[i] == '\n' && (i == 0 || model[i - 1] != '\r')) {
+                    s = s.replaced(static_cast<int>(i), 0, "\r");
+                    model.insert(i, "\r");
+                    break;
+                }
+            }
+            break;
+        }
+        default: {  // CR LF lines inserted
+            const std::string piece = kez::withCrLfLineEnds(randomPiece(rng, 8));
+            s = s.replaced(a, 0, piece);
+            model.insert(static_cast<std::size_t>(a), piece);
+            break;
+        }
+        }
+        ASSERT_EQ(s.hasBareLineFeeds(), hasLineFeedAlone(model)) << "step " << step;
+    }
+    expectSameText(s, model, "at the end");
 }
 
 TEST(TextSnapshot, ReadInAnotherThreadWhileTheTextChanges)
