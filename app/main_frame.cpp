@@ -182,7 +182,7 @@ void CMainFrame::createStatusBar()
 
 void CMainFrame::createAccelerators()
 {
-    // Accelerator table 128, in force in every state. Its keys sit on actions
+    // The accelerator keys, in force in every state. Its keys sit on actions
     // of their own, so that menu items show the table's shortcut texts and no
     // key is bound twice; a key whose command is disabled does nothing.
     for (const CommandInfo& info : commandTable()) {
@@ -323,7 +323,7 @@ QMenu* CMainFrame::buildInsertPopup(bool mainMenu, QWidget* parent)
 {
     const InsertMenuItem& insert = insertMenu(mainMenu ? InsertMenuVariant::MainMenu : InsertMenuVariant::ContextMenu);
     auto* menu = new QMenu(latin1(insert.label), parent);
-    // The 141 templates are filled in when the popup first opens, which keeps
+    // The templates are filled in when the popup first opens, which keeps
     // them out of the start-up time.
     auto fill = std::make_shared<QMetaObject::Connection>();
     *fill = connect(menu, &QMenu::aboutToShow, this, [this, menu, &insert, fill] {
