@@ -23,6 +23,7 @@
 #include "view/kez_editor_view.h"
 #include "view/line_number_gutter.h"
 #include "view/token_painter.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -68,7 +69,8 @@ std::string withFaults(const std::string& script)
 }
 
 struct Bench {
-    CKEZEditorView view;
+    kez::ViewServices services;
+    CKEZEditorView view{services};
     kez::TokenPainter* painter = nullptr;
     kez::LineNumberGutter* gutter = nullptr;
     kez::BackgroundCheck* check = nullptr;

@@ -4,6 +4,7 @@
 // gives: a line, a gutter number, a highlight or an underline left out of a
 // repaint shows as a difference.
 
+#include "tests/support/standalone_view.h"
 #include "view/fault_marks.h"
 #include "view/kez_editor_view.h"
 #include "view/line_number_gutter.h"
@@ -65,7 +66,7 @@ protected:
         // No blinking: the caret is drawn in every picture.
         m_flashTime = QGuiApplication::styleHints()->cursorFlashTime();
         QGuiApplication::styleHints()->setCursorFlashTime(0);
-        m_view = std::make_unique<CKEZEditorView>();
+        m_view = std::make_unique<kez::test::StandaloneView>();
         m_view->resize(500, 300);
         m_view->setBytes(script());
         new TokenPainter(*m_view);
