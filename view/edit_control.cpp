@@ -259,9 +259,6 @@ void EditControl::afterChange()
         m_changed = false;
         updateScrollBars();
         updateLines(m_changedFirst, m_changedLast);
-        // What the bars show of a line moves only when lines come or go.
-        if (lineCount() != m_sideBarLines)
-            repaintSideBars();
         emit textChanged();
     }
     const bool modified = m_editor->isModified();
@@ -745,7 +742,6 @@ void EditControl::layoutSideBars()
 
 void EditControl::repaintSideBars()
 {
-    m_sideBarLines = lineCount();
     for (QWidget* bar : m_sideBars)
         if (bar && !bar->isHidden())
             bar->update();

@@ -221,8 +221,10 @@ public:
     // A widget in the column left of the text (fault marks, line numbers):
     // the bars stand side by side in the order added, each as wide as its
     // sizeHint() (nothing while hidden), as high as the viewport, and are
-    // updated whenever the text scrolls or changes. The control owns them;
-    // updateSideBars() after a bar was shown, hidden, resized or deleted.
+    // repainted whenever the text scrolls or is loaded; what an edit changes
+    // of a bar (the lines come or gone, the marks moved) the bar repaints
+    // itself. The control owns them; updateSideBars() after a bar was shown,
+    // hidden, resized or deleted.
     void addSideBar(QWidget* bar);
     void updateSideBars();
     // Asked for the colours of every paint until owner is destroyed
@@ -381,7 +383,6 @@ private:
     };
     std::vector<Overlay> m_overlays;
     std::vector<QPointer<QWidget>> m_sideBars;
-    int m_sideBarLines = -1;  // the line count when the bars were last repainted
     QPointer<QObject> m_formatterOwner;
     LineFormatter* m_formatter = nullptr;
 };

@@ -227,8 +227,14 @@ void TokenPainter::readTokens(int firstLine, int lastLine, int lastColumn)
     }
     if (!m_reader)
         m_reader = std::make_unique<TokenReader>(*m_analysis);
-    // Lines read one by one where few changed, all of them in one read otherwise.
+    // Lines read one by one where few changed, all of them in one read
+    // otherwise; either way only the lines that changed take new spans, so
+    // that a line kept looks as it was painted (a paint may draw a line
+    // beside the ones it repaints without it showing entirely).
     const bool whole = misses.size() > 4;
+    m_missed.assign(count, 0);
+    for (const std::size_t i : misses)
+        m_missed[i] = 1;
     const auto read = [&](std::size_t from, std::size_t lines) {
         m_page.clear();
         for (std::size_t i = from; i < from + lines; ++i) {
@@ -238,12 +244,14 @@ void TokenPainter::readTokens(int firstLine, int lastLine, int lastColumn)
         const std::vector<Token> tokens = m_reader->tokensAt(m_page, firstLine + static_cast<long long>(from),
                                                              static_cast<long long>(lines));
         for (std::size_t i = from; i < from + lines; ++i)
-            entryOf(i).spans.clear();
+            if (m_missed[i])
+                entryOf(i).spans.clear();
         for (const Token& t : tokens) {
             if (t.tokenClass == TokenClass::Unknown)
                 continue;
             const long long index = t.line - 1 - firstLine;
-            if (index < static_cast<long long>(from) || index >= static_cast<long long>(from + lines))
+            if (index < static_cast<long long>(from) || index >= static_cast<long long>(from + lines)
+                || !m_missed[static_cast<std::size_t>(index)])
                 continue;
             entryOf(static_cast<std::size_t>(index))
                 .spans.push_back({static_cast<int>(t.begin), static_cast<int>(t.end),

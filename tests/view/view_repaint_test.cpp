@@ -216,6 +216,35 @@ TEST_F(ViewRepaint, TheScreenIsWhatAWholePaintGivesAfterEveryStep)
     }
 }
 
+// A script shorter than the window: lines that come or go give rows below
+// the text's end a number or take it away, without any scrolling.
+TEST_F(ViewRepaint, RowsBelowTheEndOfAShortScriptGainAndLoseTheirNumbers)
+{
+    view().setBytes("(int a 1)\r\n(= a 2)\r\n\r\n(message \"a\")\r\n; end\r\n(= a 3)\r\n(= a 4)\r\n(= a 5)");
+    settle();
+    ASSERT_EQ(view().firstVisibleLine(), 0);
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"Enter in the middle", [&] { caretTo(1, 3); key(Qt::Key_Return); }},
+        {"Backspace joins the lines again", [&] { key(Qt::Key_Backspace); }},
+        {"Enter at the end", [&] { key(Qt::Key_End, Qt::ControlModifier); key(Qt::Key_Return); }},
+        {"a tenth line widens the gutter", [&] { key(Qt::Key_Return); }},
+        {"and its removal narrows it", [&] { key(Qt::Key_Backspace); }},
+        {"lines selected and deleted", [&] {
+             caretTo(2, 0);
+             key(Qt::Key_Down, Qt::ShiftModifier);
+             key(Qt::Key_Down, Qt::ShiftModifier);
+             key(Qt::Key_Delete);
+         }},
+        {"undone", [&] { view().undoEdit(); }},
+    };
+    for (const auto& [what, act] : steps) {
+        act();
+        settle();
+        ASSERT_EQ(view().firstVisibleLine(), 0) << what;
+        EXPECT_EQ(difference(onScreen(), painted()), "") << what;
+    }
+}
+
 // The comparison above sees a repaint left out: between an edit and its
 // paint the screen still shows the text before it.
 TEST_F(ViewRepaint, AChangeNotYetPaintedDiffersFromAWholePaint)
