@@ -89,7 +89,7 @@ struct Bench {
         QElapsedTimer wait;
         wait.start();
         while (!check->isIdle() && wait.elapsed() < 30000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
     }
 

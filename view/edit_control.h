@@ -32,6 +32,7 @@
 #include <QRawFont>
 #include <QRgb>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -373,6 +374,12 @@ private:
     mutable std::vector<int> m_marks;
     mutable quint64 m_markRevision = 0;
     quint64 m_revision = 0;
+    struct LineStart {
+        long long revision = -1;
+        int line = -1;
+        int start = 0;
+    };
+    mutable std::array<LineStart, 8> m_lineStarts;
     mutable quint64 m_caretLineRevision = ~quint64(0);
     mutable int m_caretLinePosition = -1;
     mutable int m_caretLine = 0;

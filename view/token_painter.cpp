@@ -191,8 +191,8 @@ void TokenPainter::readTokens(int firstLine, int lastLine, int lastColumn)
     // The lines' bytes in one read where they are short, which spares two
     // look-ups in the text per line; a long line is read only as far as it
     // is shown.
-    const int pageStart = snapshot.lineIndex(firstLine);
-    const int pageEnd = lastLine + 1 < snapshot.lineCount() ? snapshot.lineIndex(lastLine + 1) : snapshot.size();
+    const int pageStart = m_control.lineIndex(firstLine);
+    const int pageEnd = lastLine + 1 < snapshot.lineCount() ? m_control.lineIndex(lastLine + 1) : snapshot.size();
     const bool oneRead = pageStart >= 0 && static_cast<long long>(pageEnd) - pageStart
                                                <= static_cast<long long>(count) * (lastColumn + 3);
     m_pageBytes.clear();
@@ -213,7 +213,7 @@ void TokenPainter::readTokens(int firstLine, int lastLine, int lastColumn)
             bytes = std::string_view(m_pageBytes).substr(next, length);
             next = std::min(end + 2, m_pageBytes.size());
         } else {
-            const int start = snapshot.lineIndex(line);
+            const int start = m_control.lineIndex(line);
             const int length = std::min(snapshot.lineLength(start), lastColumn + 1);
             m_lineBytes.clear();
             snapshot.appendTo(m_lineBytes, start, start + length);
