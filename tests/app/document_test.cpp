@@ -101,7 +101,7 @@ protected:
         doc.reset();
         view = std::make_unique<CKEZEditorView>();
         doc = std::make_unique<CKEZEditorDoc>(services);
-        doc->attachView(view.get());
+        doc->AttachView(view.get());
         QObject::connect(doc.get(), &CKEZEditorDoc::recentFileUsed, [this](const QString& p) { recent.push_back(p); });
     }
 
@@ -109,7 +109,7 @@ protected:
     QString file(const QString& name) const { return name.isEmpty() ? QString() : dir.filePath(name); }
     void newDocument()
     {
-        ASSERT_TRUE(doc->onNewDocument());
+        ASSERT_TRUE(doc->OnNewDocument());
         doc->SetTitle(QStringLiteral("KEZ1"));  // the template's running number
     }
     void type(const std::string& text)
@@ -192,8 +192,8 @@ TEST_F(DocumentFixture, SaveAndSaveAsStates)
         if (*c.opened || std::string(c.name).find("existing") != std::string::npos)
             writeFile(file(QStringLiteral("song.kez")), "old");
         if (*c.opened) {
-            ASSERT_TRUE(doc->onOpenDocument(file(QString::fromLatin1(c.opened))));
-            doc->view()->setSel(3, 3);
+            ASSERT_TRUE(doc->OnOpenDocument(file(QString::fromLatin1(c.opened))));
+            doc->GetView()->setSel(3, 3);
         } else {
             newDocument();
             doc->SetPathName(QString(), false);
@@ -205,7 +205,7 @@ TEST_F(DocumentFixture, SaveAndSaveAsStates)
         EXPECT_EQ(doc->GetPathName(), expectedPath);
         EXPECT_EQ(doc->GetTitle(), QString::fromLatin1(c.title));
         EXPECT_EQ(doc->IsModified(), c.modified);
-        EXPECT_EQ(doc->isNewFile(), c.newFile);
+        EXPECT_EQ(doc->IsNewFile(), c.newFile);
         EXPECT_EQ(static_cast<int>(prompts.saveDialogs.size()), c.dialogs);
         EXPECT_EQ(static_cast<int>(prompts.messages.size()), c.messages);
         for (const QString& m : prompts.messages)
@@ -239,10 +239,10 @@ TEST_F(DocumentFixture, SavedPathsGoToTheRecentFiles)
     writeFile(file(QStringLiteral("b.kez")), "b");
     CKEZEditorView otherView;
     CKEZEditorDoc other(services);
-    other.attachView(&otherView);
+    other.AttachView(&otherView);
     std::vector<QString> otherRecent;
     QObject::connect(&other, &CKEZEditorDoc::recentFileUsed, [&](const QString& p) { otherRecent.push_back(p); });
-    ASSERT_TRUE(other.onOpenDocument(file(QStringLiteral("b.kez"))));
+    ASSERT_TRUE(other.OnOpenDocument(file(QStringLiteral("b.kez"))));
     EXPECT_EQ(recent, std::vector<QString>{file(QStringLiteral("a.kez"))});
     EXPECT_EQ(otherRecent, std::vector<QString>{file(QStringLiteral("b.kez"))});
 }
@@ -253,7 +253,7 @@ TEST_F(DocumentFixture, NewDocumentIsEmptyAndUnmodified)
     newDocument();
     EXPECT_EQ(view->bytes(), "");
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_TRUE(doc->isNewFile());
+    EXPECT_TRUE(doc->IsNewFile());
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("KEZ1"));
 }
 
@@ -264,7 +264,7 @@ TEST_F(DocumentFixture, AScriptReadAtStartUpOpensAsTheFileIsNow)
     writeFile(path, first);
     kez::prefetchScript(path);
     QSignalSpy bare(doc.get(), &CKEZEditorDoc::bareLineFeedsFound);
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     EXPECT_EQ(view->bytes(), first);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(bare.count(), 1);
@@ -278,11 +278,11 @@ TEST_F(DocumentFixture, AScriptReadAtStartUpOpensAsTheFileIsNow)
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
     f.close();
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     EXPECT_EQ(view->bytes(), second);
     // Read for another file: not used for this one.
     kez::prefetchScript(file(QStringLiteral("other.kez")));
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     EXPECT_EQ(view->bytes(), second);
 }
 
@@ -299,9 +299,9 @@ TEST_F(DocumentFixture, FilesOpenAndSaveByteForByte)
     const QString path = file(QStringLiteral("bytes.kez"));
     for (const std::string& bytes : cases) {
         writeFile(path, bytes);
-        ASSERT_TRUE(doc->onOpenDocument(path));
+        ASSERT_TRUE(doc->OnOpenDocument(path));
         EXPECT_FALSE(doc->IsModified());
-        EXPECT_FALSE(doc->isNewFile());
+        EXPECT_FALSE(doc->IsNewFile());
         EXPECT_EQ(doc->GetTitle(), QStringLiteral("bytes"));
         EXPECT_EQ(static_cast<std::size_t>(view->textLength()), bytes.size());
         QFile::remove(path);
@@ -315,7 +315,7 @@ TEST_F(DocumentFixture, UnreadableFileIsReportedAndNotOpened)
 {
     for (const QString& path : {file(QStringLiteral("absent.kez")), dir.path()}) {
         prompts.messages.clear();
-        EXPECT_FALSE(doc->onOpenDocument(path));
+        EXPECT_FALSE(doc->OnOpenDocument(path));
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_TRUE(prompts.messages[0].contains(QDir::toNativeSeparators(path))) << prompts.messages[0].toStdString();
         EXPECT_TRUE(doc->GetPathName().isEmpty());
@@ -328,7 +328,7 @@ TEST_F(DocumentFixture, AHugeLineOpensAsItIs)
     const QString path = file(QStringLiteral("long.kez"));
     const std::string bytes = "short\r\n" + std::string(200000, 'x') + "\r\nend";
     writeFile(path, bytes);
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(view->bytes(), bytes);
     EXPECT_FALSE(doc->IsModified());
@@ -343,7 +343,7 @@ TEST_F(DocumentFixture, SaveKeepsPermissionsAndLeavesNoTemporaryFile)
         writeFile(path, "old");
         const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
         ASSERT_TRUE(QFile::setPermissions(path, perms));
-        ASSERT_TRUE(doc->onOpenDocument(path));
+        ASSERT_TRUE(doc->OnOpenDocument(path));
         type("\r\nnew");
         doc->OnFileSave();
         EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front().toStdString();
@@ -361,7 +361,7 @@ TEST_F(DocumentFixture, SavingOverAFileChangedElsewhereAsksFirst)
 {
     const QString path = file(QStringLiteral("shared.kez"));
     writeFile(path, "old");
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     type("+mine");
     writeFile(path, "theirs, longer");  // another program
     const QString question =
@@ -390,11 +390,11 @@ TEST_F(DocumentFixture, TheSameFileSavedFromTwoWindowsAsksTheSecond)
 {
     const QString path = file(QStringLiteral("twice.kez"));
     writeFile(path, "old");
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     CKEZEditorView otherView;
     CKEZEditorDoc other(services);
-    other.attachView(&otherView);
-    ASSERT_TRUE(other.onOpenDocument(path));
+    other.AttachView(&otherView);
+    ASSERT_TRUE(other.OnOpenDocument(path));
 
     type("A");
     doc->OnFileSave();
@@ -430,7 +430,7 @@ TEST_F(DocumentFixture, TheSystemsReasonForAFileNotOpenedIsASentence)
         cases.push_back({locked, QString::fromLocal8Bit(std::strerror(EACCES)) + u'.'});
     for (const Case& c : cases) {
         prompts.messages.clear();
-        EXPECT_FALSE(doc->onOpenDocument(c.path)) << c.path.toStdString();
+        EXPECT_FALSE(doc->OnOpenDocument(c.path)) << c.path.toStdString();
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0], QStringLiteral("Cannot open %1.\n\n%2").arg(c.path, c.reason));
     }
@@ -443,7 +443,7 @@ TEST_F(DocumentFixture, APipeOrADeviceIsNotOpened)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
         prompts.messages.clear();
-        EXPECT_FALSE(doc->onOpenDocument(path)) << path.toStdString();
+        EXPECT_FALSE(doc->OnOpenDocument(path)) << path.toStdString();
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0], QStringLiteral("Cannot open %1.\n\nIt is not a file.").arg(path));
     }
@@ -455,7 +455,7 @@ TEST_F(DocumentFixture, AFileNotOpenedLeavesTheOpenScriptAsItWas)
 {
     const QString kept = file(QStringLiteral("kept.kez"));
     writeFile(kept, "kept");
-    ASSERT_TRUE(doc->onOpenDocument(kept));
+    ASSERT_TRUE(doc->OnOpenDocument(kept));
     // A sparse file one byte above the largest text: refused before it is read.
     const QString large = file(QStringLiteral("large.kez"));
     writeFile(large, "");
@@ -469,7 +469,7 @@ TEST_F(DocumentFixture, AFileNotOpenedLeavesTheOpenScriptAsItWas)
     };
     for (const auto& c : cases) {
         prompts.messages.clear();
-        EXPECT_FALSE(doc->onOpenDocument(c.path));
+        EXPECT_FALSE(doc->OnOpenDocument(c.path));
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0], QStringLiteral("Cannot open %1.\n\n%2").arg(c.path, c.reason));
         EXPECT_EQ(view->bytes(), "kept");
@@ -506,7 +506,7 @@ TEST_F(DocumentDeathTest, NoMemoryForTheFileIsReportedAndChangesNothing)
 #else
     const QString kept = file(QStringLiteral("kept.kez"));
     writeFile(kept, "kept");
-    ASSERT_TRUE(doc->onOpenDocument(kept));
+    ASSERT_TRUE(doc->OnOpenDocument(kept));
     const QString large = file(QStringLiteral("large.kez"));
     writeFile(large, "");
     ASSERT_EQ(::truncate(QFile::encodeName(large).constData(), 600 << 20), 0);  // sparse: costs no disk
@@ -518,7 +518,7 @@ TEST_F(DocumentDeathTest, NoMemoryForTheFileIsReportedAndChangesNothing)
             rlimit limit{};
             limit.rlim_cur = limit.rlim_max = mapped + (100 << 20);
             ::setrlimit(RLIMIT_AS, &limit);
-            const bool opened = doc->onOpenDocument(large);
+            const bool opened = doc->OnOpenDocument(large);
             const bool told = prompts.messages.size() == 1
                               && prompts.messages[0]
                                      == QStringLiteral("Cannot open %1.\n\nThe file is too large to open.").arg(large);
@@ -536,7 +536,7 @@ TEST_F(DocumentFixture, FailingWriteLeavesTheOldFileWhole)
     const QString path = file(QStringLiteral("big.kez"));
     const std::string old = "(old script)\r\n";
     writeFile(path, old);
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     type(std::string(200000, 'x'));
     {
         FileSizeLimit limit(1000);
@@ -566,7 +566,7 @@ TEST_F(DocumentFixture, AHardLinkedScriptIsSavedInPlaceAndAFailedSaveKeepsItsOld
     const std::string old = "(old script)\r\n";
     writeFile(path, old);
     ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     type(std::string(200000, 'x'));
     {
         FileSizeLimit limit(1000);
@@ -619,7 +619,7 @@ TEST_F(DocumentFixture, SaveModifiedOnClose)
         const QString path = c.opened ? file(QStringLiteral("close.kez")) : file(QStringLiteral("picked.kez"));
         if (c.opened) {
             writeFile(path, "old");
-            ASSERT_TRUE(doc->onOpenDocument(path));
+            ASSERT_TRUE(doc->OnOpenDocument(path));
             view->setSel(3, 3);
         } else {
             newDocument();
@@ -636,7 +636,7 @@ TEST_F(DocumentFixture, SaveModifiedOnClose)
         }
         EXPECT_EQ(readFile(path), c.written);
         if (!c.opened) {
-            EXPECT_TRUE(doc->isNewFile());  // the save question's own save leaves m_bNewFile alone
+            EXPECT_TRUE(doc->IsNewFile());  // the save question's own save leaves m_bNewFile alone
         }
     }
 }
@@ -682,7 +682,7 @@ TEST_F(DocumentFixture, YesWithAFailingSaveStopsTheClose)
     QDir(dir.path()).mkdir(QStringLiteral("gone"));
     const QString path = file(QStringLiteral("gone/s.kez"));
     writeFile(path, "old");
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     type("x");
     ASSERT_TRUE(QDir(file(QStringLiteral("gone"))).removeRecursively());
     prompts.messageAnswers = {UserPrompts::Answer::Yes};
