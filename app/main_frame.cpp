@@ -100,6 +100,13 @@ CMainFrame::CMainFrame(CKEZEditorApp& app, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    // The window still shown closes in the base class's destructor and hides
+    // its bars; their visibility must no longer reach the command states,
+    // which go with this class's members first.
+    if (m_wndToolBar)
+        disconnect(m_wndToolBar, nullptr, this, nullptr);
+    if (m_faultsPanel)
+        disconnect(m_faultsPanel, nullptr, this, nullptr);
     qDeleteAll(m_defaultMenu);
     qDeleteAll(m_documentMenu);
 }
@@ -123,8 +130,11 @@ bool CMainFrame::Create()
     // What the commands' states follow beyond the active script.
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
             [this] { m_router.refresh(state_source::Clipboard); });
-    connect(m_wndToolBar, &QToolBar::visibilityChanged, this, [this] { m_router.refresh(state_source::Bars); });
-    connect(m_faultsPanel, &QDockWidget::visibilityChanged, this, [this] { m_router.refresh(state_source::Bars); });
+    // The bars are children, hidden as the frame's QWidget part deletes them,
+    // after the router is gone: the router is the connections' context.
+    connect(m_wndToolBar, &QToolBar::visibilityChanged, &m_router, [this] { m_router.refresh(state_source::Bars); });
+    connect(m_faultsPanel, &QDockWidget::visibilityChanged, &m_router,
+            [this] { m_router.refresh(state_source::Bars); });
     connect(&m_app, &CKEZEditorApp::optionsChanged, this, [this] { m_router.refresh(state_source::Options); });
     activeWindowChanged();
     return true;

@@ -58,10 +58,16 @@ public:
     long long declaredCount() const { return m_declaredCount; }
 
 private:
+    struct FixedWords {};
+    // The fixed words alone; every vocabulary starts as a copy of one such.
+    explicit Vocabulary(FixedWords);
+    static const Vocabulary& fixedWords();
+
     void flushPending();
     long long exactIndex(std::string_view word) const;
 
-    WordTrie m_functions;
+    // The function names never change: one tree serves every vocabulary.
+    const WordTrie* m_functions;
     EntryIndex m_declared;
     WordTrie m_known;
     // Declared pairs not yet in m_known, in order from m_firstPendingIndex

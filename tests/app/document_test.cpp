@@ -85,21 +85,17 @@ protected:
     DocumentFixture()
         : store(dir.filePath(QStringLiteral("profile.ini")))
     {
-        kez::setPrompts(&prompts);
+        services.prompts = &prompts;
         services.useProfile(store);
         store.write(kez::ProfileEntry::ScriptFolder, folder());
         fresh();
-    }
-    ~DocumentFixture() override
-    {
-        kez::setPrompts(nullptr);
     }
 
     // A new document and view, as the template makes them.
     void fresh()
     {
         doc.reset();
-        view = std::make_unique<CKEZEditorView>();
+        view = std::make_unique<CKEZEditorView>(services);
         doc = std::make_unique<CKEZEditorDoc>(services);
         doc->AttachView(view.get());
         QObject::connect(doc.get(), &CKEZEditorDoc::recentFileUsed, [this](const QString& p) { recent.push_back(p); });
@@ -139,8 +135,8 @@ protected:
 
     QTemporaryDir dir;
     kez::ProfileStore store;
-    kez::AppServices services;
     ScriptedPrompts prompts;
+    kez::AppServices services;
     std::unique_ptr<CKEZEditorView> view;
     std::unique_ptr<CKEZEditorDoc> doc;
     std::vector<QString> recent;
@@ -237,7 +233,7 @@ TEST_F(DocumentFixture, SavedPathsGoToTheRecentFiles)
     prompts.saveAnswers = {file(QStringLiteral("a.kez"))};
     doc->OnFileSave();
     writeFile(file(QStringLiteral("b.kez")), "b");
-    CKEZEditorView otherView;
+    CKEZEditorView otherView(services);
     CKEZEditorDoc other(services);
     other.AttachView(&otherView);
     std::vector<QString> otherRecent;
@@ -391,7 +387,7 @@ TEST_F(DocumentFixture, TheSameFileSavedFromTwoWindowsAsksTheSecond)
     const QString path = file(QStringLiteral("twice.kez"));
     writeFile(path, "old");
     ASSERT_TRUE(doc->OnOpenDocument(path));
-    CKEZEditorView otherView;
+    CKEZEditorView otherView(services);
     CKEZEditorDoc other(services);
     other.AttachView(&otherView);
     ASSERT_TRUE(other.OnOpenDocument(path));
