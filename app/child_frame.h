@@ -33,7 +33,7 @@ public:
     void setDocument(CKEZEditorDoc* doc);
     CKEZEditorDoc* document() const { return m_pDocument; }
 
-    // Close (57602): the save-changes question, then the window closes.
+    // Close: the save-changes question, then the window closes.
     bool onCommand(int id) override;
     bool onUpdateCommand(int id, kez::CommandState& state) override;
 

@@ -394,7 +394,8 @@ bool CKEZEditorDoc::SaveModified()
         return false;
     QString path = m_strPathName;
     if (path.isEmpty()) {
-        // The framework's own Save As: proposes the title with the extension.
+        // A script without a file yet: the Save As dialog, proposing the title
+        // with the extension.
         kez::UserPrompts::FileDialog dialog;
         dialog.initialName = m_strTitle + QStringLiteral(".kez");
         dialog.filter = kScriptFilter;

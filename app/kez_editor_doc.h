@@ -42,7 +42,7 @@ public:
     void attachView(CKEZEditorView* view);
     CKEZEditorView* view() const { return m_pView; }
 
-    // --- The framework's document operations.
+    // --- New, open and save, and the save question before closing.
     // A new, empty script: the view emptied, m_bNewFile TRUE.
     bool onNewDocument();
     // Loads the file's bytes into the view; path and title those of the file,
@@ -51,7 +51,7 @@ public:
     // Writes the text to path atomically; on success clears the modified flag.
     // On failure a message naming the file and the reason, and false.
     bool onSaveDocument(const QString& path);
-    // The framework's save-changes question for a modified document, asked
+    // The save-changes question for a modified document, asked
     // when it closes or by Save All: Yes saves (a document without a path
     // asks for one first, proposing the title plus ".kez"), No leaves it.
     // Returns false when the user cancels or the save fails: the close stops.

@@ -123,8 +123,11 @@ bool CMainFrame::Create()
     // What the commands' states follow beyond the active script.
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
             [this] { m_router.refresh(state_source::Clipboard); });
-    connect(m_wndToolBar, &QToolBar::visibilityChanged, this, [this] { m_router.refresh(state_source::Bars); });
-    connect(m_faultsPanel, &QDockWidget::visibilityChanged, this, [this] { m_router.refresh(state_source::Bars); });
+    // The bars are children, hidden as the frame's QWidget part deletes them,
+    // after the router is gone: the router is the connections' context.
+    connect(m_wndToolBar, &QToolBar::visibilityChanged, &m_router, [this] { m_router.refresh(state_source::Bars); });
+    connect(m_faultsPanel, &QDockWidget::visibilityChanged, &m_router,
+            [this] { m_router.refresh(state_source::Bars); });
     connect(&m_app, &CKEZEditorApp::optionsChanged, this, [this] { m_router.refresh(state_source::Options); });
     activeWindowChanged();
     return true;
@@ -179,7 +182,7 @@ void CMainFrame::createStatusBar()
 
 void CMainFrame::createAccelerators()
 {
-    // Accelerator table 128, in force in every state. Its keys sit on actions
+    // The accelerator keys, in force in every state. Its keys sit on actions
     // of their own, so that menu items show the table's shortcut texts and no
     // key is bound twice; a key whose command is disabled does nothing.
     for (const CommandInfo& info : commandTable()) {
@@ -320,7 +323,7 @@ QMenu* CMainFrame::buildInsertPopup(bool mainMenu, QWidget* parent)
 {
     const InsertMenuItem& insert = insertMenu(mainMenu ? InsertMenuVariant::MainMenu : InsertMenuVariant::ContextMenu);
     auto* menu = new QMenu(latin1(insert.label), parent);
-    // The 141 templates are filled in when the popup first opens, which keeps
+    // The templates are filled in when the popup first opens, which keeps
     // them out of the start-up time.
     auto fill = std::make_shared<QMetaObject::Connection>();
     *fill = connect(menu, &QMenu::aboutToShow, this, [this, menu, &insert, fill] {

@@ -24,7 +24,7 @@ using Kind = kez::DialogControl::Kind;
 constexpr unsigned kNoTabStop = kez::DialogControl::NoTabStop;
 constexpr unsigned kReadOnly = kez::DialogControl::ReadOnly;
 
-// Dialog 151, in template order (the tab order).
+// The controls in template order (the tab order).
 constexpr kez::DialogControl kLayout[] = {
     {id::Ok, Kind::DefaultButton, "OK", 234, 106, 50, 14},
     {id::Cancel, Kind::Button, "Cancel", 234, 124, 50, 14},
@@ -51,7 +51,7 @@ constexpr kez::DialogTemplate kTemplate{151, "KEZ Editor Preferences", 291, 200,
 // The radio group: buttons by start-up option value.
 constexpr int kStartupButtons[] = {id::StartNew, id::StartLastFile, id::StartOpenDialog};
 
-// The message map: command handlers by control id.
+// The handler each button runs when clicked, by control id.
 struct Handler {
     int id;
     void (CPreferencesDlg::*handler)();

@@ -1,13 +1,13 @@
 #pragma once
-// CPreferencesDlg (dialog 151, "KEZ Editor Preferences"): the default script
-// folder, the location of the editor's own program file (for the sequencer's
-// Tools menu) and the start-up option. Both edits are read-only: the folder
+// CPreferencesDlg ("KEZ Editor Preferences"): the default script folder, the
+// location of the editor's own program file (for the sequencer's Tools menu)
+// and the start-up option. Both edits are read-only: the folder
 // and the program location change only through their Browse buttons.
 //
-// The three fields are exchanged with the controls by UpdateData: towards the
-// controls when the dialog opens (DoModal), back into the fields on OK.
+// The fields are shown in the controls when the dialog opens and taken back
+// from them on OK; Cancel leaves them as they were.
 //
-// RunPreferencesCommand is the application's Preferences command (32970): it
+// RunPreferencesCommand is the application's Preferences command: it
 // shows the dialog for the application's three fields and, on OK, stores
 // them in the profile and enters the editor in the sequencer's Tools menu.
 
@@ -76,17 +76,17 @@ class CPreferencesDlg : public kez::TemplateDialog {
 public:
     explicit CPreferencesDlg(QWidget* parent = nullptr);
 
-    // The fields, exchanged with edit 1010, edit 1012 and the radio group
-    // from 1038 (the index of the selected button; -1 when none is).
+    // The fields, shown in the folder and program edits and the start-up
+    // radio group (the index of the selected button; -1 when none is).
     QString m_strScriptFolder;
     QString m_strExeLocation;
     int m_nStartupOption = 0;
-    // Check box 1042: "*" after the name of a modified script in its window's title.
+    // The check box: "*" after the name of a modified script in its window's title.
     bool m_bModifiedMarker = true;
-    // The script font, shown in edit 1041 as "Family, N pt".
+    // The script font, shown in its edit as "Family, N pt".
     QString m_strFontFamily;
     int m_nFontSize = 0;
-    // The Editor Options (button 1045), in the order of their table.
+    // The Editor Options (the "Options..." button), in the order of their table.
     std::vector<bool> m_editorSwitches{};
 
     // Fields to controls (false) or controls to fields (true).
@@ -98,7 +98,7 @@ public:
     // OK: takes the controls' values into the fields, then closes.
     void accept() override;
 
-    // Command handlers, in the order of the dialog's message map.
+    // What the dialog's buttons run when clicked.
     void OnBrowseExe();
     void OnBrowseFolder();
     void OnStartOpenDialog();

@@ -1,6 +1,6 @@
 #pragma once
 // Right-button menus for the script view. The application installs a factory
-// that builds a menu resource (menu_table.h, normally 133) as a QMenu with the
+// that builds a menu of menu_table.h (normally menu::Context) as a QMenu with the
 // toolbar's pictures, whose commands go through the program's command routing
 // and whose items the update handlers enable, gray and check when it opens.
 

@@ -75,7 +75,7 @@ public:
                              std::string_view placeholder);
     void InsertTwoBodyTemplate(std::string_view opening, std::string_view firstBody, std::string_view secondBody,
                                std::string_view closing, std::string_view placeholder);
-    // The handler of all 141 Insert commands, driven by the template table;
+    // The handler of all the Insert commands, driven by the template table;
     // false for an id that is no Insert command.
     bool OnInsertTemplate(int id);
 
@@ -120,7 +120,7 @@ public:
     void setCommandKeysRunCommands(bool run) { m_bKeysRunCommands = run; }
 
 signals:
-    // The indent level or the Auto Indent switch changed (pane 102, check mark).
+    // The indent level or the Auto Indent switch changed (its pane, its check mark).
     void indentStateChanged();
     // The text to find again (Find Next) changed.
     void findTextChanged();

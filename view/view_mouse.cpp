@@ -350,8 +350,8 @@ bool ViewMouse::leftButtonDoubleClick(QMouseEvent* e)
 
 void ViewMouse::openContextMenu(const QPoint& globalPos)
 {
-    // Menu 133, built by the main window with the toolbar's pictures; its
-    // commands reach the active view through the command routing.
+    // The script view's menu, built by the main window with the toolbar's
+    // pictures; its commands reach the active view through the command routing.
     const std::unique_ptr<QMenu> menu = createPopupMenu(menu::Context, &m_view);
     if (!menu)
         return;

@@ -1,5 +1,5 @@
 // The script document: New, Open, Save and Save As with their dialog, the
-// framework's save question, byte-exact files and atomic saving.
+// save question before closing, byte-exact files and atomic saving.
 
 #include "app/app_services.h"
 #include "app/kez_editor_doc.h"
@@ -627,7 +627,7 @@ TEST_F(DocumentFixture, SaveModifiedOnClose)
         }
         EXPECT_EQ(readFile(path), c.written);
         if (!c.opened) {
-            EXPECT_TRUE(doc->isNewFile());  // the framework's path leaves m_bNewFile alone
+            EXPECT_TRUE(doc->isNewFile());  // the save question's own save leaves m_bNewFile alone
         }
     }
 }

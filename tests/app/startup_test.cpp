@@ -1,5 +1,5 @@
 // Start-up of the editor: the command line, the start-up options, the status
-// panes with and without a script, and the framework's open.
+// panes with and without a script, and opening a file the usual way.
 
 #include "tests/app/app_fixture.h"
 
