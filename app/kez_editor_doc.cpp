@@ -34,10 +34,10 @@ std::string backupFolder()
     return QFile::encodeName(folder).toStdString();
 }
 
-void reportFileError(const QString& format, const QString& path, const QString& reason)
+void reportFileError(kez::UserPrompts& prompts, const QString& format, const QString& path, const QString& reason)
 {
-    kez::prompts().messageBox(format.arg(QDir::toNativeSeparators(path), reason), kez::UserPrompts::Buttons::Ok,
-                              kez::UserPrompts::Icon::Error);
+    prompts.messageBox(format.arg(QDir::toNativeSeparators(path), reason), kez::UserPrompts::Buttons::Ok,
+                       kez::UserPrompts::Icon::Error);
 }
 
 // When the memory for a file cannot be had.
@@ -47,10 +47,10 @@ const char* const kTooLargeToOpen = "The file is too large to open.";
 // dialog starts with "*.kez") is a pattern for the list of files, not a file
 // to write: the dialog shows again in that folder with that pattern. A name
 // typed without an extension gets ".kez", whatever the dialog answered.
-QString askSaveFileName(kez::UserPrompts::FileDialog dialog)
+QString askSaveFileName(kez::UserPrompts& prompts, kez::UserPrompts::FileDialog dialog)
 {
     for (;;) {
-        QString path = kez::prompts().saveFileName(dialog);
+        QString path = prompts.saveFileName(dialog);
         if (path.isEmpty())
             return {};
         const QFileInfo chosen(path);
@@ -197,7 +197,8 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
         return false;
     // A pipe or a device would block the editor, or never end.
     if (const QFileInfo info(path); info.exists() && !info.isFile() && !info.isDir()) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QStringLiteral("It is not a file."));
+        reportFileError(*m_services.prompts, QStringLiteral("Cannot open %1.\n\n%2"), path,
+                        QStringLiteral("It is not a file."));
         return false;
     }
     // The file as it was before reading it: a change made while it is read
@@ -218,11 +219,12 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
     }
     kez::TextSnapshot text;
     if (const auto reason = readScriptText(path, text)) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, *reason);
+        reportFileError(*m_services.prompts, QStringLiteral("Cannot open %1.\n\n%2"), path, *reason);
         return false;
     }
     if (!m_pView->setText(text)) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), path, QString::fromLatin1(kTooLargeToOpen));
+        reportFileError(*m_services.prompts, QStringLiteral("Cannot open %1.\n\n%2"), path,
+                        QString::fromLatin1(kTooLargeToOpen));
         return false;
     }
     return opened(text.hasBareLineFeeds());
@@ -238,7 +240,8 @@ bool CKEZEditorDoc::onSaveDocument(const QString& path)
     const kez::ScriptWriteResult written =
         kez::writeScriptFile(QFile::encodeName(path).toStdString(), bytes, backupFolder());
     if (!written.ok) {
-        reportFileError(QStringLiteral("Cannot save %1.\n\n%2"), path, QString::fromLocal8Bit(written.reason));
+        reportFileError(*m_services.prompts, QStringLiteral("Cannot save %1.\n\n%2"), path,
+                        QString::fromLocal8Bit(written.reason));
         return false;
     }
     noteDiskState(path);
@@ -299,7 +302,7 @@ bool CKEZEditorDoc::reloadFromDisk()
     noteDiskState(m_strPathName);
     std::string bytes;
     if (const auto reason = readScriptBytes(m_strPathName, bytes)) {
-        reportFileError(QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName, *reason);
+        reportFileError(*m_services.prompts, QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName, *reason);
         return false;
     }
     m_pView->setSel(0, -1);
@@ -335,10 +338,10 @@ bool CKEZEditorDoc::mayReplaceOnDisk(const QString& path) const
     if (now.absoluteFilePath() != m_diskPath || !now.exists()
         || (now.lastModified() == m_diskTime && now.size() == m_diskSize))
         return true;
-    return kez::prompts().messageBox(QStringLiteral("%1 has been changed since it was opened or saved here.\n\n"
-                                                    "Save over it?")
-                                         .arg(QDir::toNativeSeparators(path)),
-                                     kez::UserPrompts::Buttons::YesNo, kez::UserPrompts::Icon::Warning)
+    return m_services.prompts->messageBox(QStringLiteral("%1 has been changed since it was opened or saved here.\n\n"
+                                                         "Save over it?")
+                                              .arg(QDir::toNativeSeparators(path)),
+                                          kez::UserPrompts::Buttons::YesNo, kez::UserPrompts::Icon::Warning)
            == kez::UserPrompts::Answer::Yes;
 }
 
@@ -353,7 +356,7 @@ QString CKEZEditorDoc::runScriptSaveDialog() const
     dialog.initialName = scriptDialogInitialName();
     dialog.filter = kScriptFilter;
     dialog.defaultSuffix = kScriptSuffix;
-    return askSaveFileName(dialog);
+    return askSaveFileName(*m_services.prompts, dialog);
 }
 
 void CKEZEditorDoc::OnFileSaveAs()
@@ -385,9 +388,9 @@ bool CKEZEditorDoc::SaveModified()
 {
     if (!IsModified())
         return true;
-    const auto answer = kez::prompts().messageBox(QStringLiteral("Save changes to %1?").arg(m_strTitle),
-                                                  kez::UserPrompts::Buttons::YesNoCancel,
-                                                  kez::UserPrompts::Icon::Warning);
+    const auto answer = m_services.prompts->messageBox(QStringLiteral("Save changes to %1?").arg(m_strTitle),
+                                                       kez::UserPrompts::Buttons::YesNoCancel,
+                                                       kez::UserPrompts::Icon::Warning);
     if (answer == kez::UserPrompts::Answer::No)
         return true;
     if (answer != kez::UserPrompts::Answer::Yes)
@@ -400,7 +403,7 @@ bool CKEZEditorDoc::SaveModified()
         dialog.initialName = m_strTitle + QStringLiteral(".kez");
         dialog.filter = kScriptFilter;
         dialog.defaultSuffix = kScriptSuffix;
-        path = askSaveFileName(dialog);
+        path = askSaveFileName(*m_services.prompts, dialog);
         if (path.isEmpty())
             return false;
     }

@@ -14,7 +14,7 @@
 //
 // Saving keeps the file what it was and holds its old bytes or the new ones,
 // never a mix (script_file_writer.h). A failed save shows a message naming the file and the reason and
-// leaves the document modified. Dialogs and messages go through kez::prompts().
+// leaves the document modified. Dialogs and messages go through the services' prompts.
 
 #include "view/command_target.h"
 #include "view/kez_editor_view.h"

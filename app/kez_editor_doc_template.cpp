@@ -53,7 +53,7 @@ CKEZEditorDocTemplate::~CKEZEditorDocTemplate()
 CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool makeVisible)
 {
     auto* frame = new CChildFrame(m_services);
-    auto* view = new CKEZEditorView;
+    auto* view = new CKEZEditorView(m_services);
     view->setCommandRegistry(m_viewCommands);
     kez::applyScriptFont(*view, m_services.profile());
     kez::keepZoomInProfile(*view, m_services);

@@ -100,6 +100,13 @@ CMainFrame::CMainFrame(CKEZEditorApp& app, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    // The window still shown closes in the base class's destructor and hides
+    // its bars; their visibility must no longer reach the command states,
+    // which go with this class's members first.
+    if (m_wndToolBar)
+        disconnect(m_wndToolBar, nullptr, this, nullptr);
+    if (m_faultsPanel)
+        disconnect(m_faultsPanel, nullptr, this, nullptr);
     qDeleteAll(m_defaultMenu);
     qDeleteAll(m_documentMenu);
 }

@@ -18,6 +18,7 @@
 #include "view/kez_editor_view.h"
 #include "view/line_number_gutter.h"
 #include "view/token_painter.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,7 +44,8 @@ constexpr int kModeCount = 5;
 const char* const kModes[] = {"plain", "off", "numbers only", "colours only", "on"};
 
 struct Bench {
-    CKEZEditorView view;
+    kez::ViewServices services;
+    CKEZEditorView view{services};
     kez::TokenPainter* painter = nullptr;
     kez::LineNumberGutter* gutter = nullptr;
 

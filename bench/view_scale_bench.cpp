@@ -62,8 +62,9 @@ void settle()
 
 CKEZEditorView& shownView()
 {
+    static kez::ViewServices services;
     static CKEZEditorView* view = [] {
-        auto* v = new CKEZEditorView;
+        auto* v = new CKEZEditorView(services);
         v->resize(1000, 700);
         v->show();
         settle();
@@ -240,10 +241,10 @@ long statusKb(const char* field)
 // Opens a file in a shown view in a fresh process; prints the resident size in kB.
 int openForMemory(const char* path)
 {
-    CKEZEditorView view;
+    kez::AppServices services;
+    CKEZEditorView view(services);
     view.resize(1000, 700);
     view.show();
-    kez::AppServices services;
     CKEZEditorDoc doc(services);
     doc.attachView(&view);
     if (!doc.onOpenDocument(QString::fromLocal8Bit(path)))

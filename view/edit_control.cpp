@@ -7,6 +7,7 @@
 #include "view/code_page.h"
 #include "view/edit_control_accessible.h"
 #include "view/user_prompts.h"
+#include "view/view_services.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -125,8 +126,8 @@ int widestLine(std::string_view bytes)
 
 }  // namespace
 
-EditControl::EditControl(QWidget* parent)
-    : QAbstractScrollArea(parent), m_editor(std::make_unique<DocumentEditor>())
+EditControl::EditControl(ViewServices& services, QWidget* parent)
+    : QAbstractScrollArea(parent), m_services(services), m_editor(std::make_unique<DocumentEditor>())
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -453,8 +454,9 @@ bool EditControl::insertBytes(const std::string& bytes)
 
 void EditControl::reportTooLarge()
 {
-    prompts().messageBox(QStringLiteral("There is not enough memory for this change. The text is unchanged."),
-                         UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
+    m_services.prompts->messageBox(
+        QStringLiteral("There is not enough memory for this change. The text is unchanged."),
+        UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
 }
 
 bool EditControl::canUndo() const

@@ -44,6 +44,7 @@ namespace kez {
 
 class DocumentEditor;
 class TextSnapshot;
+class ViewServices;
 
 // Something drawn over the text of the lines on screen once the text is
 // painted (the fault underlines); the control does not own it.
@@ -83,8 +84,12 @@ public:
     // Tab stops, in cells.
     static constexpr int kTabWidth = 8;
 
-    explicit EditControl(QWidget* parent = nullptr);
+    // services: what the control and the parts added to it reach outside
+    // themselves for; it must outlive the control.
+    explicit EditControl(ViewServices& services, QWidget* parent = nullptr);
     ~EditControl() override;
+
+    ViewServices& services() const { return m_services; }
 
     // --- EditOperations
     Selection getSel() const override;
@@ -255,6 +260,8 @@ protected:
 
 private:
     friend class EditControlAccessible;
+
+    ViewServices& m_services;
 
     // The column of byte position pos on its line (tabs expanded), and the
     // byte position nearest a column on a line.

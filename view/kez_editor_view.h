@@ -32,13 +32,14 @@ class QMenu;
 
 namespace kez {
 class ViewCommandRegistry;
+class ViewServices;
 }
 
 class CKEZEditorView : public kez::EditControl, public kez::CommandTarget {
     Q_OBJECT
 
 public:
-    explicit CKEZEditorView(QWidget* parent = nullptr);
+    explicit CKEZEditorView(kez::ViewServices& services, QWidget* parent = nullptr);
     ~CKEZEditorView() override;
 
     // The script font unless the preferences name another.

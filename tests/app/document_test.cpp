@@ -86,21 +86,17 @@ protected:
     DocumentFixture()
         : store(dir.filePath(QStringLiteral("profile.ini")))
     {
-        kez::setPrompts(&prompts);
+        services.prompts = &prompts;
         services.useProfile(store);
         store.write(kez::ProfileEntry::ScriptFolder, folder());
         fresh();
-    }
-    ~DocumentFixture() override
-    {
-        kez::setPrompts(nullptr);
     }
 
     // A new document and view, as the template makes them.
     void fresh()
     {
         doc.reset();
-        view = std::make_unique<CKEZEditorView>();
+        view = std::make_unique<CKEZEditorView>(services);
         doc = std::make_unique<CKEZEditorDoc>(services);
         doc->attachView(view.get());
         QObject::connect(doc.get(), &CKEZEditorDoc::recentFileUsed, [this](const QString& p) { recent.push_back(p); });
@@ -140,8 +136,8 @@ protected:
 
     QTemporaryDir dir;
     kez::ProfileStore store;
-    kez::AppServices services;
     ScriptedPrompts prompts;
+    kez::AppServices services;
     std::unique_ptr<CKEZEditorView> view;
     std::unique_ptr<CKEZEditorDoc> doc;
     std::vector<QString> recent;
@@ -238,7 +234,7 @@ TEST_F(DocumentFixture, SavedPathsGoToTheRecentFiles)
     prompts.saveAnswers = {file(QStringLiteral("a.kez"))};
     doc->OnFileSave();
     writeFile(file(QStringLiteral("b.kez")), "b");
-    CKEZEditorView otherView;
+    CKEZEditorView otherView(services);
     CKEZEditorDoc other(services);
     other.attachView(&otherView);
     std::vector<QString> otherRecent;
@@ -392,7 +388,7 @@ TEST_F(DocumentFixture, TheSameFileSavedFromTwoWindowsAsksTheSecond)
     const QString path = file(QStringLiteral("twice.kez"));
     writeFile(path, "old");
     ASSERT_TRUE(doc->onOpenDocument(path));
-    CKEZEditorView otherView;
+    CKEZEditorView otherView(services);
     CKEZEditorDoc other(services);
     other.attachView(&otherView);
     ASSERT_TRUE(other.onOpenDocument(path));

@@ -210,7 +210,7 @@ TEST_F(NoticeTest, GrabForReview)
     frame().resize(900, 500);
     flush();
     frame().grab().save(qEnvironmentVariable("KEZ_GRAB_DIR") + QStringLiteral("/notices.png"));
-    CPreferencesDlg preferences;
+    CPreferencesDlg preferences(app->services());
     preferences.UpdateData(false);
     preferences.grab().save(qEnvironmentVariable("KEZ_GRAB_DIR") + QStringLiteral("/preferences.png"));
 }
