@@ -62,7 +62,7 @@ public:
     // Writes the recent-file list (the help viewer's windows are its own).
     void ExitInstance();
 
-    // The framework's open: an open document with this file comes to the
+    // Opens path the usual way: an open document with this file comes to the
     // front, any other file opens in a new window, without the script check.
     CKEZEditorDoc* OpenDocumentFile(const QString& path);
 

@@ -1,5 +1,5 @@
 #pragma once
-// CKEZEditorDocTemplate: the one multiple-document template (resource 129).
+// CKEZEditorDocTemplate: the one document template of the program.
 // It pairs every CKEZEditorDoc with one CChildFrame in the main frame's MDI
 // area and one CKEZEditorView, owns the documents, and names new documents
 // "KEZ" plus a running number that starts at 1 and is never reused.

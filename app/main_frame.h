@@ -1,10 +1,10 @@
 #pragma once
 // CMainFrame: the editor's one main window, a multiple-document frame with the
-// menu bar, toolbar 128, the status bar with its six panes and the MDI area in
+// menu bar, the toolbar, the status bar with its panes and the MDI area in
 // which every open script has its CChildFrame. It builds the two menu bars
-// (128 while no script window is active, 129 while one is) and the
-// right-button menus from the menu tables, routes their commands through the
-// command chain, and keeps actions, panes and title up to date from the
+// (the default bar while no script window is active, the document bar while
+// one is) and the right-button menus from the menu tables, routes their
+// commands through the command chain, and keeps actions, panes and title up to date from the
 // signals of what they show: the active script window, its document and view,
 // the clipboard, the bars, the lock keys. It shows itself at the stored
 // placement and stores it on closing.
@@ -42,7 +42,7 @@ public:
 
     // OnCreate: the MDI area, the toolbar and the status bar.
     bool Create();
-    // The two menu bars, built from menus 128 and 129 with the toolbar's
+    // The two menu bars, built from their menu tables with the toolbar's
     // pictures; each is a list of popups that the frame installs as its menu bar.
     QList<QMenu*> BuildDocumentMenu();
     QList<QMenu*> BuildDefaultMenu();
@@ -50,10 +50,10 @@ public:
     // active, the default bar otherwise (at once).
     void SetMenus(QList<QMenu*> defaultMenu, QList<QMenu*> documentMenu);
     // The first showing, with the show mode the program was started with
-    // (1 normal, 2 minimized, 3 maximized) and the stored placement.
+    // (kez::show_mode) and the stored placement.
     void InitialShowWindow(int nCmdShow);
 
-    // A right-button menu (menu resource 133) routed like the menu bar.
+    // A right-button menu (kez::menu::Context) routed like the menu bar.
     std::unique_ptr<QMenu> buildPopupMenu(int menuId, QWidget* parent);
 
     QMdiArea* mdiArea() const { return m_pMdiArea; }
@@ -68,7 +68,7 @@ public:
     // The "Faults" dock: the faults of the active script.
     kez::FaultsPanel* faultsPanel() const { return m_faultsPanel; }
     QList<QMenu*> menuBarPopups() const;  // the bar installed now
-    // The text a status pane shows now (101, 102, 59137-59139).
+    // The text a status pane shows now (cmd::PaneLine and the other panes).
     QString paneText(int paneId) const;
     QLabel* pane(int paneId) const { return m_panes.value(paneId); }
 

@@ -1,13 +1,13 @@
 #pragma once
-// CPreferencesDlg (dialog 151, "KEZ Editor Preferences"): the default script
-// folder, the location of the editor's own program file (for the sequencer's
-// Tools menu) and the start-up option. Both edits are read-only: the folder
+// CPreferencesDlg ("KEZ Editor Preferences"): the default script folder, the
+// location of the editor's own program file (for the sequencer's Tools menu)
+// and the start-up option. Both edits are read-only: the folder
 // and the program location change only through their Browse buttons.
 //
-// The three fields are exchanged with the controls by UpdateData: towards the
-// controls when the dialog opens (DoModal), back into the fields on OK.
+// The fields are shown in the controls when the dialog opens and taken back
+// from them on OK; Cancel leaves them as they were.
 //
-// RunPreferencesCommand is the application's Preferences command (32970): it
+// RunPreferencesCommand is the application's Preferences command: it
 // shows the dialog for the application's three fields and, on OK, stores
 // them in the profile and enters the editor in the sequencer's Tools menu.
 
@@ -65,7 +65,7 @@ struct PreferencesFields {
 // profile (all three, every time, in that order) and, when a program location
 // is set, their Tools-menu entry (a failure there is silent). On
 // Cancel changes nothing. The dialog is owned by parent (the active window
-// when null) and runs through kez::dialogRunner(), so tests can answer it.
+// when null) and runs through the services' dialog runner, so tests can answer it.
 void RunPreferencesCommand(AppServices& services, PreferencesFields& appFields, QWidget* parent = nullptr);
 
 }  // namespace kez
@@ -74,31 +74,31 @@ class CPreferencesDlg : public kez::TemplateDialog {
     Q_OBJECT
 
 public:
-    explicit CPreferencesDlg(QWidget* parent = nullptr);
+    explicit CPreferencesDlg(kez::AppServices& services, QWidget* parent = nullptr);
 
-    // The fields, exchanged with edit 1010, edit 1012 and the radio group
-    // from 1038 (the index of the selected button; -1 when none is).
+    // The fields, shown in the folder and program edits and the start-up
+    // radio group (the index of the selected button; -1 when none is).
     QString m_strScriptFolder;
     QString m_strExeLocation;
     int m_nStartupOption = 0;
-    // Check box 1042: "*" after the name of a modified script in its window's title.
+    // The check box: "*" after the name of a modified script in its window's title.
     bool m_bModifiedMarker = true;
-    // The script font, shown in edit 1041 as "Family, N pt".
+    // The script font, shown in its edit as "Family, N pt".
     QString m_strFontFamily;
     int m_nFontSize = 0;
-    // The Editor Options (button 1045), in the order of their table.
+    // The Editor Options (the "Options..." button), in the order of their table.
     std::vector<bool> m_editorSwitches{};
 
     // Fields to controls (false) or controls to fields (true).
     void UpdateData(bool saveAndValidate);
     // Shows the fields in the controls and runs the dialog modally through
-    // kez::dialogRunner(). Returns QDialog::Accepted for OK.
+    // the services' dialog runner. Returns QDialog::Accepted for OK.
     int DoModal();
 
     // OK: takes the controls' values into the fields, then closes.
     void accept() override;
 
-    // Command handlers, in the order of the dialog's message map.
+    // What the dialog's buttons run when clicked.
     void OnBrowseExe();
     void OnBrowseFolder();
     void OnStartOpenDialog();
@@ -113,5 +113,6 @@ protected:
 private:
     QLineEdit* edit(int id) const;
 
+    kez::AppServices& m_services;
     QButtonGroup* m_startupGroup = nullptr;
 };

@@ -24,7 +24,9 @@ echo "${#files[@]} scripts, $(cat "${files[@]}" | wc -l) lines, $(cat "${files[@
 cores=$(nproc)
 
 "$check" -j 1 "${files[@]}" > /dev/null || true  # warm the page cache
-alternate "$runs" "kez-check -j 1" "$check -j 1 $work/script*.kez" "kez-check (-j $cores)" "$check $work/script*.kez"
+# The commands name the files from the array: a pattern would be expanded
+# by the shell inside the timed run.
+alternate "$runs" "kez-check -j 1" '"$check" -j 1 "${files[@]}"' "kez-check (-j $cores)" '"$check" "${files[@]}"'
 awk -v a="$MEDIAN_A" -v b="$MEDIAN_B" -v c="$cores" \
   'BEGIN { printf "speed-up %.2f on %d processors: %.2f times the core count (goal 0.7)\n", a / b, c, a / b / c }'
 echo "processor time (user + system) of one run of each:"

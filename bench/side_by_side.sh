@@ -8,12 +8,25 @@
 # thrown away, and prints each one's median wall time and the ratio A / B.
 # Sets MEDIAN_A and MEDIAN_B (ms).
 
+# A run's time is taken by bench/wall_time when need_built has found it in
+# the build (set WALL_TIME to its path): from the command's start to its end,
+# so that the shell's own work to start the command (expanding a list of a
+# thousand files takes it longer than some runs) stays out of the figure.
+# Without it, the shell reads its own clock (bash 5's EPOCHREALTIME) around
+# the command: a `date` started for it would add its own start-up, a
+# millisecond or more, to every run.
+WALL_TIME=${WALL_TIME:-}
+
 run_ms() {  # run_ms COMMAND: one run's wall time in ms, three decimals
   local start end
-  start=$(date +%s%N)
+  if [ -n "$WALL_TIME" ]; then
+    eval "\"\$WALL_TIME\" $1"
+    return
+  fi
+  start=${EPOCHREALTIME/[.,]/}
   eval "$1" > /dev/null 2>&1 || true
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e6 }'
+  end=${EPOCHREALTIME/[.,]/}
+  awk -v us=$(( 10#$end - 10#$start )) 'BEGIN { printf "%.3f\n", us / 1e3 }'
 }
 
 median_of() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -39,4 +52,7 @@ need_built() {
   for tool in "$@"; do
     [ -x "$tool" ] || { echo "$(basename "$0"): $tool not built (cmake --build $build)" >&2; exit 2; }
   done
+  if [ -z "$WALL_TIME" ] && [ -x "$build/bench/wall_time" ]; then
+    WALL_TIME=$build/bench/wall_time
+  fi
 }

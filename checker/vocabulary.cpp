@@ -27,12 +27,34 @@ bool isMinusForm(long long index)
     return index >= kFixedReservedCount && (index - kFixedReservedCount) % 2 == 1;
 }
 
+// Never destroyed, as the fixed vocabulary below: a check on a thread that
+// still runs while the process ends keeps its words.
+const WordTrie& functionTrie()
+{
+    static const WordTrie* const trie = [] {
+        auto* t = new WordTrie;
+        for (int i = 0; i < kFunctionCount; ++i)
+            t->insert(kFunctionNames[static_cast<std::size_t>(i)], i);
+        return t;
+    }();
+    return *trie;
+}
+
 }  // namespace
 
-Vocabulary::Vocabulary()
+// A run starts with a copy of the fixed words' vocabulary, made once:
+// copying it costs less than inserting the words again, which a kez-check
+// over many short files would pay for every file.
+const Vocabulary& Vocabulary::fixedWords()
 {
-    for (int i = 0; i < kFunctionCount; ++i)
-        m_functions.insert(kFunctionNames[static_cast<std::size_t>(i)], i);
+    static const Vocabulary* const fixed = new Vocabulary(FixedWords{});
+    return *fixed;
+}
+
+Vocabulary::Vocabulary() : Vocabulary(fixedWords()) {}
+
+Vocabulary::Vocabulary(FixedWords) : m_functions(&functionTrie())
+{
     for (int i = 0; i < kFixedReservedCount; ++i) {
         const std::string_view word = kReservedWords[static_cast<std::size_t>(i)];
         m_known.insert(word, i);
@@ -56,7 +78,7 @@ Vocabulary::FunctionMatch Vocabulary::matchFunction(std::string_view line, std::
     const int exact = functionTable().find(line.substr(pos, end - pos));
     if (exact >= 0)
         return {exact, end - pos};
-    const WordTrie::Match m = m_functions.longestAt(line, pos);
+    const WordTrie::Match m = m_functions->longestAt(line, pos);
     if (!m)
         return {};
     return {static_cast<int>(m.index), m.length};

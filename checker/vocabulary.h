@@ -1,7 +1,7 @@
 #pragma once
 // The word lists of one check run: the function word list and the reserved
-// word list, whose continuation from index 37 on is the declared variable
-// list (every declared name followed by its minus form).
+// word list, whose continuation from kFixedReservedCount on is the declared
+// variable list (every declared name followed by its minus form).
 //
 // The reserved word list is held twice: exact-text indexes (a small one for
 // the fixed words, one for the declared entries) answer the usual question,
@@ -48,9 +48,9 @@ public:
 
     // Appends name (not empty) and its minus form to the declared variable list.
     void declare(std::string_view name);
-    // Removes the declared pair that the matched entry word (index 37 or
-    // more, text as matched) belongs to. Plain forms stand at even offsets
-    // from index 37 and minus forms at odd ones; the text of an entry alone
+    // Removes the declared pair that the matched entry word (index
+    // kFixedReservedCount or more, text as matched) belongs to. Plain forms
+    // stand at even offsets from kFixedReservedCount and minus forms at odd ones; the text of an entry alone
     // cannot tell them apart, since a declared name may itself begin with "-".
     void undeclare(const KnownWord& word, std::string_view text);
 
@@ -58,10 +58,16 @@ public:
     long long declaredCount() const { return m_declaredCount; }
 
 private:
+    struct FixedWords {};
+    // The fixed words alone; every vocabulary starts as a copy of one such.
+    explicit Vocabulary(FixedWords);
+    static const Vocabulary& fixedWords();
+
     void flushPending();
     long long exactIndex(std::string_view word) const;
 
-    WordTrie m_functions;
+    // The function names never change: one tree serves every vocabulary.
+    const WordTrie* m_functions;
     EntryIndex m_declared;
     WordTrie m_known;
     // Declared pairs not yet in m_known, in order from m_firstPendingIndex

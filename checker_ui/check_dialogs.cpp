@@ -14,8 +14,8 @@ namespace {
 using Kind = DialogControl::Kind;
 constexpr unsigned kNoTabStop = DialogControl::NoTabStop;
 
-// Dialog 155, "Debug KEZ Script", 282 x 116 dialog units. "Next Line" is
-// OK, "Exit Debug" Cancel.
+// "Debug KEZ Script", 282 x 116 dialog units. "Next Line" is OK, "Exit
+// Debug" Cancel.
 constexpr DialogControl kDebugControls[] = {
     {dlg::NextLine, Kind::DefaultButton, "Next Line", 225, 7, 50, 14},
     {dlg::ExitDebug, Kind::Button, "Exit Debug", 225, 24, 50, 14},
@@ -23,7 +23,7 @@ constexpr DialogControl kDebugControls[] = {
     {dlg::DebugPicture, Kind::Picture, ":/kez/pictures/debug_157.png", 236, 75, 24, 21},
 };
 
-// Dialog 156, "Syntax Check Report": its "Close" is OK.
+// "Syntax Check Report": its "Close" is OK.
 constexpr DialogControl kReportControls[] = {
     {dlg::NextLine, Kind::DefaultButton, "Close", 225, 7, 50, 14},
     {dlg::ReportText, Kind::MultiLineEdit, "", 7, 7, 211, 102, kNoTabStop},

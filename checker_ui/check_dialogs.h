@@ -13,7 +13,7 @@ namespace kez {
 
 class ReportEdit;
 
-// Control and resource ids of the two dialog templates.
+// Ids of the two dialogs and of their controls.
 namespace dlg {
 inline constexpr int DebugDialog = 155;
 inline constexpr int CheckReportDialog = 156;

@@ -13,16 +13,21 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <exception>
-#include <memory>
+#include <fcntl.h>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <pthread.h>
 #include <sched.h>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 #ifndef KEZ_VERSION
 #define KEZ_VERSION "unknown"
@@ -187,24 +192,62 @@ std::optional<std::string> readAll(std::FILE* file, std::string& text)
     }
 }
 
-// Reads the named file ("-": in); on failure returns the reason.
-std::optional<std::string> readFile(const std::string& name, std::FILE* in, std::string& text)
+// Reads the file at path into text; on failure returns the reason. Straight
+// through the descriptor: a stream would take the C library's lock on its
+// list of streams at its opening and closing, which the threads of a check
+// side by side would queue for.
+std::optional<std::string> readPath(const std::string& path, std::string& text)
 {
-    try {
-        if (name == "-")
-            return readAll(in, text);
-        errno = 0;
-        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
-        if (!file)
-            return std::strerror(errno);
-        return readAll(file.get(), text);
-    } catch (const std::bad_alloc&) {
-        return std::string("too large to hold in memory");
-    } catch (const std::length_error&) {
-        return std::string("too large to hold in memory");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    std::size_t expected = 0;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        expected = static_cast<std::size_t>(info.st_size);
+    // Room for the file, one byte more for the read that finds its end, and
+    // the check's temporary line break; blocks for what has no size.
+    text.reserve(expected + 3);
+    text.resize(expected > 0 ? expected + 1 : std::size_t(1) << 16);
+    std::size_t size = 0;
+    for (;;) {
+        if (size == text.size())
+            text.resize(text.size() * 2);
+        const ssize_t got = ::read(fd, text.data() + size, text.size() - size);
+        if (got > 0) {
+            size += static_cast<std::size_t>(got);
+        } else if (got == 0) {
+            text.resize(size);
+            return std::nullopt;
+        } else if (errno != EINTR) {
+            const int error = errno;
+            text.clear();
+            return std::strerror(error);
+        }
     }
 }
 
+// Reads the named file ("-": in) into text, which is emptied first; on
+// failure returns the reason.
+std::optional<std::string> readFile(const std::string& name, std::FILE* in, std::string& text)
+{
+    text.clear();
+    try {
+        if (name == "-")
+            return readAll(in, text);
+        return readPath(name, text);
+    } catch (const std::bad_alloc&) {
+        std::string().swap(text);
+        return std::string("too large to hold in memory");
+    } catch (const std::length_error&) {
+        std::string().swap(text);
+        return std::string("too large to hold in memory");
+    }
+}
 
 std::string shownInMessages(const std::string& name)
 {
@@ -267,7 +310,7 @@ public:
     // Hands over the rest; the file is done.
     void finish()
     {
-        m_output.finish(m_file, m_block);
+        m_output.finish(m_file, std::move(m_block));
         m_block.clear();
     }
 
@@ -358,22 +401,24 @@ struct LineCursor {
     static constexpr std::size_t kNoLength = static_cast<std::size_t>(-1);
 };
 
-// Checks one file and writes its report; returns its exit status.
-// text, when given, is the file's contents, read already.
+// A text's memory that a run keeps for the next file; a larger one goes
+// back as soon as its file is checked.
+constexpr std::size_t kKeptTextCapacity = std::size_t(1) << 20;
+
+// Checks one file and writes its report; returns its exit status. The file
+// is read into text, unless textIsRead: text holds its contents already.
 int checkFile(const std::string& name, std::FILE* in, const Options& options, bool header, FileOutput& out,
-              std::string* text = nullptr)
+              std::string& text, bool textIsRead = false)
 {
-    std::string own;
-    if (!text) {
-        text = &own;
-        if (const auto failure = readFile(name, in, own)) {
+    if (!textIsRead) {
+        if (const auto failure = readFile(name, in, text)) {
             out.error("kez-check: " + shownInMessages(name) + ": " + *failure + "\n");
             return kExitTrouble;
         }
     }
     if (header)
         out.write("== " + name + " ==\n");
-    if (options.format == Format::Gnu && kez::hasBareLineFeeds(*text))
+    if (options.format == Format::Gnu && kez::hasBareLineFeeds(text))
         out.write(escapeControlBytes(name) + ": warning: LF line ends (KEZ scripts use CR LF)\n");
 
     long long faults = 0;
@@ -414,7 +459,7 @@ int checkFile(const std::string& name, std::FILE* in, const Options& options, bo
             ++faults;
             // Faults come line by line: the line's start is found from the
             // previous fault's on.
-            lines.moveTo(*text, fault.line);
+            lines.moveTo(text, fault.line);
             std::size_t begin = lines.start;
             std::size_t end = lines.start + lines.length;
             if (fault.hasWord()) {
@@ -448,8 +493,9 @@ int checkFile(const std::string& name, std::FILE* in, const Options& options, bo
 
     CheckResult result;
     try {
-        result = checkTextInPlace(*text, onFault, onLine, options.startLine - 1);
-        std::string().swap(*text);
+        result = checkTextInPlace(text, onFault, onLine, options.startLine - 1);
+        if (text.capacity() > kKeptTextCapacity)
+            std::string().swap(text);
         if (options.lines && !spool.copyTo(out))
             throw std::runtime_error(std::string("temporary file: ") + std::strerror(errno));
     } catch (const std::exception& e) {
@@ -483,6 +529,175 @@ int checkFile(const std::string& name, std::FILE* in, const Options& options, bo
     return faults > 0 ? kExitFaults : kExitClean;
 }
 
+// Stacks for worker threads, in one mapping, each with a guard page below
+// it. A thread that maps a stack of its own waits for the lock of the
+// address space that the threads started before it take for their memory,
+// and gives the stack back page by page as it ends; and unmapping the
+// stacks of threads that ran on many processors takes longer than the end
+// of the process does. So one mapping is made the first time and kept for
+// the life of the process (as the C library keeps the stacks of ended
+// threads), for one run of workers at a time; a run beside it maps stacks
+// of its own.
+class WorkerStacks {
+public:
+    // Stacks for count threads; none (nullptr from stack()) when no mapping could be had.
+    explicit WorkerStacks(std::size_t count)
+    {
+        Cache& cache = Cache::instance();
+        const std::lock_guard lock(cache.mutex);
+        if (!cache.busy) {
+            if (cache.mapping.count < count) {
+                cache.mapping.unmap();
+                cache.mapping = Mapping::make(count);
+            }
+            if (cache.mapping.base) {
+                cache.busy = true;
+                m_mapping = &cache.mapping;
+                return;
+            }
+        }
+        m_own = Mapping::make(count);
+        m_mapping = &m_own;
+    }
+    WorkerStacks(const WorkerStacks&) = delete;
+    WorkerStacks& operator=(const WorkerStacks&) = delete;
+    // Only after the threads on them have ended.
+    ~WorkerStacks()
+    {
+        if (m_mapping == &m_own) {
+            m_own.unmap();
+            return;
+        }
+        Cache& cache = Cache::instance();
+        const std::lock_guard lock(cache.mutex);
+        cache.busy = false;
+    }
+
+    // Stack i in attributes for a new thread; false when there is none.
+    bool setIn(pthread_attr_t& attributes, std::size_t i)
+    {
+        Mapping& m = *m_mapping;
+        if (i >= m.count)
+            return false;
+        char* const stack = m.base + i * m.stackSize;
+        for (; m.guarded <= i; ++m.guarded) {
+            if (mprotect(m.base + m.guarded * m.stackSize, m.guard, PROT_NONE) != 0)
+                return false;
+        }
+        return pthread_attr_setstack(&attributes, stack + m.guard, m.stackSize - m.guard) == 0;
+    }
+
+private:
+    struct Mapping {
+        char* base = nullptr;
+        std::size_t count = 0;
+        std::size_t stackSize = 0;  // with the guard page
+        std::size_t guard = 0;
+        std::size_t guarded = 0;  // stacks whose guard page is made
+
+        static Mapping make(std::size_t count)
+        {
+            Mapping m;
+            // As large as the C library's own stacks.
+            std::size_t size = std::size_t(8) << 20;
+            pthread_attr_t defaults;
+            if (pthread_getattr_default_np(&defaults) == 0) {
+                pthread_attr_getstacksize(&defaults, &size);
+                pthread_attr_destroy(&defaults);
+            }
+            m.guard = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+            m.stackSize = (std::max<std::size_t>(size, std::size_t(1) << 20) + m.guard - 1) / m.guard * m.guard + m.guard;
+            void* base = mmap(nullptr, count * m.stackSize, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+            if (base != MAP_FAILED) {
+                m.base = static_cast<char*>(base);
+                m.count = count;
+            }
+            return m;
+        }
+        void unmap()
+        {
+            if (base)
+                munmap(base, count * stackSize);
+            *this = Mapping();
+        }
+    };
+    struct Cache {
+        std::mutex mutex;
+        Mapping mapping;
+        bool busy = false;
+        static Cache& instance()
+        {
+            static Cache cache;
+            return cache;
+        }
+    };
+
+    Mapping* m_mapping = nullptr;
+    Mapping m_own;
+};
+
+// Threads that run one piece of work side by side with the calling thread,
+// as many as can be had up to a number. When the work is done the calling
+// thread waits for the others awake for a moment before it sleeps: they end
+// together, and a sleeping thread takes longer to wake than they take to end.
+template <typename Work>
+class WorkerThreads {
+public:
+    WorkerThreads(unsigned count, const Work& work) : m_work(work), m_stacks(count)
+    {
+        m_threads.reserve(count);
+        for (unsigned i = 0; i < count && start(i); ++i) {
+        }
+    }
+    WorkerThreads(const WorkerThreads&) = delete;
+    WorkerThreads& operator=(const WorkerThreads&) = delete;
+    ~WorkerThreads() { join(); }
+
+    void join()
+    {
+        constexpr auto kAwake = std::chrono::microseconds(200);
+        const auto until = std::chrono::steady_clock::now() + kAwake;
+        for (const pthread_t thread : m_threads) {
+            while (pthread_tryjoin_np(thread, nullptr) == EBUSY) {
+                if (std::chrono::steady_clock::now() > until) {
+                    pthread_join(thread, nullptr);
+                    break;
+                }
+            }
+        }
+        m_threads.clear();
+    }
+
+private:
+    bool start(unsigned i)
+    {
+        pthread_attr_t attributes;
+        if (pthread_attr_init(&attributes) != 0)
+            return false;
+        // Without a stack of the mapping the thread maps one of its own.
+        m_stacks.setIn(attributes, i);
+        pthread_t thread;
+        const int failed =
+            pthread_create(&thread, &attributes, &entry, const_cast<void*>(static_cast<const void*>(&m_work)));
+        pthread_attr_destroy(&attributes);
+        if (failed)
+            return false;
+        m_threads.push_back(thread);
+        return true;
+    }
+
+    static void* entry(void* work)
+    {
+        (*static_cast<const Work*>(work))();
+        return nullptr;
+    }
+
+    const Work& m_work;
+    WorkerStacks m_stacks;
+    std::vector<pthread_t> m_threads;
+};
+
 // Checks the files on threads, jobs at a time, their reports in order.
 int checkInParallel(const Options& options, unsigned jobs, bool headers, std::FILE* in, std::FILE* out,
                     std::FILE* err)
@@ -505,21 +720,22 @@ int checkInParallel(const Options& options, unsigned jobs, bool headers, std::FI
     std::vector<int> statuses(files.size(), kExitClean);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
+        std::string buffer;  // the file's text, its memory kept from file to file
         for (;;) {
-            const std::size_t i = next.fetch_add(1);
+            const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
             if (i >= files.size())
                 return;
             OrderedFileOutput fileOut(ordered, i);
             try {
-                if (files.begin() + static_cast<std::ptrdiff_t>(i) == firstInput && inputFailure) {
+                const bool isFirstInput = files.begin() + static_cast<std::ptrdiff_t>(i) == firstInput;
+                if (isFirstInput && inputFailure) {
                     fileOut.error("kez-check: standard input: " + *inputFailure + "\n");
                     statuses[i] = kExitTrouble;
-                } else {
+                } else if (files[i] == "-") {
                     std::string empty;
-                    std::string* text = nullptr;
-                    if (files[i] == "-")
-                        text = files.begin() + static_cast<std::ptrdiff_t>(i) == firstInput ? &*input : &empty;
-                    statuses[i] = checkFile(files[i], in, options, headers, fileOut, text);
+                    statuses[i] = checkFile(files[i], in, options, headers, fileOut, isFirstInput ? *input : empty, true);
+                } else {
+                    statuses[i] = checkFile(files[i], in, options, headers, fileOut, buffer);
                 }
                 fileOut.finish();
             } catch (const std::exception& e) {
@@ -530,18 +746,11 @@ int checkInParallel(const Options& options, unsigned jobs, bool headers, std::FI
             }
         }
     };
-
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < jobs; ++t) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: fewer at a time
-        }
+    {
+        WorkerThreads<decltype(work)> others(jobs - 1, work);
+        work();
+        others.join();
     }
-    work();
-    for (std::thread& thread : threads)
-        thread.join();
     return *std::max_element(statuses.begin(), statuses.end());
 }
 
@@ -613,8 +822,9 @@ int run(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std
         status = checkInParallel(options, jobs, headers, in, out, err);
     } else {
         DirectOutput direct(out, err);
+        std::string buffer;
         for (const std::string& name : options.files)
-            status = std::max(status, checkFile(name, in, options, headers, direct));
+            status = std::max(status, checkFile(name, in, options, headers, direct, buffer));
     }
     std::fflush(out);
     if (std::ferror(out)) {

@@ -27,24 +27,39 @@ void OrderedOutput::put(std::unique_lock<std::mutex>& lock, std::size_t file, st
     m_pending += text.size();
 }
 
+std::unique_lock<std::mutex> OrderedOutput::acquire()
+{
+    constexpr int kTries = 200;
+    for (int i = 0; i < kTries; ++i) {
+        if (m_mutex.try_lock())
+            return std::unique_lock(m_mutex, std::adopt_lock);
+    }
+    return std::unique_lock(m_mutex);
+}
+
 void OrderedOutput::write(std::size_t file, std::string_view text)
 {
-    std::unique_lock lock(m_mutex);
-    put(lock, file, text);
+    std::unique_lock held = acquire();
+    put(held, file, text);
 }
 
 void OrderedOutput::error(std::size_t file, std::string message)
 {
-    const std::lock_guard lock(m_mutex);
+    const std::unique_lock held = acquire();
     m_slots[file].error += message;
 }
 
-void OrderedOutput::finish(std::size_t file, std::string_view text)
+void OrderedOutput::finish(std::size_t file, std::string text)
 {
-    std::unique_lock lock(m_mutex);
-    if (!text.empty())
-        put(lock, file, text);
-    m_slots[file].done = true;
+    std::unique_lock held = acquire();
+    Slot& slot = m_slots[file];
+    if (!slot.live && slot.pending.empty() && m_pending + text.size() <= m_pendingBudget) {
+        m_pending += text.size();
+        slot.pending.swap(text);
+    } else if (!text.empty()) {
+        put(held, file, text);
+    }
+    slot.done = true;
     advance();
 }
 

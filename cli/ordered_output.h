@@ -25,8 +25,9 @@ public:
     void write(std::size_t file, std::string_view text);
     // A message for standard error, written after file's output.
     void error(std::size_t file, std::string message);
-    // file has written everything, last of all text.
-    void finish(std::size_t file, std::string_view text = {});
+    // file has written everything, last of all text; text's memory is taken
+    // over as it is rather than copied while the others wait.
+    void finish(std::size_t file, std::string text = {});
 
 private:
     struct Slot {
@@ -40,6 +41,11 @@ private:
     // by lock, which a wait for the budget lets go of.
     void put(std::unique_lock<std::mutex>& lock, std::size_t file, std::string_view text);
     void advance();  // with m_mutex held
+    // m_mutex, after trying for it a little before sleeping: it is held for
+    // the copy of a short report at a time, far less than a sleep and a
+    // wake take, and files that finish at the same moment would otherwise
+    // put their threads to sleep one after another.
+    std::unique_lock<std::mutex> acquire();
 
     std::mutex m_mutex;
     std::condition_variable m_turn;  // a file became live

@@ -1,5 +1,5 @@
 #pragma once
-// The Insert menu's 141 templates: per command its menu label, the text it
+// The Insert menu's templates: per command its menu label, the text it
 // pastes and the placeholder it selects, its status-line prompts, and the
 // layout of the Insert popup in the main menu and in the right-button menu.
 // Everything here is constant data; the texts are 8-bit script text. No Qt:
@@ -34,7 +34,7 @@ struct TemplateCommand {
     std::optional<std::string_view> ukPrompt;
 };
 
-// All 141 Insert commands, in the order of the main menu's Insert popup.
+// All the Insert commands, in the order of the main menu's Insert popup.
 std::span<const TemplateCommand> templateCommands();
 // The Insert command with this id, or nullptr.
 const TemplateCommand* findTemplateCommand(int id);

@@ -13,7 +13,7 @@ struct BakedPicture {
     const std::uint32_t* pixels;
 };
 
-// Toolbar 128's bitmap: one 16 by 15 picture per button, in button order.
+// The toolbar's bitmap: one 16 by 15 picture per button, in button order.
 extern const BakedPicture kBakedToolbar;
 // The title-bar glyphs, side by side in TitleGlyph order (picture_drawing.h).
 extern const BakedPicture kBakedTitleGlyphs;

@@ -11,7 +11,8 @@ namespace {
 
 using namespace kez::cmd;
 
-// Framework commands carry the framework's own US English prompts.
+// The standard commands (Close, Undo, Cut, the window commands and the like)
+// carry their usual US English prompts.
 constexpr std::array kCommands{
     // File
     CommandInfo{New, "&New\tCtrl+N", "Create a new document\nNew", "Ctrl+N"},

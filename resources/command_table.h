@@ -1,5 +1,5 @@
 #pragma once
-// The command table: every command of the program (except the 141 Insert
+// The command table: every command of the program (except the Insert
 // commands, which live in the template table) with its menu text, its
 // status-line prompt and its accelerator keys. Menus, the toolbar, the
 // context menu, tooltips and status prompts are all built from this one table.

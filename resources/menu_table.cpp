@@ -83,13 +83,13 @@ MenuItemDef contextMenu()
 
 const MenuItemDef& menuResource(int menuId)
 {
-    static const MenuItemDef bar128 = defaultBar();
-    static const MenuItemDef bar129 = documentBar();
-    static const MenuItemDef menu133 = contextMenu();
+    static const MenuItemDef defaultMenuBar = defaultBar();
+    static const MenuItemDef documentMenuBar = documentBar();
+    static const MenuItemDef scriptViewMenu = contextMenu();
     switch (menuId) {
-    case menu::DefaultBar: return bar128;
-    case menu::DocumentBar: return bar129;
-    default: return menu133;
+    case menu::DefaultBar: return defaultMenuBar;
+    case menu::DocumentBar: return documentMenuBar;
+    default: return scriptViewMenu;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The menu resources as data: the default menu bar (128, no script open), the
-// document menu bar (129, a script window active), the right-button menu of
-// the script view (133), and toolbar 128 with the order of its pictures.
+// The menus as data: the default menu bar (no script open), the document menu
+// bar (a script window active), the right-button menu of the script view, and
+// the toolbar with the order of its pictures.
 // Command items name a row of the command table; their text is that row's
 // menu text unless the item gives its own.
 
@@ -30,17 +30,17 @@ struct MenuItemDef {
     Kind kind = Separator;
     int id = 0;
     std::string_view text;  // Popup: its text; Command: empty for the command table's text
-    bool grayed = false;    // the resource's starting state, before update handlers run
+    bool grayed = false;    // the starting state, before update handlers run
     std::vector<MenuItemDef> items;
 };
 
-// The menu with the given resource id (128, 129 or 133): a Popup whose items are
-// the bar's popups (or, for 133, the one popup of the right-button menu).
+// The menu with the given id (of namespace menu): a Popup whose items are the
+// bar's popups (or, for menu::Context, the one popup of the right-button menu).
 const MenuItemDef& menuResource(int menuId);
 
-// Toolbar 128 in button order; 0 stands for a gap.
+// The toolbar in button order; 0 stands for a gap.
 std::span<const int> toolbarButtons();
-// Index of id's picture in toolbar 128's bitmap (one 16 by 15 picture per
+// Index of id's picture in the toolbar's bitmap (one 16 by 15 picture per
 // button, gaps not counted), or -1 when the command has no button.
 int toolbarImageIndex(int id);
 

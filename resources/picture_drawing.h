@@ -5,9 +5,9 @@
 
 namespace kez {
 
-// Toolbar 128's bitmap: one 16 by 15 picture per button, in button order.
+// The toolbar's bitmap: one 16 by 15 picture per button, in button order.
 QImage drawToolbarBitmap();
-// The program icon (icon 128) and the script document icon, size by size pixels.
+// The program icon and the script document icon, size by size pixels.
 QImage drawProgramIcon(int size);
 QImage drawDocumentIcon(int size);
 

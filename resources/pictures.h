@@ -18,7 +18,7 @@ inline constexpr int kToolbarPictureHeight = 15;
 // The picture of id's toolbar button, also shown beside its menu items; a null
 // icon when the command has no button.
 QIcon commandIcon(int id);
-// The program icon (icon 128) and the script document icon, drawn at any
+// The program icon and the script document icon, drawn at any
 // size a window asks for.
 QIcon programIcon();
 QIcon documentIcon();

@@ -41,7 +41,7 @@ struct DialogControl {
 };
 
 struct DialogTemplate {
-    int id;             // the dialog's resource number
+    int id;             // the dialog's id
     const char* title;
     int width, height;  // dialog units, client area
     std::span<const DialogControl> controls;

@@ -17,7 +17,7 @@ namespace id = search_control;
 
 constexpr unsigned kDisabled = DialogControl::Disabled;
 
-// Dialog 152, "Find", 267 x 74 dialog units. Its "Find Next" is OK, "Close"
+// "Find", 267 x 74 dialog units. Its "Find Next" is OK, "Close"
 // Cancel.
 constexpr DialogControl kFindLayout[] = {
     {id::FindNextOk, Kind::DefaultButton, "Find Next", 210, 7, 50, 14, kDisabled},

@@ -1,5 +1,5 @@
 #pragma once
-// The Find dialog (152), and the base it shares with the Replace dialog:
+// The Find dialog, and the base it shares with the Replace dialog:
 // controls built from the dialog's template (dialog_template.h), the button
 // enablement recomputed on every edit, the direction radios and "Match case",
 // and "Close" or Escape ending the dialog as Cancel.

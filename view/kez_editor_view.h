@@ -32,13 +32,14 @@ class QMenu;
 
 namespace kez {
 class ViewCommandRegistry;
+class ViewServices;
 }
 
 class CKEZEditorView : public kez::EditControl, public kez::CommandTarget {
     Q_OBJECT
 
 public:
-    explicit CKEZEditorView(QWidget* parent = nullptr);
+    explicit CKEZEditorView(kez::ViewServices& services, QWidget* parent = nullptr);
     ~CKEZEditorView() override;
 
     // The script font unless the preferences name another.
@@ -55,7 +56,7 @@ public:
     void setCommandRegistry(const kez::ViewCommandRegistry* registry) { m_commands = registry; }
     const kez::ViewCommandRegistry* commandRegistry() const { return m_commands; }
 
-    // --- The document this view shows (set by CKEZEditorDoc::attachView).
+    // --- The document this view shows (set by CKEZEditorDoc::AttachView).
     CKEZEditorDoc* GetDocument() const { return m_pDocument; }
 
     // --- Command handlers.
@@ -75,7 +76,7 @@ public:
                              std::string_view placeholder);
     void InsertTwoBodyTemplate(std::string_view opening, std::string_view firstBody, std::string_view secondBody,
                                std::string_view closing, std::string_view placeholder);
-    // The handler of all 141 Insert commands, driven by the template table;
+    // The handler of all the Insert commands, driven by the template table;
     // false for an id that is no Insert command.
     bool OnInsertTemplate(int id);
 
@@ -120,7 +121,7 @@ public:
     void setCommandKeysRunCommands(bool run) { m_bKeysRunCommands = run; }
 
 signals:
-    // The indent level or the Auto Indent switch changed (pane 102, check mark).
+    // The indent level or the Auto Indent switch changed (its pane, its check mark).
     void indentStateChanged();
     // The text to find again (Find Next) changed.
     void findTextChanged();

@@ -9,7 +9,7 @@ namespace id = search_control;
 
 constexpr unsigned kDisabled = DialogControl::Disabled;
 
-// Dialog 153, "Replace", 267 x 92 dialog units. "Close" is Cancel; the
+// "Replace", 267 x 92 dialog units. "Close" is Cancel; the
 // three command buttons close it with their own ids.
 constexpr DialogControl kReplaceLayout[] = {
     {id::FindNext, Kind::DefaultButton, "Find Next", 210, 7, 50, 14, kDisabled},

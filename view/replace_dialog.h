@@ -1,5 +1,5 @@
 #pragma once
-// The Replace dialog (153): search and replacement texts, the direction and
+// The Replace dialog: search and replacement texts, the direction and
 // "Match case", and the three command buttons that each close it with their
 // own id.
 

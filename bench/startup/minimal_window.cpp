@@ -49,7 +49,7 @@ void addEditorWidgets(QMainWindow& w)
     const QSize avail = QGuiApplication::primaryScreen()->availableGeometry().size();
     w.resize(avail.width() * 3 / 4, avail.height() * 3 / 4);
 
-    // kez-editor's menu bar 129: its menus and the number of items in each.
+    // kez-editor's document menu bar: its menus and the number of items in each.
     const std::pair<const char*, int> menus[] = {{"&File", 9}, {"&Edit", 13}, {"&View", 2}, {"F&ormat", 4},
                                                  {"&Insert", 0}, {"&Options", 1}, {"&Window", 3}, {"&Help", 4}};
     for (const auto& [title, items] : menus) {

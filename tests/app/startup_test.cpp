@@ -1,5 +1,5 @@
 // Start-up of the editor: the command line, the start-up options, the status
-// panes with and without a script, and the framework's open.
+// panes with and without a script, and opening a file the usual way.
 
 #include "tests/app/app_fixture.h"
 
@@ -163,7 +163,7 @@ TEST_F(StartupTest, WindowsWithoutAnIconOfTheirOwnShowTheProgramIcon)
     EXPECT_EQ(box.windowIcon().availableSizes(), programIcon().availableSizes());
 }
 
-TEST_F(StartupTest, FrameworkOpenBringsAnOpenDocumentToTheFront)
+TEST_F(StartupTest, OpeningAnOpenFileBringsItsDocumentToTheFront)
 {
     const QString a = script("a.kez");
     const QString b = script("b.kez");
@@ -177,7 +177,7 @@ TEST_F(StartupTest, FrameworkOpenBringsAnOpenDocumentToTheFront)
     EXPECT_EQ(frame().activeDocument(), docA);
 }
 
-TEST_F(StartupTest, RecentFileEntriesOpenThroughTheFrameworkAndMissingOnesLeaveTheList)
+TEST_F(StartupTest, RecentFileEntriesOpenTheirFilesAndMissingOnesLeaveTheList)
 {
     const QString a = script("a.kez");
     const QString gone = dirPath("gone.kez");

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -290,6 +291,58 @@ TEST(KezCheck, ParallelOutputIsTheSequentialOutput)
     }
     EXPECT_EQ(run({big, longReport}).status, 1);  // the default: as many at a time as there are processors
     EXPECT_EQ(run({big, longReport}).out, run({"-j1", big, longReport}).out);
+}
+
+// Hundreds of files of every kind side by side, more of them than threads
+// and more threads than processors: faults from none to many, LF line ends,
+// empty files, files that cannot be read. Each output is the one-at-a-time
+// output byte for byte, run after run in one process, and with two runs at
+// once (the second one's threads then have stacks of their own).
+TEST(KezCheck, ManyFilesSideBySideInCommandLineOrder)
+{
+    const TemporaryFolder folder;
+    std::vector<std::string> files;
+    for (int i = 0; i < 400; ++i) {
+        const std::string name = "script" + std::to_string(i) + ".kez";
+        switch (i % 9) {
+        case 0:
+            files.push_back(folder.write(name, ""));
+            break;
+        case 1:
+            files.push_back(folder.write(name, repeat("(foo)\n", i % 13)));  // LF alone
+            break;
+        case 2:
+            files.push_back((folder.path / name).string());  // never written: cannot be read
+            break;
+        default:
+            files.push_back(folder.write(name, repeat("(int n 1)\r\n", i % 5) + repeat("(= n k)\r\n(bar)\r\n", i % 11) +
+                                                   repeat("(", i % 3)));
+        }
+    }
+    files.push_back(folder.path.string());  // a folder
+    for (const std::vector<std::string>& format :
+         std::vector<std::vector<std::string>>{{}, {"--format=gnu"}, {"--format=json"}}) {
+        const std::vector<std::string> args = with(format, files);
+        const Outcome one = run(with({"-j", "1"}, args));
+        const std::string mixed = runMixed(with({"-j", "1"}, args));
+        ASSERT_EQ(one.status, 2);
+        for (const std::string jobs : {"2", "8", "40"}) {
+            const Outcome many = run(with({"-j", jobs}, args));
+            EXPECT_EQ(many.status, one.status);
+            EXPECT_TRUE(many.out == one.out) << "-j " << jobs << " " << (format.empty() ? "" : format[0]);
+            EXPECT_TRUE(many.err == one.err) << "-j " << jobs;
+            EXPECT_TRUE(runMixed(with({"-j", jobs}, args)) == mixed) << "-j " << jobs;
+        }
+        Outcome side[2];
+        std::thread other([&] { side[1] = run(with({"-j", "6"}, args)); });
+        side[0] = run(with({"-j", "6"}, args));
+        other.join();
+        for (const Outcome& o : side) {
+            EXPECT_EQ(o.status, one.status);
+            EXPECT_TRUE(o.out == one.out);
+            EXPECT_TRUE(o.err == one.err);
+        }
+    }
 }
 
 TEST(KezCheck, StandardInputOnceWhenParallel)
