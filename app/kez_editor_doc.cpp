@@ -271,15 +271,9 @@ void CKEZEditorDoc::watchFile()
     m_watcher.addPath(QFileInfo(m_diskPath).absolutePath());
 }
 
-bool& CKEZEditorDoc::watchFilesSwitch()
-{
-    static bool on = true;
-    return on;
-}
-
 void CKEZEditorDoc::checkDisk()
 {
-    if (!watchFilesSwitch() || m_diskPath.isEmpty() || m_diskPath != QFileInfo(m_strPathName).absoluteFilePath())
+    if (!m_services.watchFiles || m_diskPath.isEmpty() || m_diskPath != QFileInfo(m_strPathName).absoluteFilePath())
         return;
     const QFileInfo now(m_diskPath);
     const bool exists = now.exists();

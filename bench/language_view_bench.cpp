@@ -51,8 +51,8 @@ struct Bench {
 
     void setMode(Mode mode)
     {
-        kez::TokenPainter::enabledSwitch() = mode == On || mode == Colours;
-        kez::LineNumberGutter::setShown(mode == On || mode == Numbers);
+        services.options.setColouring(mode == On || mode == Colours);
+        services.options.setLineNumbers(mode == On || mode == Numbers);
         view.setLineFormatter(painter, mode == Plain ? nullptr : painter);
         QApplication::processEvents();
     }
