@@ -1,6 +1,7 @@
 #include "view/view_mouse.h"
 
 #include "resources/menu_table.h"
+#include "textcore/line_ends.h"
 #include "view/drag_drop.h"
 #include "view/kez_editor_view.h"
 #include "view/view_services.h"
@@ -258,7 +259,7 @@ bool ViewMouse::drop(QDropEvent* e)
         const qsizetype end = text.indexOf(QChar(0));
         m_view.reportReplaced(end < 0 ? QStringView(text) : QStringView(text).left(end));
     }
-    const std::string text = toScriptLineBreaks(dropped);
+    const std::string text = withCrLfLineEnds(dropped);  // in the script's CR LF form
     int i = charFromPos(e->position().toPoint());
     const bool fromHere = m_view.dragFromHere();
     const bool move = fromHere && action == Qt::MoveAction;

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "tests/app/file_size_limit.h"
+#include "tests/support/address_space_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -473,14 +474,6 @@ TEST_F(DocumentFixture, AFileNotOpenedLeavesTheOpenScriptAsItWas)
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KEZ_NO_ADDRESS_LIMIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KEZ_NO_ADDRESS_LIMIT 1
-#endif
-#endif
-
 // The address space this process has mapped, in bytes (0 if unknown).
 rlim_t mappedBytes()
 {
@@ -511,9 +504,7 @@ TEST_F(DocumentDeathTest, NoMemoryForTheFileIsReportedAndChangesNothing)
     EXPECT_EXIT(
         {
             // Room for the program to go on, none for the file.
-            rlimit limit{};
-            limit.rlim_cur = limit.rlim_max = mapped + (100 << 20);
-            ::setrlimit(RLIMIT_AS, &limit);
+            kez::test::limitAddressSpace(mapped + (100 << 20));
             const bool opened = doc->onOpenDocument(large);
             const bool told = prompts.messages.size() == 1
                               && prompts.messages[0]
