@@ -146,7 +146,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
             [this](const QString& path) { m_recentFiles.Add(path); });
     // Every script is checked as you type (while the Preferences say so).
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::documentOpened, this, [this](CKEZEditorDoc* doc) {
-        CKEZEditorView* view = doc->view();
+        CKEZEditorView* view = doc->GetView();
         if (!view || BackgroundCheck::of(*view))
             return;
         auto* check = new BackgroundCheck(*view, m_services.checking);
@@ -222,12 +222,12 @@ void CKEZEditorApp::OfferRecovery()
                 doc = m_pDocTemplate->OpenDocumentFile(QString(), true);
                 if (doc && !entry.path.isEmpty()) {
                     doc->SetPathName(entry.path, false);
-                    doc->setNewFile(false);
+                    doc->SetNewFile(false);
                 }
             }
-            if (!doc || !doc->view())
+            if (!doc || !doc->GetView())
                 continue;  // kept for the next start
-            CKEZEditorView* view = doc->view();
+            CKEZEditorView* view = doc->GetView();
             view->setSel(0, -1);
             view->replaceSel(entry.bytes, true);
             view->setSel(0, 0);
@@ -329,14 +329,14 @@ void CKEZEditorApp::OnPreferences()
         if (m_pDocTemplate)
             for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
                 if (CChildFrame* frame = m_pDocTemplate->frameOf(doc))
-                    frame->updateTitle();
+                    frame->UpdateTitle();
     }
     // A new script font shows at once in every open script.
     const QFont after = kez::scriptFontFromProfile(m_services.profile());
     if (after != before && m_pDocTemplate)
         for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
-            if (doc->view())
-                doc->view()->setBaseFont(after);
+            if (doc->GetView())
+                doc->GetView()->setBaseFont(after);
     emit optionsChanged();
 }
 

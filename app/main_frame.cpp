@@ -414,7 +414,7 @@ CKEZEditorView* CMainFrame::activeView() const
 CKEZEditorDoc* CMainFrame::activeDocument() const
 {
     CChildFrame* frame = activeChild();
-    return frame ? frame->document() : nullptr;
+    return frame ? frame->GetDocument() : nullptr;
 }
 
 QList<CommandTarget*> CMainFrame::chain() const
@@ -423,7 +423,7 @@ QList<CommandTarget*> CMainFrame::chain() const
     if (CChildFrame* frame = activeChild()) {
         if (CKEZEditorView* view = activeView())
             targets << view;
-        if (CKEZEditorDoc* doc = frame->document())
+        if (CKEZEditorDoc* doc = frame->GetDocument())
             targets << doc;
         targets << frame;
     }
@@ -485,7 +485,7 @@ void CMainFrame::watchActiveScript()
     auto follow = [this](unsigned sources) { return [this, sources] { m_router.refresh(sources); }; };
     m_watched << connect(frame, &QWidget::windowTitleChanged, this, &CMainFrame::updateTitle)
               << connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::updateTitle);
-    if (CKEZEditorDoc* doc = frame->document())
+    if (CKEZEditorDoc* doc = frame->GetDocument())
         m_watched << connect(doc, &CKEZEditorDoc::modifiedChanged, this, follow(state_source::Modified));
     if (!view)
         return;
@@ -541,7 +541,7 @@ void CMainFrame::updateTitle()
 {
     static const QString appTitle = QStringLiteral("KEZ Editor");
     CChildFrame* frame = activeChild();
-    CKEZEditorDoc* doc = frame ? frame->document() : nullptr;
+    CKEZEditorDoc* doc = frame ? frame->GetDocument() : nullptr;
     QString title = appTitle;
     // The script window's title: the document's, with the modified marker
     // when the Preferences show it (the maximized form must match what the
