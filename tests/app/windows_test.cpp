@@ -262,7 +262,7 @@ TEST_F(ChildStateTest, ARestoredWindowThatClosedMakesTheNextOnesNormalInThisRunA
 {
     active()->showNormal();
     flush();
-    EXPECT_EQ(app->services().childWindowState, 1);
+    EXPECT_EQ(app->GetServices().childWindowState, 1);
     EXPECT_EQ(stored(), 0);  // written only when a window goes
     frame().router().dispatch(cmd::Close);
     flush();
@@ -338,7 +338,7 @@ TEST_F(ChildStateTest, MinimizingKeepsTheStateForTheNextWindow)
 {
     active()->showMinimized();
     flush();
-    EXPECT_EQ(app->services().childWindowState, 3);
+    EXPECT_EQ(app->GetServices().childWindowState, 3);
     app->onCommand(cmd::New);
     flush();
     EXPECT_TRUE(active()->isMaximized());
@@ -350,12 +350,12 @@ TEST_F(StoredChildStateTest, TheStoredStateIsReadAtEachConstruction)
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     active()->showNormal();
     flush();
-    EXPECT_EQ(app->services().childWindowState, 1);
+    EXPECT_EQ(app->GetServices().childWindowState, 1);
     // No window closed since: the stored 3 is read again for the next one.
     app->onCommand(cmd::New);
     flush();
     EXPECT_TRUE(active()->isMaximized());
-    EXPECT_EQ(app->services().childWindowState, 3);
+    EXPECT_EQ(app->GetServices().childWindowState, 3);
 }
 
 TEST_F(StoredChildStateTest, TheWindowListActivatesAWindowAtTheSizeItHas)
@@ -368,7 +368,7 @@ TEST_F(StoredChildStateTest, TheWindowListActivatesAWindowAtTheSizeItHas)
     flush();
     active()->showMinimized();
     flush();
-    ASSERT_EQ(app->services().childWindowState, 3);
+    ASSERT_EQ(app->GetServices().childWindowState, 3);
     ASSERT_FALSE(first->isMaximized());
 
     QMenu* window = popup("&Window");
@@ -451,7 +451,7 @@ TEST_F(ChildStateTest, CascadeTileAndArrangeIcons)
 TEST_F(ChildStateTest, ActivateFrameWithMinusOneUsesTheSharedState)
 {
     CChildFrame* first = active();
-    app->services().childWindowState = 1;
+    app->GetServices().childWindowState = 1;
     first->ActivateFrame(-1);
     EXPECT_FALSE(first->isMaximized());
     first->ActivateFrame(3);
