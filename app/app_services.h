@@ -1,11 +1,14 @@
 #pragma once
 // AppServices: what the editor's parts reach outside themselves for, made
-// once by the application object and handed down to its frames, documents
-// and dialogs. Each service starts as the real one; a test makes its own
-// AppServices and points the services it answers itself at its fakes, so
-// that nothing a test installs outlives it or reaches another test.
+// once by the application object and handed down to its frames, documents,
+// views and dialogs: the views' services (message boxes, dialogs, menus,
+// drags) and the application's own. Each service starts as the real one; a
+// test makes its own AppServices and points the services it answers itself
+// at its fakes, so that nothing a test installs outlives it or reaches
+// another test.
 
 #include "app/help_files.h"
+#include "view/view_services.h"
 
 #include <memory>
 
@@ -14,7 +17,7 @@ namespace kez {
 class ProfileStore;
 class ToolsMenuEntry;
 
-class AppServices {
+class AppServices : public ViewServices {
 public:
     AppServices();
     ~AppServices();

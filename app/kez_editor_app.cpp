@@ -16,7 +16,6 @@
 #include "checker_ui/fault_commands.h"
 #include "resources/command_ids.h"
 #include "resources/pictures.h"
-#include "resources/popup_menus.h"
 #include "view/dialog_runner.h"
 #include "view/kez_editor_view.h"
 #include "view/line_number_gutter.h"
@@ -42,14 +41,14 @@ const char* const kNotAScript = "Cannot load %1.\n\nThis file is not a KEZ scrip
 // go to the user as they come.
 class CollectedMessages final : public UserPrompts {
 public:
-    CollectedMessages()
-        : m_real(prompts())
+    explicit CollectedMessages(ViewServices& services)
+        : m_services(services), m_real(*services.prompts)
     {
-        setPrompts(this);
+        m_services.prompts = this;
     }
     ~CollectedMessages() override
     {
-        setPrompts(&m_real);
+        m_services.prompts = &m_real;
         if (m_texts.isEmpty())
             return;
         // The first ones in full; a list of hundreds would not fit a screen.
@@ -83,6 +82,7 @@ public:
     void beep() override { m_real.beep(); }
 
 private:
+    ViewServices& m_services;
     UserPrompts& m_real;
     QStringList m_texts;
     Icon m_icon = Icon::None;
@@ -104,7 +104,7 @@ CKEZEditorApp::CKEZEditorApp(Options options)
 
 CKEZEditorApp::~CKEZEditorApp()
 {
-    setPopupMenuFactory({});
+    m_services.popupMenus = {};
     if (m_pDocTemplate)
         m_pDocTemplate->CloseAllDocuments();
     m_pMainWnd.reset();
@@ -121,7 +121,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
             return StartResult::HandedOver;
         connect(m_pSingleInstance.get(), &SingleInstance::openRequested, this, [this](const QStringList& paths) {
             bringToFront();
-            CollectedMessages oneMessage;
+            CollectedMessages oneMessage(m_services);
             for (const QString& path : paths)
                 OpenDocumentFile(path);
         });
@@ -146,7 +146,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
             [this](const QString& path) { m_recentFiles.Add(path); });
     // Every script is checked as you type (while the Preferences say so).
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::documentOpened, this, [this](CKEZEditorDoc* doc) {
-        CKEZEditorView* view = doc->view();
+        CKEZEditorView* view = doc->GetView();
         if (!view || BackgroundCheck::of(*view))
             return;
         auto* check = new BackgroundCheck(*view);
@@ -172,9 +172,9 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     m_pDocTemplate->setMdiArea(m_pMainWnd->mdiArea());
 
     m_pMainWnd->SetMenus(m_pMainWnd->BuildDefaultMenu(), m_pMainWnd->BuildDocumentMenu());
-    setPopupMenuFactory([this](int menuId, QWidget* parent) {
+    m_services.popupMenus = [this](int menuId, QWidget* parent) {
         return m_pMainWnd ? m_pMainWnd->buildPopupMenu(menuId, parent) : nullptr;
-    });
+    };
     // Files dropped on the main window are accepted by the frame itself.
 
     if (!ProcessShellCommand(files))
@@ -208,7 +208,7 @@ void CKEZEditorApp::OfferRecovery()
             entry.path.isEmpty() ? QStringLiteral("an untitled script") : QDir::toNativeSeparators(entry.path);
         const QString when = QLocale().toString(entry.time.toLocalTime(), QLocale::ShortFormat);
         const auto answer =
-            prompts().messageBox(QStringLiteral("Recover unsaved changes to %1 from %2?").arg(script, when),
+            m_services.prompts->messageBox(QStringLiteral("Recover unsaved changes to %1 from %2?").arg(script, when),
                                  UserPrompts::Buttons::YesNoCancel, UserPrompts::Icon::Question);
         if (answer == UserPrompts::Answer::Cancel)
             continue;
@@ -222,12 +222,12 @@ void CKEZEditorApp::OfferRecovery()
                 doc = m_pDocTemplate->OpenDocumentFile(QString(), true);
                 if (doc && !entry.path.isEmpty()) {
                     doc->SetPathName(entry.path, false);
-                    doc->setNewFile(false);
+                    doc->SetNewFile(false);
                 }
             }
-            if (!doc || !doc->view())
+            if (!doc || !doc->GetView())
                 continue;  // kept for the next start
-            CKEZEditorView* view = doc->view();
+            CKEZEditorView* view = doc->GetView();
             view->setSel(0, -1);
             view->replaceSel(entry.bytes, true);
             view->setSel(0, 0);
@@ -255,7 +255,7 @@ void CKEZEditorApp::ExitInstance()
         return;
     m_bExited = true;
     m_recentFiles.WriteList(m_services.profile());
-    m_services.profile().syncOrReport();
+    m_services.profile().syncOrReport(*m_services.prompts);
 }
 
 CKEZEditorDoc* CKEZEditorApp::OpenDocumentFile(const QString& path)
@@ -281,11 +281,11 @@ void CKEZEditorApp::OnFileOpen()
     dialog.initialName = m_services.profile().readString(ProfileEntry::ScriptFolder) + QStringLiteral("*.kez");
     dialog.filter = QString::fromLatin1(CKEZEditorDocTemplate::kFilterName);
     dialog.defaultSuffix = QStringLiteral("kez");
-    const QStringList paths = prompts().openFileNames(dialog, true);
+    const QStringList paths = m_services.prompts->openFileNames(dialog, true);
     for (const QString& path : paths) {
         // Only the exact spellings count, anywhere in the path (folders too).
         if (!path.contains(QLatin1String(".kez")) && !path.contains(QLatin1String(".KEZ"))) {
-            prompts().messageBox(QString::fromLatin1(kNotAScript).arg(path), UserPrompts::Buttons::Ok,
+            m_services.prompts->messageBox(QString::fromLatin1(kNotAScript).arg(path), UserPrompts::Buttons::Ok,
                                  UserPrompts::Icon::Warning);
             continue;
         }
@@ -309,7 +309,7 @@ void CKEZEditorApp::OnFileSaveAll()
 void CKEZEditorApp::OnAppAbout()
 {
     CAboutDlg dlg(m_pMainWnd.get());
-    dialogRunner().run(dlg);
+    m_services.dialogs->run(dlg);
 }
 
 void CKEZEditorApp::OnPreferences()
@@ -330,14 +330,14 @@ void CKEZEditorApp::OnPreferences()
         if (m_pDocTemplate)
             for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
                 if (CChildFrame* frame = m_pDocTemplate->frameOf(doc))
-                    frame->updateTitle();
+                    frame->UpdateTitle();
     }
     // A new script font shows at once in every open script.
     const QFont after = kez::scriptFontFromProfile(m_services.profile());
     if (after != before && m_pDocTemplate)
         for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
-            if (doc->view())
-                doc->view()->setBaseFont(after);
+            if (doc->GetView())
+                doc->GetView()->setBaseFont(after);
     emit optionsChanged();
 }
 

@@ -53,7 +53,7 @@ CKEZEditorDocTemplate::~CKEZEditorDocTemplate()
 CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool makeVisible)
 {
     auto* frame = new CChildFrame(m_services);
-    auto* view = new CKEZEditorView;
+    auto* view = new CKEZEditorView(m_services);
     view->setCommandRegistry(m_viewCommands);
     kez::applyScriptFont(*view, m_services.profile());
     kez::keepZoomInProfile(*view, m_services);
@@ -66,13 +66,13 @@ CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool
     auto* doc = new CKEZEditorDoc(m_services, this);
     frame->setWidget(view);
     frame->setWindowIcon(kez::documentIcon());
-    frame->setDocument(doc);
-    doc->attachView(view);
+    frame->SetDocument(doc);
+    doc->AttachView(view);
     if (m_pMdiArea)
         m_pMdiArea->addSubWindow(frame);
 
-    connect(doc, &CKEZEditorDoc::titleChanged, frame, &CChildFrame::updateTitle);
-    connect(doc, &CKEZEditorDoc::modifiedChanged, frame, &CChildFrame::updateTitle);
+    connect(doc, &CKEZEditorDoc::titleChanged, frame, &CChildFrame::UpdateTitle);
+    connect(doc, &CKEZEditorDoc::modifiedChanged, frame, &CChildFrame::UpdateTitle);
     connect(doc, &CKEZEditorDoc::recentFileUsed, this, &CKEZEditorDocTemplate::recentFileUsed);
     // The frame owns the view; when it goes, its document goes with it.
     connect(frame, &QObject::destroyed, this, [this, doc] { destroyDocument(doc); });
@@ -81,18 +81,18 @@ CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool
     bool ok = false;
     if (path.isEmpty()) {
         doc->SetTitle(QString::fromLatin1(kDocName) + QString::number(m_nUntitledCount + 1));
-        ok = doc->onNewDocument();
+        ok = doc->OnNewDocument();
         if (ok)
             ++m_nUntitledCount;
     } else {
-        ok = doc->onOpenDocument(path);
+        ok = doc->OnOpenDocument(path);
     }
     if (!ok) {
         frame->m_bCloseWithoutAsking = true;
         delete frame;
         return nullptr;
     }
-    frame->updateTitle();
+    frame->UpdateTitle();
     if (!path.isEmpty())
         emit recentFileUsed(doc->GetPathName());
     if (makeVisible)
@@ -103,9 +103,9 @@ CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool
 
 CChildFrame* CKEZEditorDocTemplate::frameOf(CKEZEditorDoc* doc) const
 {
-    if (!doc || !doc->view())
+    if (!doc || !doc->GetView())
         return nullptr;
-    for (QWidget* w = doc->view()->parentWidget(); w; w = w->parentWidget())
+    for (QWidget* w = doc->GetView()->parentWidget(); w; w = w->parentWidget())
         if (auto* frame = qobject_cast<CChildFrame*>(w))
             return frame;
     return nullptr;

@@ -100,6 +100,13 @@ CMainFrame::CMainFrame(CKEZEditorApp& app, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    // The window still shown closes in the base class's destructor and hides
+    // its bars; their visibility must no longer reach the command states,
+    // which go with this class's members first.
+    if (m_wndToolBar)
+        disconnect(m_wndToolBar, nullptr, this, nullptr);
+    if (m_faultsPanel)
+        disconnect(m_faultsPanel, nullptr, this, nullptr);
     qDeleteAll(m_defaultMenu);
     qDeleteAll(m_documentMenu);
 }
@@ -123,8 +130,11 @@ bool CMainFrame::Create()
     // What the commands' states follow beyond the active script.
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
             [this] { m_router.refresh(state_source::Clipboard); });
-    connect(m_wndToolBar, &QToolBar::visibilityChanged, this, [this] { m_router.refresh(state_source::Bars); });
-    connect(m_faultsPanel, &QDockWidget::visibilityChanged, this, [this] { m_router.refresh(state_source::Bars); });
+    // The bars are children, hidden as the frame's QWidget part deletes them,
+    // after the router is gone: the router is the connections' context.
+    connect(m_wndToolBar, &QToolBar::visibilityChanged, &m_router, [this] { m_router.refresh(state_source::Bars); });
+    connect(m_faultsPanel, &QDockWidget::visibilityChanged, &m_router,
+            [this] { m_router.refresh(state_source::Bars); });
     connect(&m_app, &CKEZEditorApp::optionsChanged, this, [this] { m_router.refresh(state_source::Options); });
     activeWindowChanged();
     return true;
@@ -404,7 +414,7 @@ CKEZEditorView* CMainFrame::activeView() const
 CKEZEditorDoc* CMainFrame::activeDocument() const
 {
     CChildFrame* frame = activeChild();
-    return frame ? frame->document() : nullptr;
+    return frame ? frame->GetDocument() : nullptr;
 }
 
 QList<CommandTarget*> CMainFrame::chain() const
@@ -413,7 +423,7 @@ QList<CommandTarget*> CMainFrame::chain() const
     if (CChildFrame* frame = activeChild()) {
         if (CKEZEditorView* view = activeView())
             targets << view;
-        if (CKEZEditorDoc* doc = frame->document())
+        if (CKEZEditorDoc* doc = frame->GetDocument())
             targets << doc;
         targets << frame;
     }
@@ -475,7 +485,7 @@ void CMainFrame::watchActiveScript()
     auto follow = [this](unsigned sources) { return [this, sources] { m_router.refresh(sources); }; };
     m_watched << connect(frame, &QWidget::windowTitleChanged, this, &CMainFrame::updateTitle)
               << connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::updateTitle);
-    if (CKEZEditorDoc* doc = frame->document())
+    if (CKEZEditorDoc* doc = frame->GetDocument())
         m_watched << connect(doc, &CKEZEditorDoc::modifiedChanged, this, follow(state_source::Modified));
     if (!view)
         return;
@@ -531,7 +541,7 @@ void CMainFrame::updateTitle()
 {
     static const QString appTitle = QStringLiteral("KEZ Editor");
     CChildFrame* frame = activeChild();
-    CKEZEditorDoc* doc = frame ? frame->document() : nullptr;
+    CKEZEditorDoc* doc = frame ? frame->GetDocument() : nullptr;
     QString title = appTitle;
     // The script window's title: the document's, with the modified marker
     // when the Preferences show it (the maximized form must match what the

@@ -79,8 +79,8 @@ void showText(QLineEdit* edit, const QString& text)
 
 }  // namespace
 
-CPreferencesDlg::CPreferencesDlg(QWidget* parent)
-    : TemplateDialog(kTemplate, parent)
+CPreferencesDlg::CPreferencesDlg(kez::AppServices& services, QWidget* parent)
+    : TemplateDialog(kTemplate, parent), m_services(services)
 {
     m_startupGroup = new QButtonGroup(this);
     for (int option = 0; option < int(std::size(kStartupButtons)); ++option)
@@ -138,7 +138,7 @@ int CPreferencesDlg::DoModal()
     UpdateData(false);
     // Focus starts on the first tab stop.
     control(kLayout[0].id)->setFocus();
-    return kez::dialogRunner().run(*this);
+    return m_services.dialogs->run(*this);
 }
 
 void CPreferencesDlg::accept()
@@ -157,14 +157,14 @@ void CPreferencesDlg::OnBrowseExe()
     // Shown at least once, and again from the file just chosen until the
     // editor's own program file is chosen or the user cancels.
     for (;;) {
-        const QStringList files = kez::prompts().openFileNames(dialog, false);
+        const QStringList files = m_services.prompts->openFileNames(dialog, false);
         if (files.isEmpty())
             return;
         chosen = QDir::toNativeSeparators(files.constFirst());
         if (QFileInfo(files.constFirst()).fileName() == programName)
             break;
-        kez::prompts().messageBox(QString::fromLatin1(kNotTheEditor), kez::UserPrompts::Buttons::Ok,
-                                  kez::UserPrompts::Icon::Warning);
+        m_services.prompts->messageBox(QString::fromLatin1(kNotTheEditor), kez::UserPrompts::Buttons::Ok,
+                                       kez::UserPrompts::Icon::Warning);
         dialog.initialName = chosen;
     }
     m_strExeLocation = chosen;
@@ -173,7 +173,8 @@ void CPreferencesDlg::OnBrowseExe()
 
 void CPreferencesDlg::OnBrowseFolder()
 {
-    const QString folder = kez::prompts().existingFolder(QString::fromLatin1(kFolderBrowserTitle), QDir::homePath());
+    const QString folder =
+        m_services.prompts->existingFolder(QString::fromLatin1(kFolderBrowserTitle), QDir::homePath());
     if (!folder.isEmpty()) {
         m_strScriptFolder = QDir::toNativeSeparators(folder);
         UpdateData(false);
@@ -204,7 +205,7 @@ void CPreferencesDlg::OnChooseFont()
 {
     QFont font(m_strFontFamily);
     font.setPointSize(m_nFontSize > 0 ? m_nFontSize : 10);
-    if (!kez::prompts().chooseFont(font))
+    if (!m_services.prompts->chooseFont(font))
         return;
     m_strFontFamily = font.family();
     m_nFontSize = font.pointSize() > 0 ? font.pointSize() : 10;
@@ -214,7 +215,7 @@ void CPreferencesDlg::OnChooseFont()
 void CPreferencesDlg::OnEditorOptions()
 {
     kez::EditorOptionsDialog options(m_editorSwitches.empty() ? kez::currentEditorSwitches() : m_editorSwitches, this);
-    if (kez::dialogRunner().run(options) == QDialog::Accepted)
+    if (m_services.dialogs->run(options) == QDialog::Accepted)
         m_editorSwitches = options.values();
 }
 
@@ -222,7 +223,7 @@ namespace kez {
 
 void RunPreferencesCommand(AppServices& services, PreferencesFields& appFields, QWidget* parent)
 {
-    CPreferencesDlg dlg(parent ? parent : QApplication::activeWindow());
+    CPreferencesDlg dlg(services, parent ? parent : QApplication::activeWindow());
     dlg.m_strExeLocation = appFields.m_strExeLocation;
     dlg.m_strScriptFolder = appFields.m_strScriptFolder;
     dlg.m_nStartupOption = appFields.m_nStartupOption;
@@ -253,7 +254,7 @@ void RunPreferencesCommand(AppServices& services, PreferencesFields& appFields, 
         store.write(ProfileEntry::ScriptFontSize, appFields.m_nFontSize);
     }
     writeEditorSwitches(store, appFields.m_editorSwitches);
-    store.syncOrReport();
+    store.syncOrReport(*services.prompts);
 
     // Writing the sequencer's entry usually needs administrator rights; a
     // refusal is not the user's concern here and shows nothing. An empty

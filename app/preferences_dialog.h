@@ -65,7 +65,7 @@ struct PreferencesFields {
 // profile (all three, every time, in that order) and, when a program location
 // is set, their Tools-menu entry (a failure there is silent). On
 // Cancel changes nothing. The dialog is owned by parent (the active window
-// when null) and runs through kez::dialogRunner(), so tests can answer it.
+// when null) and runs through the services' dialog runner, so tests can answer it.
 void RunPreferencesCommand(AppServices& services, PreferencesFields& appFields, QWidget* parent = nullptr);
 
 }  // namespace kez
@@ -74,7 +74,7 @@ class CPreferencesDlg : public kez::TemplateDialog {
     Q_OBJECT
 
 public:
-    explicit CPreferencesDlg(QWidget* parent = nullptr);
+    explicit CPreferencesDlg(kez::AppServices& services, QWidget* parent = nullptr);
 
     // The fields, shown in the folder and program edits and the start-up
     // radio group (the index of the selected button; -1 when none is).
@@ -92,7 +92,7 @@ public:
     // Fields to controls (false) or controls to fields (true).
     void UpdateData(bool saveAndValidate);
     // Shows the fields in the controls and runs the dialog modally through
-    // kez::dialogRunner(). Returns QDialog::Accepted for OK.
+    // the services' dialog runner. Returns QDialog::Accepted for OK.
     int DoModal();
 
     // OK: takes the controls' values into the fields, then closes.
@@ -113,5 +113,6 @@ protected:
 private:
     QLineEdit* edit(int id) const;
 
+    kez::AppServices& m_services;
     QButtonGroup* m_startupGroup = nullptr;
 };

@@ -160,13 +160,13 @@ bool ProfileStore::sync()
     return m_settings->status() != QSettings::AccessError;
 }
 
-void ProfileStore::syncOrReport()
+void ProfileStore::syncOrReport(UserPrompts& prompts)
 {
     if (sync())
         return;
-    prompts().messageBox(QStringLiteral("Cannot save the settings in %1.\n\nThe file cannot be written.")
-                             .arg(QDir::toNativeSeparators(m_settings->fileName())),
-                         UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
+    prompts.messageBox(QStringLiteral("Cannot save the settings in %1.\n\nThe file cannot be written.")
+                           .arg(QDir::toNativeSeparators(m_settings->fileName())),
+                       UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
 }
 
 }  // namespace kez

@@ -14,6 +14,8 @@ class QSettings;
 
 namespace kez {
 
+class UserPrompts;
+
 enum class ProfileEntry {
     StartupOption,  // "Settings" / "Startup Option", integer, default 0
     ScriptFolder,   // "Settings" / "Script Folder", string, default "*.kez"
@@ -63,7 +65,7 @@ public:
 
     bool sync();  // false when the store could not be written
     // Writes the store; when it cannot be written, says so in a message box.
-    void syncOrReport();
+    void syncOrReport(UserPrompts& prompts);
 
     QSettings& settings() { return *m_settings; }
 

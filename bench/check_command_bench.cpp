@@ -16,6 +16,7 @@
 #include "view/dialog_runner.h"
 #include "view/kez_editor_view.h"
 #include "view/user_prompts.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -110,7 +111,8 @@ int main(int argc, char** argv)
 
     QWidget window;
     window.resize(1000, 700);
-    auto* view = new CKEZEditorView(&window);
+    kez::ViewServices services;
+    auto* view = new CKEZEditorView(services, &window);
     view->setGeometry(window.rect());
     QElapsedTimer loadClock;
     loadClock.start();
@@ -121,12 +123,12 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     TimedReport report;
-    kez::setDialogRunner(&report);
+    services.dialogs = &report;
     std::vector<double> editor;
     std::vector<double> whole;
     for (int i = 0; i < runs; ++i) {
         report.clock.start();
-        kez::RunSyntaxCheckCommand(*view, false);
+        kez::RunSyntaxCheckCommand(*view, services, false);
         QApplication::processEvents();
         editor.push_back(report.shownAfterMs);
         whole.push_back(report.clock.nsecsElapsed() / 1e6);
@@ -135,18 +137,16 @@ int main(int argc, char** argv)
     // Syntax Debug from the last line: every line before it is examined
     // first; the time to its Debug dialog, answered with Exit Debug.
     StartAtCaret yes;
-    kez::setPrompts(&yes);
+    services.prompts = &yes;
     report.answer = QDialog::Rejected;
     std::vector<double> debug;
     for (int i = 0; i < runs; ++i) {
         const int last = view->lineIndex(view->lineCount() - 1);
         view->setSel(last, last);
         report.clock.start();
-        kez::RunSyntaxCheckCommand(*view, true);
+        kez::RunSyntaxCheckCommand(*view, services, true);
         debug.push_back(report.shownAfterMs);
     }
-    kez::setPrompts(nullptr);
-    kez::setDialogRunner(nullptr);
 
     const double c = median(cli);
     const double e = median(editor);

@@ -15,6 +15,7 @@
 #include "bench/script_generator.h"
 #include "view/completion_popup.h"
 #include "view/kez_editor_view.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,8 +38,9 @@ void settle()
 
 CKEZEditorView& view()
 {
+    static kez::ViewServices services;
     static CKEZEditorView* v = [] {
-        auto* created = new CKEZEditorView;
+        auto* created = new CKEZEditorView(services);
         created->resize(1000, 700);
         created->show();
         created->setBytes(kez::bench::makeScript(kLines, 100));

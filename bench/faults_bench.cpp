@@ -16,6 +16,7 @@
 #include "bench/script_generator.h"
 #include "checker_ui/background_check.h"
 #include "view/kez_editor_view.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,7 +58,8 @@ double median(std::vector<double> v)
 }
 
 struct Bench {
-    CKEZEditorView view;
+    kez::ViewServices services;
+    CKEZEditorView view{services};
     kez::BackgroundCheck* check = nullptr;
     kez::FaultsPanel panel;
     std::vector<double> handOvers;

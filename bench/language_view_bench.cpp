@@ -6,8 +6,12 @@
 // Keystroke: "x" then Backspace in the middle of the script, each with the
 // paint of what it made out of date (the events that follow it), in set-ups
 // taken in turn, round after round: "plain" (the view without the language:
-// no colours, no caret line, no gutter), "off" (colouring and line numbers
-// switched off) and "on" (both on, the declared names of a whole analysis).
+// no colours, no caret line, no gutter), "off" (colouring, line numbers and
+// checking as you type switched off), each of the three alone, and "on" (all
+// three on: the declared names and the faults of a whole analysis, made by
+// the check as you type, with faults on the page). A set-up that checks waits
+// for its first run to end before it is timed, so that a round times the
+// keystrokes alone (typing never pauses long enough for another run).
 // Page: one repaint of a full page of coloured lines at a fresh place each
 // time (the tokens read anew), and of the same page again.
 // Medians of the rounds; the goal is at most 1.2 times plain for a
@@ -15,9 +19,11 @@
 
 #include "bench/script_generator.h"
 #include "checker/analysis.h"
+#include "checker_ui/background_check.h"
 #include "view/kez_editor_view.h"
 #include "view/line_number_gutter.h"
 #include "view/token_painter.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,20 +44,52 @@ namespace {
 constexpr long long kLines = 1'000'000;
 constexpr int kKeysPerRound = 100;
 
-enum Mode { Plain, Off, Numbers, Colours, On };
-constexpr int kModeCount = 5;
-const char* const kModes[] = {"plain", "off", "numbers only", "colours only", "on"};
+enum Mode { Plain, Off, Numbers, Colours, Faults, On };
+constexpr int kModeCount = 6;
+const char* const kModes[] = {"plain", "off", "numbers only", "colours only", "faults only", "on"};
+
+// The script with a faulty line after every fifth line around its middle,
+// so that the page typed on has fault marks and underlines.
+std::string withFaults(const std::string& script)
+{
+    std::string out;
+    out.reserve(script.size() + 1000);
+    long long line = 0;
+    std::size_t from = 0;
+    while (from < script.size()) {
+        std::size_t end = script.find("\r\n", from);
+        end = end == std::string::npos ? script.size() : end + 2;
+        out.append(script, from, end - from);
+        if (line > kLines / 2 - 30 && line < kLines / 2 + 30 && line % 5 == 0)
+            out += "(frob" + std::to_string(line) + " 5)\r\n";
+        from = end;
+        ++line;
+    }
+    return out;
+}
 
 struct Bench {
-    CKEZEditorView view;
+    kez::ViewServices services;
+    CKEZEditorView view{services};
     kez::TokenPainter* painter = nullptr;
     kez::LineNumberGutter* gutter = nullptr;
+    kez::BackgroundCheck* check = nullptr;
 
     void setMode(Mode mode)
     {
         kez::TokenPainter::enabledSwitch() = mode == On || mode == Colours;
+        kez::TokenPainter::applyEnabled();
         kez::LineNumberGutter::setShown(mode == On || mode == Numbers);
+        // As the application does: runs after a pause for the colours' names
+        // even while checking is off.
+        kez::BackgroundCheck::setAnalysisWanted(kez::TokenPainter::enabledSwitch());
+        kez::BackgroundCheck::setEnabled(mode == On || mode == Faults);
         view.setLineFormatter(painter, mode == Plain ? nullptr : painter);
+        // The first run of the set-up ends before it is timed.
+        QElapsedTimer wait;
+        wait.start();
+        while (!check->isIdle() && wait.elapsed() < 30000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         QApplication::processEvents();
     }
 
@@ -114,7 +152,7 @@ int main(int argc, char** argv)
     // A second argument: only that set-up (for a profiler).
     const int only = argc > 2 ? std::atoi(argv[2]) : -1;
 
-    const std::string script = kez::bench::makeScript(kLines, 100);
+    const std::string script = withFaults(kez::bench::makeScript(kLines, 100));
     Bench b;
     b.view.resize(1000, 700);
     b.view.show();
@@ -122,6 +160,8 @@ int main(int argc, char** argv)
     b.painter = new kez::TokenPainter(b.view);
     b.gutter = new kez::LineNumberGutter(b.view);
     b.painter->setAnalysis(std::make_shared<kez::Analysis>(kez::analyse(script)));
+    b.check = new kez::BackgroundCheck(b.view);
+    QObject::connect(b.check, &kez::BackgroundCheck::analysed, b.painter, &kez::TokenPainter::setAnalysis);
     QApplication::processEvents();
     const int pageLines = b.view.viewport()->height() / b.view.lineHeight();
 
@@ -140,9 +180,17 @@ int main(int argc, char** argv)
         fresh.push_back(f);
         again.push_back(a);
     }
-    std::printf("1,000,000 lines (%.1f MB, 100 names), %d rounds of %d keystrokes, window 1000x700 (%d lines)\n",
-                static_cast<double>(script.size()) / 1e6, rounds, kKeysPerRound, pageLines);
-    for (const Mode m : {Plain, Off, Numbers, Colours, On})
+    b.setMode(On);
+    int faultsOnPage = 0;
+    {
+        const int line = b.view.lineCount() / 2;
+        for (const kez::FaultMark& m : b.check->marks().marks())
+            faultsOnPage += m.line >= line - pageLines && m.line <= line + pageLines;
+    }
+    std::printf("1,000,000 lines (%.1f MB, 100 names), %d rounds of %d keystrokes, window 1000x700 (%d lines), "
+                "%d faults around the keystrokes\n",
+                static_cast<double>(script.size()) / 1e6, rounds, kKeysPerRound, pageLines, faultsOnPage);
+    for (const Mode m : {Plain, Off, Numbers, Colours, Faults, On})
         if (!keys[m].empty())
             std::printf("keystroke %-12s  %8.1f us  (%.2f x plain)\n", kModes[m], median(keys[m]),
                         keys[Plain].empty() ? 0.0 : median(keys[m]) / median(keys[Plain]));

@@ -5,6 +5,7 @@
 
 #include "view/find_replace.h"
 #include "view/kez_editor_view.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 
@@ -60,7 +61,8 @@ void String_SinglePass(benchmark::State& state)
 // The script view's Replace All, as the Replace dialog's button runs it.
 void ScriptView_ReplaceAll(benchmark::State& state)
 {
-    CKEZEditorView view;
+    kez::ViewServices services;
+    CKEZEditorView view(services);
     view.resize(800, 600);
     view.show();
     const std::string script = benchScript();
@@ -69,7 +71,7 @@ void ScriptView_ReplaceAll(benchmark::State& state)
         view.setBytes(script);
         QApplication::processEvents();
         state.ResumeTiming();
-        const int count = kez::replaceAll(view, kFind, kReplace, true);
+        const int count = kez::replaceAll(view, services, kFind, kReplace, true);
         view.viewport()->repaint();
         state.counters["replaced"] = count;
     }

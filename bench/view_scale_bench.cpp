@@ -62,8 +62,9 @@ void settle()
 
 CKEZEditorView& shownView()
 {
+    static kez::ViewServices services;
     static CKEZEditorView* view = [] {
-        auto* v = new CKEZEditorView;
+        auto* v = new CKEZEditorView(services);
         v->resize(1000, 700);
         v->show();
         settle();
@@ -201,11 +202,11 @@ void BM_Save(benchmark::State& state)
     CKEZEditorView& view = loadedView(script());
     kez::AppServices services;
     CKEZEditorDoc doc(services);
-    doc.attachView(&view);
+    doc.AttachView(&view);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.kez"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(doc.onSaveDocument(path));
+        benchmark::DoNotOptimize(doc.OnSaveDocument(path));
 }
 
 // Scrolling the 50 MB line sideways, a screen at a time, far from its start.
@@ -240,13 +241,13 @@ long statusKb(const char* field)
 // Opens a file in a shown view in a fresh process; prints the resident size in kB.
 int openForMemory(const char* path)
 {
-    CKEZEditorView view;
+    kez::AppServices services;
+    CKEZEditorView view(services);
     view.resize(1000, 700);
     view.show();
-    kez::AppServices services;
     CKEZEditorDoc doc(services);
-    doc.attachView(&view);
-    if (!doc.onOpenDocument(QString::fromLocal8Bit(path)))
+    doc.AttachView(&view);
+    if (!doc.OnOpenDocument(QString::fromLocal8Bit(path)))
         return 1;
     view.viewport()->repaint();
     settle();

@@ -42,8 +42,7 @@ std::vector<Token> TokenReader::tokensAt(std::string_view fromLineStart, long lo
     }
     m_nextChange = replayNameChanges(*m_names, m_analysis, m_nextChange, firstLine);
     m_namesLine = firstLine;
-    CheckRun run(false);
-    run.startWith(*m_names, firstLine);
+    CheckRun run(*m_names, firstLine);
     run.collectTokens(&tokens);
     long long left = lineCount;
     const std::size_t rest = forEachCompleteLine(fromLineStart, [&](std::string_view line) {

@@ -123,10 +123,10 @@ class Vocabulary;
 
 // Reads the tokens of one analysed text page by page, as a view does for the
 // lines on screen: it keeps the declared names at the start of the last page
-// read, so that the same page again or one further down costs its own lines,
-// the names in between and a copy of the word lists; a page above starts
-// again from the top. analysis
-// must stay as it is while the reader lives.
+// read, so that the same page again or one further down costs its own lines
+// and the names in between (the word lists are copied only for a page whose
+// lines declare or remove names); a page above starts again from the top.
+// analysis must stay as it is while the reader lives.
 class TokenReader {
 public:
     explicit TokenReader(const Analysis& analysis);

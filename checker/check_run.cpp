@@ -20,11 +20,35 @@ bool endsLikeNumber(char c)
 
 }  // namespace
 
-CheckRun::CheckRun(bool keepLineReports, bool keepNames) : m_keepLineReports(keepLineReports), m_keepNames(keepNames) {}
+CheckRun::CheckRun(bool keepLineReports, bool keepNames)
+    : m_ownVocabulary(std::in_place),
+      m_vocabulary(&*m_ownVocabulary),
+      m_keepLineReports(keepLineReports),
+      m_keepNames(keepNames)
+{
+}
 
 CheckRun::CheckRun(bool keepLineReports, std::function<void(const Fault&)> onFault)
-    : m_keepLineReports(keepLineReports), m_keepNames(false), m_onFault(std::move(onFault))
+    : m_ownVocabulary(std::in_place),
+      m_vocabulary(&*m_ownVocabulary),
+      m_keepLineReports(keepLineReports),
+      m_keepNames(false),
+      m_onFault(std::move(onFault))
 {
+}
+
+CheckRun::CheckRun(Vocabulary& vocabulary, long long lineIndex)
+    : m_vocabulary(&vocabulary), m_keepLineReports(false), m_keepNames(false), m_lineIndex(lineIndex)
+{
+}
+
+Vocabulary& CheckRun::ownVocabulary()
+{
+    if (!m_ownVocabulary) {
+        m_ownVocabulary.emplace(*m_vocabulary);
+        m_vocabulary = &*m_ownVocabulary;
+    }
+    return *m_ownVocabulary;
 }
 
 void CheckRun::reportFault(std::string message, std::size_t wordBegin, std::size_t wordEnd)
@@ -73,7 +97,7 @@ void CheckRun::knownWordRead(std::size_t begin, const Vocabulary::KnownWord& wor
 void CheckRun::declareName(std::size_t begin, std::size_t end)
 {
     const std::string_view name = m_line.substr(begin, end - begin);
-    m_vocabulary.declare(name);
+    ownVocabulary().declare(name);
     if (m_tokens)
         addToken(begin, end, TokenClass::Declared);
     if (!m_keepNames)
@@ -85,7 +109,7 @@ void CheckRun::declareName(std::size_t begin, std::size_t end)
 
 void CheckRun::undeclareName(std::size_t begin, const Vocabulary::KnownWord& word)
 {
-    m_vocabulary.undeclare(word, m_line.substr(begin, word.length));
+    ownVocabulary().undeclare(word, m_line.substr(begin, word.length));
     if (!m_keepNames)
         return;
     // Every declaration keeps the pair of indexes it was given, in order.
@@ -99,7 +123,11 @@ void CheckRun::undeclareName(std::size_t begin, const Vocabulary::KnownWord& wor
 
 void CheckRun::startWith(const Vocabulary& vocabulary, long long lineIndex)
 {
-    m_vocabulary = vocabulary;
+    if (m_ownVocabulary)
+        *m_ownVocabulary = vocabulary;
+    else
+        m_ownVocabulary.emplace(vocabulary);
+    m_vocabulary = &*m_ownVocabulary;
     m_lineIndex = lineIndex;
 }
 
@@ -224,7 +252,7 @@ void CheckRun::checkLine(std::string_view lineText, LineLife life)
 void CheckRun::callFunction()
 {
     m_functionName = {};
-    const Vocabulary::FunctionMatch match = m_vocabulary.matchFunction(m_line, m_pos);
+    const Vocabulary::FunctionMatch match = m_vocabulary->matchFunction(m_line, m_pos);
     if (!match) {
         m_functionIndex = kFunctionCount;
         readUnrecognisedFunction();
@@ -237,7 +265,7 @@ void CheckRun::callFunction()
         addToken(m_pos, m_pos + match.length, TokenClass::Function);
     m_pos += match.length;
     const FunctionCategory& category = functionCategory(match.index);
-    CallContext call{m_line, m_pos, m_functionIndex, m_functionName, m_vocabulary, *this};
+    CallContext call{m_line, m_pos, m_functionIndex, m_functionName, *m_vocabulary, *this};
     switch (category.rule) {
     case CallRule::Declaration:
         applyDeclarationRule(call);
@@ -273,7 +301,7 @@ void CheckRun::readUnrecognisedFunction()
 
 void CheckRun::scanOperand()
 {
-    const Vocabulary::KnownWord known = m_vocabulary.matchKnownWord(m_line, m_pos);
+    const Vocabulary::KnownWord known = m_vocabulary->matchKnownWord(m_line, m_pos);
     const std::size_t start = m_pos;
     if (known) {
         const std::size_t after = m_pos + known.length;

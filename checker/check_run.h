@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,16 @@ public:
     explicit CheckRun(bool keepLineReports, bool keepNames = false);
     // Faults go to onFault as they are found, not into the result.
     CheckRun(bool keepLineReports, std::function<void(const Fault&)> onFault);
+    // A run without line reports that goes on from the zero-based line
+    // lineIndex with the word lists of vocabulary, as startWith does, but
+    // reading vocabulary itself until a line declares or removes a name,
+    // when the run takes a copy of its own: reading a few lines then costs
+    // neither the fixed word lists nor a copy. The look-ups may complete
+    // vocabulary's index of the names it holds; the names stay the same.
+    // vocabulary outlives the run.
+    CheckRun(Vocabulary& vocabulary, long long lineIndex);
+    CheckRun(const CheckRun&) = delete;
+    CheckRun& operator=(const CheckRun&) = delete;
 
     // How long the bytes of a line handed to checkLine stay as they are.
     enum class LineLife { Line, Run };
@@ -75,7 +86,11 @@ private:
     void scanOperand();
     std::size_t wordEnd(std::size_t from) const;
 
-    Vocabulary m_vocabulary;
+    // The word lists the run reads: its own, or a caller's until the run
+    // changes them.
+    Vocabulary& ownVocabulary();
+    std::optional<Vocabulary> m_ownVocabulary;
+    Vocabulary* m_vocabulary = nullptr;
     bool m_keepLineReports;
     bool m_keepNames;
     std::function<void(const Fault&)> m_onFault;

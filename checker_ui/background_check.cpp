@@ -129,7 +129,12 @@ bool BackgroundCheck::isIdle() const
 
 void BackgroundCheck::textChanged()
 {
-    if (runsWanted())
+    if (!runsWanted())
+        return;
+    // Every keystroke moves the end of the pause; the timer is not started
+    // again each time but, when it fires, waits on for what is left.
+    m_lastEdit.start();
+    if (!m_pause.isActive())
         m_pause.start(m_pauseMs, this);
 }
 
@@ -137,6 +142,11 @@ void BackgroundCheck::timerEvent(QTimerEvent* e)
 {
     if (e->timerId() != m_pause.timerId()) {
         QObject::timerEvent(e);
+        return;
+    }
+    const qint64 left = m_lastEdit.isValid() ? m_pauseMs - m_lastEdit.elapsed() : 0;
+    if (left > 0) {
+        m_pause.start(static_cast<int>(left), this);
         return;
     }
     m_pause.stop();

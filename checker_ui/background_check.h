@@ -13,6 +13,7 @@
 #include "view/fault_marks.h"
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <memory>
@@ -90,6 +91,7 @@ private:
     FaultMarks* m_marks = nullptr;
     std::shared_ptr<Channel> m_channel;
     QBasicTimer m_pause;
+    QElapsedTimer m_lastEdit;  // since the last edit, while a pause is waited for
     int m_pauseMs = kPauseMs;
     bool m_running = false;
     bool m_pending = false;

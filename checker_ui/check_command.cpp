@@ -67,9 +67,9 @@ CheckRunText::RangeReader rangeReader(EditOperations& view)
 
 }  // namespace
 
-void RunSyntaxCheckCommand(EditOperations& view, bool debug)
+void RunSyntaxCheckCommand(EditOperations& view, ViewServices& services, bool debug)
 {
-    DialogCheckUi dialogs(dynamic_cast<QWidget*>(&view));
+    DialogCheckUi dialogs(services, dynamic_cast<QWidget*>(&view));
     auto* control = dynamic_cast<EditControl*>(&view);
     CheckRunText text(view, rangeReader(view),
                       control ? std::optional<TextSnapshot>(control->snapshot()) : std::nullopt);
@@ -85,12 +85,12 @@ void RunSyntaxCheckCommand(EditOperations& view, bool debug)
 
 void OnSyntaxCheck(CKEZEditorView& view)
 {
-    RunSyntaxCheckCommand(view, false);
+    RunSyntaxCheckCommand(view, view.services(), false);
 }
 
 void OnSyntaxDebug(CKEZEditorView& view)
 {
-    RunSyntaxCheckCommand(view, true);
+    RunSyntaxCheckCommand(view, view.services(), true);
 }
 
 void addCheckCommands(ViewCommandRegistry& registry)

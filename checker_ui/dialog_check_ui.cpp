@@ -4,6 +4,7 @@
 #include "view/dialog_runner.h"
 #include "view/edit_control.h"
 #include "view/user_prompts.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -65,7 +66,7 @@ void keepLineInSight(QDialog& dialog, QWidget* view)
 
 }  // namespace
 
-DialogCheckUi::DialogCheckUi(QWidget* parent) : m_parent(parent) {}
+DialogCheckUi::DialogCheckUi(ViewServices& services, QWidget* parent) : m_services(services), m_parent(parent) {}
 
 QWidget* DialogCheckUi::parentWindow() const
 {
@@ -77,8 +78,8 @@ QWidget* DialogCheckUi::parentWindow() const
 bool DialogCheckUi::askStartAtCaretLine()
 {
     NormalCursor normal;
-    return prompts().messageBox(QString::fromLatin1(kStartDebugQuestion), UserPrompts::Buttons::YesNo,
-                                UserPrompts::Icon::Question)
+    return m_services.prompts->messageBox(QString::fromLatin1(kStartDebugQuestion), UserPrompts::Buttons::YesNo,
+                                          UserPrompts::Icon::Question)
         == UserPrompts::Answer::Yes;
 }
 
@@ -88,7 +89,7 @@ CheckUi::LineAnswer DialogCheckUi::showLineReport(const std::string& lineReport)
     CDebugDialog dialog(parentWindow());
     dialog.m_strText = lineReport;
     keepLineInSight(dialog, m_parent);
-    return dialogRunner().run(dialog) == QDialog::Accepted ? LineAnswer::NextLine : LineAnswer::ExitDebug;
+    return m_services.dialogs->run(dialog) == QDialog::Accepted ? LineAnswer::NextLine : LineAnswer::ExitDebug;
 }
 
 void DialogCheckUi::showScriptReport(const std::string& scriptReport)
@@ -96,7 +97,7 @@ void DialogCheckUi::showScriptReport(const std::string& scriptReport)
     NormalCursor normal;
     CCheckReportDialog dialog(parentWindow());
     dialog.m_strText = scriptReport;
-    dialogRunner().run(dialog);
+    m_services.dialogs->run(dialog);
     m_chosenLine = dialog.chosenLine();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The editor's side of a check run: the start-line question in a message box
 // and the Debug and Check Report dialogs, parented to the window of the view
-// being checked.
+// being checked, shown through the view's services.
 
 #include "checker_ui/check_ui.h"
 
@@ -10,10 +10,12 @@
 
 namespace kez {
 
+class ViewServices;
+
 class DialogCheckUi final : public CheckUi {
 public:
     // parent: the window the dialogs belong to; nullptr for the active window.
-    explicit DialogCheckUi(QWidget* parent = nullptr);
+    explicit DialogCheckUi(ViewServices& services, QWidget* parent = nullptr);
 
     bool askStartAtCaretLine() override;
     LineAnswer showLineReport(const std::string& lineReport) override;
@@ -26,6 +28,7 @@ public:
 private:
     QWidget* parentWindow() const;
 
+    ViewServices& m_services;
     QPointer<QWidget> m_parent;
     long long m_chosenLine = 0;
 };

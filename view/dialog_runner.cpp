@@ -4,28 +4,9 @@
 
 namespace kez {
 
-namespace {
-
-class ModalRunner final : public DialogRunner {
-public:
-    int run(QDialog& dialog) override { return dialog.exec(); }
-};
-
-DialogRunner* g_installed = nullptr;
-
-}  // namespace
-
-DialogRunner& dialogRunner()
+int ModalDialogRunner::run(QDialog& dialog)
 {
-    static ModalRunner modal;
-    return g_installed ? *g_installed : modal;
-}
-
-DialogRunner* setDialogRunner(DialogRunner* runner)
-{
-    DialogRunner* const before = g_installed;
-    g_installed = runner;
-    return before;
+    return dialog.exec();
 }
 
 }  // namespace kez

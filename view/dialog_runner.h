@@ -1,8 +1,9 @@
 #pragma once
 // The one place where the program's own dialogs (Preferences, About, Find,
 // Replace, the check dialogs) are run modally, so that tests can answer them
-// instead: a test installs its own runner, which may show the dialog without
-// a modal loop, press its keys and buttons, and return the dialog's result.
+// instead: a test puts its own runner in its ViewServices, which may show the
+// dialog without a modal loop, press its keys and buttons, and return the
+// dialog's result.
 
 class QDialog;
 
@@ -16,10 +17,10 @@ public:
     virtual int run(QDialog& dialog) = 0;
 };
 
-// The runner in force: a modal loop (QDialog::exec) unless a test installed another.
-DialogRunner& dialogRunner();
-// Installs runner (not owned); nullptr restores the modal loop. Returns the
-// runner installed before (nullptr for the modal loop).
-DialogRunner* setDialogRunner(DialogRunner* runner);
+// The program's runner: a modal loop (QDialog::exec).
+class ModalDialogRunner final : public DialogRunner {
+public:
+    int run(QDialog& dialog) override;
+};
 
 }  // namespace kez

@@ -7,6 +7,7 @@
 #include "view/code_page.h"
 #include "view/edit_control_accessible.h"
 #include "view/user_prompts.h"
+#include "view/view_services.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace kez {
@@ -43,6 +45,14 @@ bool isWordByte(unsigned char b)
 bool isSpaceByte(unsigned char b)
 {
     return b == ' ' || b == '\t';
+}
+
+// How far a line's glyphs, underlines and highlights may reach into the
+// lines beside it: repainting a line repaints that much of its neighbours,
+// and painting an area paints the lines that reach into it.
+int inkReach(int lineHeight)
+{
+    return std::max(2, lineHeight / 2);
 }
 
 int nextColumn(int column, unsigned char b)
@@ -125,8 +135,65 @@ int widestLine(std::string_view bytes)
 
 }  // namespace
 
-EditControl::EditControl(QWidget* parent)
-    : QAbstractScrollArea(parent), m_editor(std::make_unique<DocumentEditor>())
+// The grid's glyphs of a paint, gathered by colour and drawn as one glyph run
+// of each colour: a run costs much the same to set up however few glyphs it
+// has, and a coloured page has a few hundred tokens but a handful of colours.
+// Drawn whenever something else is about to be painted over them (a
+// selection's ground, a glyph of another font), so that what is painted
+// stays in the order of a line-by-line paint.
+struct EditControl::GlyphRuns {
+    struct Run {
+        QRgb key = 0;
+        QColor colour;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    std::vector<Run> runs;
+    std::size_t last = 0;
+    bool empty = true;
+
+    void add(QRgb colour, quint32 glyph, QPointF at)
+    {
+        if (last >= runs.size() || runs[last].key != colour) {
+            last = 0;
+            while (last < runs.size() && runs[last].key != colour)
+                ++last;
+            if (last == runs.size())
+                runs.push_back({colour, QColor::fromRgba(colour), {}, {}});
+        }
+        runs[last].glyphs.append(glyph);
+        runs[last].positions.append(at);
+        empty = false;
+    }
+
+    void draw(QPainter& p, const QRawFont& font)
+    {
+        if (empty)
+            return;
+        for (Run& run : runs) {
+            if (run.glyphs.isEmpty())
+                continue;
+            p.setPen(run.colour);
+            {
+                // Let go before the lists are cleared, which then keep their room.
+                QGlyphRun glyphs;
+                glyphs.setRawFont(font);
+                glyphs.setGlyphIndexes(run.glyphs);
+                glyphs.setPositions(run.positions);
+                p.drawGlyphRun(QPointF(0, 0), glyphs);
+            }
+            run.glyphs.clear();
+            run.positions.clear();
+        }
+        empty = true;
+    }
+};
+
+EditControl::EditControl(ViewServices& services, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      m_services(services),
+      m_editor(std::make_unique<DocumentEditor>()),
+      m_glyphRuns(std::make_unique<GlyphRuns>())
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -167,6 +234,16 @@ void EditControl::documentChanged(const TextDocument::Change& c)
     // typed character only its own line.
     for (int line = first; line <= last && line - first < 1000 && !m_loading; ++line)
         m_maxColumns = std::max(m_maxColumns, lineWidthAfterEdit(line));
+    // Where lines came or went, every line below moved; otherwise no line
+    // moved and only the changed ones need painting.
+    const int changedLast = c.lineDelta != 0 ? INT_MAX : doc.lineFromChar(c.position + c.inserted);
+    if (!m_changed) {
+        m_changedFirst = first;
+        m_changedLast = changedLast;
+    } else {
+        m_changedFirst = std::min(m_changedFirst, first);
+        m_changedLast = std::max(m_changedLast, changedLast);
+    }
     m_changed = true;
     if (QAccessible::isActive()) {
         // Screen readers hear what changed, not the whole text again.
@@ -181,7 +258,7 @@ void EditControl::afterChange()
     if (m_changed) {
         m_changed = false;
         updateScrollBars();
-        viewport()->update();
+        updateLines(m_changedFirst, m_changedLast);
         // What the bars show of a line moves only when lines come or go.
         if (lineCount() != m_sideBarLines)
             repaintSideBars();
@@ -213,6 +290,17 @@ int EditControl::caretPosition() const
 int EditControl::anchorPosition() const
 {
     return m_editor->anchor();
+}
+
+int EditControl::caretLine() const
+{
+    const int caret = caretPosition();
+    if (m_caretLineRevision != m_revision || m_caretLinePosition != caret) {
+        m_caretLine = lineFromChar(caret);
+        m_caretLineRevision = m_revision;
+        m_caretLinePosition = caret;
+    }
+    return m_caretLine;
 }
 
 void EditControl::setSel(int start, int end)
@@ -453,8 +541,9 @@ bool EditControl::insertBytes(const std::string& bytes)
 
 void EditControl::reportTooLarge()
 {
-    prompts().messageBox(QStringLiteral("There is not enough memory for this change. The text is unchanged."),
-                         UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
+    m_services.prompts->messageBox(
+        QStringLiteral("There is not enough memory for this change. The text is unchanged."),
+        UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
 }
 
 bool EditControl::canUndo() const
@@ -569,6 +658,20 @@ int EditControl::firstVisibleLine() const
     return verticalScrollBar()->value();
 }
 
+void EditControl::updateLines(int firstLine, int lastLine)
+{
+    const int top = firstVisibleLine();
+    const int height = viewport()->height();
+    if (lastLine < top || firstLine > top + height / m_lineHeight + 1 || lastLine < firstLine)
+        return;
+    const int reach = inkReach(m_lineHeight);
+    const int y0 = firstLine <= top ? 0 : kMargin + (firstLine - top) * m_lineHeight - reach;
+    const int y1 = lastLine == INT_MAX || lastLine - top > height / m_lineHeight + 1
+                       ? height
+                       : kMargin + (lastLine - top + 1) * m_lineHeight + reach;
+    viewport()->update(QRect(0, std::max(0, y0), viewport()->width(), std::min(height, y1) - std::max(0, y0)));
+}
+
 void EditControl::resizeEvent(QResizeEvent* e)
 {
     QAbstractScrollArea::resizeEvent(e);
@@ -663,14 +766,20 @@ int EditControl::lineWidthAfterEdit(int line) const
 int EditControl::lineColumns(int line) const
 {
     const int start = lineIndex(line);
-    return columnOf(start + lineLength(start));
+    return columnOf(start, start + lineLength(start));
 }
 
 int EditControl::columnOf(int pos) const
 {
     const DocumentEditor& doc = *m_editor;
     pos = std::clamp(pos, 0, textLength());
-    const int start = doc.lineIndex(doc.lineFromChar(pos));
+    return columnOf(doc.lineIndex(doc.lineFromChar(pos)), pos);
+}
+
+int EditControl::columnOf(int start, int pos) const
+{
+    const DocumentEditor& doc = *m_editor;
+    pos = std::clamp(pos, start, textLength());
     int from = start;
     int column = 0;
     if (pos - start > kMarkStep) {
@@ -757,6 +866,17 @@ QRect EditControl::cursorRect() const
     return cursorRect(caretPosition());
 }
 
+QRect EditControl::cursorRect(int line, int lineStart, int pos) const
+{
+    const int x = kMargin + columnOf(lineStart, pos) * m_cellWidth - horizontalScrollBar()->value();
+    return QRect(x, kMargin + (line - firstVisibleLine()) * m_lineHeight, 1, m_lineHeight);
+}
+
+QRect EditControl::lineRect(int line) const
+{
+    return QRect(0, kMargin + (line - firstVisibleLine()) * m_lineHeight, viewport()->width(), m_lineHeight);
+}
+
 void EditControl::ensureCursorVisible()
 {
     const int caret = caretPosition();
@@ -783,12 +903,18 @@ void EditControl::ensureCursorVisible()
 
 // --------------------------------------------------------------- painting
 
-void EditControl::paintEvent(QPaintEvent*)
+void EditControl::paintEvent(QPaintEvent* e)
 {
     QPainter p(viewport());
     p.setFont(font());
-    const int first = firstVisibleLine();
-    const int last = std::min(lineCount() - 1, first + visibleLines() + 1);
+    // The lines the repainted area reaches, and those whose ink may reach
+    // into it (see updateLines).
+    const int top = firstVisibleLine();
+    const QRect area = e->rect();
+    const int reach = inkReach(m_lineHeight);
+    const auto lineAt = [&](int y) { return top + (y - kMargin < 0 ? -1 : (y - kMargin) / m_lineHeight); };
+    const int first = std::max(top, lineAt(area.top() - reach));
+    const int last = std::min({lineCount() - 1, top + visibleLines() + 1, lineAt(area.bottom() + reach)});
     const int h = horizontalScrollBar()->value();
     const int firstCol = std::max(0, (h - kMargin) / m_cellWidth);
     const int lastCol = firstCol + viewport()->width() / m_cellWidth + 2;
@@ -796,9 +922,11 @@ void EditControl::paintEvent(QPaintEvent*)
     LineFormatter* formatter = lineFormatter();
     if (formatter)
         formatter->beginPaint(p, first, last, lastCol);
+    GlyphRuns& runs = *m_glyphRuns;
     for (int line = first; line <= last; ++line)
-        paintLine(p, line, kMargin + (line - first) * m_lineHeight, sel, firstCol, lastCol,
+        paintLine(p, runs, line, kMargin + (line - top) * m_lineHeight, sel, firstCol, lastCol,
                   formatter ? &formatter->lineSpans(line) : nullptr);
+    runs.draw(p, m_rawFont);
     for (const Overlay& o : m_overlays) {
         if (!o.owner)
             continue;
@@ -827,8 +955,8 @@ void EditControl::paintEvent(QPaintEvent*)
     }
 }
 
-void EditControl::paintLine(QPainter& p, int line, int y, Selection sel, int firstCol, int lastCol,
-                            const std::vector<LineFormatter::Span>* spans) const
+void EditControl::paintLine(QPainter& p, GlyphRuns& runs, int line, int y, Selection sel, int firstCol,
+                            int lastCol, const std::vector<LineFormatter::Span>* spans) const
 {
     const int start = lineIndex(line);
     const int length = lineLength(start);
@@ -844,10 +972,10 @@ void EditControl::paintLine(QPainter& p, int line, int y, Selection sel, int fir
     int col = 0;
     if (firstCol > 0 && length > 0) {
         pos = positionOfColumnBoundary(line, firstCol);
-        col = columnOf(pos);
+        col = columnOf(start, pos);
         while (pos > start && col > firstCol) {
             --pos;
-            col = columnOf(pos);
+            col = columnOf(start, pos);
         }
     }
     const int readEnd = std::min(end, pos + std::max(0, lastCol - col) + 1);
@@ -856,20 +984,17 @@ void EditControl::paintLine(QPainter& p, int line, int y, Selection sel, int fir
     // The selection on this line, and the line break's cell when the
     // selection goes on past it.
     if (sel.start < sel.end && sel.start <= end && sel.end >= start) {
-        const int a = sel.start <= start ? 0 : columnOf(sel.start);
+        const int a = sel.start <= start ? 0 : columnOf(start, sel.start);
         const bool pastEnd = sel.end > end;
-        const int b = sel.end >= end ? columnOf(end) + (pastEnd ? 1 : 0) : columnOf(sel.end);
-        if (b > a)
+        const int b = sel.end >= end ? columnOf(start, end) + (pastEnd ? 1 : 0) : columnOf(start, sel.end);
+        if (b > a) {
+            runs.draw(p, m_rawFont);
             p.fillRect(QRect(xOrigin + a * m_cellWidth, y, (b - a) * m_cellWidth, m_lineHeight), highlight);
+        }
     }
 
-    QList<quint32> run;
-    QList<QPointF> runPositions;
-    int runCol = col;
-    bool runSelected = false;
     // The formatter's colour of the byte at, by a walk along its spans.
     const QRgb plain = text.rgba();
-    QRgb runColour = plain;
     std::size_t span = 0;
     const auto colourAt = [&](int at) {
         if (!spans)
@@ -879,70 +1004,39 @@ void EditControl::paintLine(QPainter& p, int line, int y, Selection sel, int fir
             ++span;
         return span < spans->size() && (*spans)[span].begin <= offset ? (*spans)[span].colour : plain;
     };
-    const auto penFor = [&](bool selected, QRgb colour) {
-        return selected ? highlighted : colour == plain ? text : QColor::fromRgba(colour);
-    };
-    const auto append = [&](unsigned char b, int atCol) {
-        run.append(m_glyphIndex[b]);
-        runPositions.append(QPointF((atCol - runCol) * m_cellWidth, 0));
-    };
-    auto flush = [&] {
-        if (run.isEmpty())
-            return;
-        p.setPen(penFor(runSelected, runColour));
-        QGlyphRun glyphs;
-        glyphs.setRawFont(m_rawFont);
-        glyphs.setGlyphIndexes(run);
-        glyphs.setPositions(runPositions);
-        p.drawGlyphRun(QPointF(xOrigin + runCol * m_cellWidth, y + m_ascent), glyphs);
-        run.clear();
-        runPositions.clear();
-    };
+    const qreal baseline = y + m_ascent;
     int at = pos;
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         const int next = nextColumn(col, b);
-        const bool selected = sel.start <= at && at < sel.end;
-        // A space has no ink: it joins the run it is in, so that a line
-        // costs a drawText per token rather than per token and gap.
-        const QRgb colour = b == ' ' ? runColour : colourAt(at);
-        if (b == '\t' || !m_gridGlyph[b] || selected != runSelected || colour != runColour) {
-            flush();
-            runSelected = selected;
-            runColour = colour;
-            runCol = next;
-            if (b != '\t') {
-                runCol = col;
-                if (!m_gridGlyph[b]) {
-                    // A glyph of another font, centred in its cell.
-                    const QChar c = codepage::displayChar(b);
-                    p.setPen(penFor(selected, colour));
-                    p.setFont(m_pictureFont);
-                    const QFontMetrics fm(m_pictureFont);
-                    const int w = fm.horizontalAdvance(c);
-                    // Kept inside its cell: the neighbours' glyphs stay whole.
-                    const QRect cell(xOrigin + col * m_cellWidth, y, m_cellWidth, m_lineHeight);
-                    p.save();
-                    p.setClipRect(cell);
-                    p.drawText(cell.left() + (m_cellWidth - w) / 2, y + m_ascent, QString(c));
-                    p.restore();
-                    p.setFont(font());
-                    runCol = next;
-                } else {
-                    append(b, col);
-                }
+        // Spaces and tabs have no ink.
+        if (b != ' ' && b != '\t') {
+            const bool selected = sel.start <= at && at < sel.end;
+            const QRgb colour = selected ? highlighted.rgba() : colourAt(at);
+            if (m_gridGlyph[b]) {
+                runs.add(colour, m_glyphIndex[b], QPointF(xOrigin + col * m_cellWidth, baseline));
+            } else {
+                // A glyph of another font, centred in its cell.
+                runs.draw(p, m_rawFont);
+                const QChar c = codepage::displayChar(b);
+                p.setPen(selected ? highlighted : colour == plain ? text : QColor::fromRgba(colour));
+                p.setFont(m_pictureFont);
+                const QFontMetrics fm(m_pictureFont);
+                const int w = fm.horizontalAdvance(c);
+                // Kept inside its cell: the neighbours' glyphs stay whole.
+                const QRect cell(xOrigin + col * m_cellWidth, y, m_cellWidth, m_lineHeight);
+                p.save();
+                p.setClipRect(cell);
+                p.drawText(cell.left() + (m_cellWidth - w) / 2, y + m_ascent, QString(c));
+                p.restore();
+                p.setFont(font());
             }
-        } else {
-            if (run.isEmpty())
-                runCol = col;
-            append(b, col);
         }
         col = next;
         ++at;
         if (col > lastCol)
             break;
     }
-    flush();
 }
 
 // ------------------------------------------------------------ the caret
@@ -952,7 +1046,16 @@ void EditControl::caretMoved(bool keepGoalColumn)
     if (!keepGoalColumn)
         m_goalColumn = -1;
     restartBlink();
-    viewport()->update();
+    // The lines between each end of the selection as it was and as it is
+    // (the caret is one of them): the lines selected in both stay as they are.
+    const Selection sel = getSel();
+    const int caretAt = caretPosition();
+    const int startLine = sel.start == caretAt ? caretLine() : lineFromChar(sel.start);
+    const int endLine = sel.end == sel.start ? startLine : sel.end == caretAt ? caretLine() : lineFromChar(sel.end);
+    updateLines(std::min(startLine, m_shownStartLine), std::max(startLine, m_shownStartLine));
+    updateLines(std::min(endLine, m_shownEndLine), std::max(endLine, m_shownEndLine));
+    m_shownStartLine = startLine;
+    m_shownEndLine = endLine;
     emit selectionChanged();
     // Every change of the text or the selection ends here.
     if (const bool can = canUndo(); can != m_couldUndo)

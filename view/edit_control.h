@@ -44,6 +44,7 @@ namespace kez {
 
 class DocumentEditor;
 class TextSnapshot;
+class ViewServices;
 
 // Something drawn over the text of the lines on screen once the text is
 // painted (the fault underlines); the control does not own it.
@@ -83,8 +84,12 @@ public:
     // Tab stops, in cells.
     static constexpr int kTabWidth = 8;
 
-    explicit EditControl(QWidget* parent = nullptr);
+    // services: what the control and the parts added to it reach outside
+    // themselves for; it must outlive the control.
+    explicit EditControl(ViewServices& services, QWidget* parent = nullptr);
     ~EditControl() override;
+
+    ViewServices& services() const { return m_services; }
 
     // --- EditOperations
     Selection getSel() const override;
@@ -129,6 +134,9 @@ public:
     // The caret (the end of the selection that moves) and the anchor.
     int caretPosition() const;
     int anchorPosition() const;
+    // The caret's line, kept from the last time it was asked for while
+    // neither the text nor the caret changed.
+    int caretLine() const;
     // Selects from anchor to caret, the caret where it says.
     void setCaret(int anchor, int caret);
 
@@ -154,6 +162,11 @@ public:
     // The caret's rectangle at a byte position, or at the caret.
     QRect cursorRect(int pos) const;
     QRect cursorRect() const;
+    // The same where the caller knows pos's line and the line's start: the
+    // line is not looked up in the text again.
+    QRect cursorRect(int line, int lineStart, int pos) const;
+    // A line's band across the viewport (it need not be on screen).
+    QRect lineRect(int line) const;
     // Scrolls so that the caret is in view.
     void ensureCursorVisible();
     // The width of one cell and the height of one line, in pixels.
@@ -161,6 +174,12 @@ public:
     int lineHeight() const { return m_lineHeight; }
     // The first line at the top of the viewport.
     int firstVisibleLine() const;
+    // Repaints lines firstLine to lastLine (INT_MAX: to the bottom of the
+    // viewport), with the edges of their neighbours that their glyphs and
+    // marks may reach into. The control repaints what an edit, the caret or
+    // the selection changed; a formatter or an overlay calls this for what
+    // it changed on its own.
+    void updateLines(int firstLine, int lastLine);
 
     // --- Zoom: steps of one point from the font's own size.
     void zoomBy(int steps);
@@ -256,9 +275,12 @@ protected:
 private:
     friend class EditControlAccessible;
 
+    ViewServices& m_services;
+
     // The column of byte position pos on its line (tabs expanded), and the
     // byte position nearest a column on a line.
     int columnOf(int pos) const;
+    int columnOf(int lineStart, int pos) const;
     int positionOfColumnBoundary(int line, int column) const;
     int visibleLines() const;
     void documentChanged(const TextDocument::Change& c);
@@ -287,7 +309,8 @@ private:
     bool handleStandardKey(QKeyEvent* e);
     static bool isStandardEditKey(QKeyEvent* e);
     void dragScroll();
-    void paintLine(QPainter& p, int line, int y, Selection sel, int firstCol, int lastCol,
+    struct GlyphRuns;
+    void paintLine(QPainter& p, GlyphRuns& runs, int line, int y, Selection sel, int firstCol, int lastCol,
                    const std::vector<LineFormatter::Span>* spans) const;
     unsigned char byteAt(int pos) const;
     void layoutSideBars();
@@ -308,6 +331,14 @@ private:
     QRawFont m_rawFont;
     QFont m_pictureFont;
     bool m_changed = false;
+    // The lines the edits since the last repaint request changed; to the
+    // bottom (INT_MAX) once lines came or went.
+    int m_changedFirst = 0;
+    int m_changedLast = -1;
+    // The lines of the selection's ends as last asked to be painted.
+    int m_shownStartLine = 0;
+    int m_shownEndLine = 0;
+    std::unique_ptr<GlyphRuns> m_glyphRuns;
     bool m_wasModified = false;
     // What undoAvailable, redoAvailable and copyAvailable said last.
     bool m_couldUndo = false;
@@ -340,6 +371,9 @@ private:
     mutable std::vector<int> m_marks;
     mutable quint64 m_markRevision = 0;
     quint64 m_revision = 0;
+    mutable quint64 m_caretLineRevision = ~quint64(0);
+    mutable int m_caretLinePosition = -1;
+    mutable int m_caretLine = 0;
 
     struct Overlay {
         QPointer<QObject> owner;

@@ -342,6 +342,24 @@ QPixmap FaultMarks::waveTile(int lineHeight) const
     return m_waveTile;
 }
 
+// The tile repeated across at least width and one more period, so that an
+// underline is one copy of a piece of it.
+const QPixmap& FaultMarks::waveStrip(int lineHeight, int width) const
+{
+    const QPixmap tile = waveTile(lineHeight);
+    if (m_waveStrip.isNull() || m_waveStripTile.cacheKey() != tile.cacheKey() || m_waveStrip.width() < width + tile.width()) {
+        QPixmap strip(((width + tile.width()) / tile.width() + 1) * tile.width(), tile.height());
+        strip.fill(Qt::transparent);
+        QPainter p(&strip);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawTiledPixmap(strip.rect(), tile);
+        p.end();
+        m_waveStrip = strip;
+        m_waveStripTile = tile;
+    }
+    return m_waveStrip;
+}
+
 void FaultMarks::paintOverlay(QPainter& p, int firstLine, int lastLine)
 {
     const auto [from, to] = marksOnLines(firstLine, lastLine);
@@ -349,18 +367,27 @@ void FaultMarks::paintOverlay(QPainter& p, int firstLine, int lastLine)
         return;
     const int cell = m_control.cellWidth();
     const int width = m_control.viewport()->width();
-    const QPixmap tile = waveTile(m_control.lineHeight());
+    const QPixmap& strip = waveStrip(m_control.lineHeight(), width);
+    const int period = waveTile(m_control.lineHeight()).width();
     for (std::size_t i = from; i < to; ++i) {
-        const auto [a, b] = underlineSpan(m_marks[i]);
-        const QRect ra = m_control.cursorRect(a);
+        // The span of underlineSpan: documentChanged keeps each mark's bytes
+        // on its line (a word's, or the whole line's), so only the line's
+        // start is looked up.
+        const FaultMark& mark = m_marks[i];
+        const int start = m_control.lineIndex(mark.line);
+        if (start < 0)
+            continue;
+        const int a = mark.hasWord ? std::max(mark.begin, start) : start;
+        const int b = std::max(a, mark.end);
+        const QRect ra = m_control.cursorRect(mark.line, start, a);
         // An empty line's fault gets two cells of wave.
-        const int x1 = std::min(width, std::max(m_control.cursorRect(b).left(), ra.left() + 2 * cell));
+        const int x1 = std::min(width, std::max(m_control.cursorRect(mark.line, start, b).left(), ra.left() + 2 * cell));
         const int x0 = std::max(0, ra.left());
         if (x1 <= x0)
             continue;
         // The waves start at the word's first cell, wherever it is scrolled to.
-        const QRect band(x0, ra.bottom() - tile.height() + 2, x1 - x0, tile.height());
-        p.drawTiledPixmap(band, tile, QPoint((x0 - ra.left()) % tile.width(), 0));
+        p.drawPixmap(QPoint(x0, ra.bottom() - strip.height() + 2), strip,
+                     QRect((x0 - ra.left()) % period, 0, x1 - x0, strip.height()));
     }
 }
 

@@ -100,6 +100,7 @@ private:
 
     void documentChanged(const TextDocument::Change& c);
     QPixmap waveTile(int lineHeight) const;
+    const QPixmap& waveStrip(int lineHeight, int width) const;
     // The marks on the lines first to last (indexes [begin, end)).
     std::pair<std::size_t, std::size_t> marksOnLines(int first, int last) const;
 
@@ -112,6 +113,8 @@ private:
     std::shared_ptr<FaultMarks*> m_alive;
     mutable QPixmap m_waveTile;
     mutable QColor m_waveColor;
+    mutable QPixmap m_waveStrip;
+    mutable QPixmap m_waveStripTile;  // the tile the strip was made of
     // The fault F8 last went to, while the selection is still its word.
     mutable int m_current = -1;
 };

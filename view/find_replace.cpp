@@ -8,6 +8,7 @@
 #include "view/replace_dialog.h"
 #include "view/user_prompts.h"
 #include "view/view_command_registry.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -45,26 +46,17 @@ QWidget* dialogOwner()
 // means than its buttons (closed by the window manager, say) counts as
 // cancelled.
 template <class Dialog>
-int runSearchDialog(SearchState& values)
+int runSearchDialog(DialogRunner& runner, SearchState& values)
 {
     Dialog dialog(dialogOwner());
     dialog.setValues(values);
-    int result = dialogRunner().run(dialog);
+    int result = runner.run(dialog);
     if (result == QDialog::Rejected)
         result = search_result::Cancel;
     if (result != search_result::Cancel)
         values = dialog.values(values);
     return result;
 }
-
-// The real dialogs, modal to the view's window.
-class QtSearchDialogs final : public SearchDialogs {
-public:
-    int runFind(SearchState& values) override { return runSearchDialog<FindDialog>(values); }
-    int runReplace(SearchState& values) override { return runSearchDialog<ReplaceDialog>(values); }
-};
-
-SearchDialogs* g_installed = nullptr;
 
 // Starts of the occurrences met going once through text from its start,
 // each search going on after the occurrence before.
@@ -98,29 +90,28 @@ void storeSearchState(CKEZEditorView& view, const SearchState& state)
 
 }  // namespace
 
-SearchDialogs& searchDialogs()
+int QtSearchDialogs::runFind(SearchState& values)
 {
-    static QtSearchDialogs qtDialogs;
-    return g_installed ? *g_installed : qtDialogs;
+    return runSearchDialog<FindDialog>(*m_services.dialogs, values);
 }
 
-void setSearchDialogs(SearchDialogs* d)
+int QtSearchDialogs::runReplace(SearchState& values)
 {
-    g_installed = d;
+    return runSearchDialog<ReplaceDialog>(*m_services.dialogs, values);
 }
 
-bool findNext(EditOperations& ops, std::string_view what, bool forward, bool matchCase)
+bool findNext(EditOperations& ops, ViewServices& services, std::string_view what, bool forward, bool matchCase)
 {
     if (what.empty() || !ops.findNext(what, forward, matchCase)) {
-        prompts().beep();
+        services.prompts->beep();
         return false;
     }
     ops.scrollCaret();
     return true;
 }
 
-bool replaceSelection(EditOperations& ops, std::string_view what, bool forward, bool matchCase,
-                      std::string_view replacement)
+bool replaceSelection(EditOperations& ops, ViewServices& services, std::string_view what, bool forward,
+                      bool matchCase, std::string_view replacement)
 {
     const Selection sel = ops.getSel();
     if (sel.end - sel.start == static_cast<int>(what.size()) && !what.empty()
@@ -130,20 +121,21 @@ bool replaceSelection(EditOperations& ops, std::string_view what, bool forward, 
         if (!forward)
             ops.setSel(sel.start, sel.start);
     }
-    return findNext(ops, what, forward, matchCase);
+    return findNext(ops, services, what, forward, matchCase);
 }
 
-int replaceAll(EditOperations& ops, std::string_view what, std::string_view replacement, bool matchCase)
+int replaceAll(EditOperations& ops, ViewServices& services, std::string_view what, std::string_view replacement,
+               bool matchCase)
 {
     if (what.empty()) {
-        prompts().beep();
+        services.prompts->beep();
         return 0;
     }
     if (auto* control = dynamic_cast<EditControl*>(&ops)) {
         // On the document in one pass and one step.
         const int count = control->replaceAll(what, replacement, matchCase);
         if (count == 0)
-            prompts().beep();
+            services.prompts->beep();
         if (count <= 0)
             return 0;
         ops.scrollCaret();
@@ -155,7 +147,7 @@ int replaceAll(EditOperations& ops, std::string_view what, std::string_view repl
     ops.setSel(before.start, before.end);
     const std::vector<int> hits = occurrencesInOnePass(text, what, matchCase);
     if (hits.empty()) {
-        prompts().beep();
+        services.prompts->beep();
         return 0;
     }
     {
@@ -179,47 +171,47 @@ bool canFindNext(const SearchState& state)
     return !state.find.empty();
 }
 
-void onEditFind(EditOperations& ops, SearchState& state)
+void onEditFind(EditOperations& ops, ViewServices& services, SearchState& state)
 {
     if (std::string selected = ops.selectedText(); !selected.empty())
         state.find = std::move(selected);
     SearchState values = state;
-    if (searchDialogs().runFind(values) != search_result::Ok)
+    if (services.searchDialogs->runFind(values) != search_result::Ok)
         return;
     state.find = values.find;
     state.searchDown = values.searchDown;
     state.matchCase = values.matchCase;
-    findNext(ops, state.find, state.searchDown, state.matchCase);
+    findNext(ops, services, state.find, state.searchDown, state.matchCase);
 }
 
-void onEditFindNext(EditOperations& ops, const SearchState& state)
+void onEditFindNext(EditOperations& ops, ViewServices& services, const SearchState& state)
 {
     if (!canFindNext(state))
         return;
-    findNext(ops, state.find, state.searchDown, state.matchCase);
+    findNext(ops, services, state.find, state.searchDown, state.matchCase);
 }
 
-void onEditReplace(EditOperations& ops, SearchState& state)
+void onEditReplace(EditOperations& ops, ViewServices& services, SearchState& state)
 {
     if (std::string selected = ops.selectedText(); !selected.empty())
         state.find = std::move(selected);
     for (;;) {
         SearchState values = state;
-        const int result = searchDialogs().runReplace(values);
+        const int result = services.searchDialogs->runReplace(values);
         if (result == search_result::Cancel)
             return;
         switch (result) {
         case search_result::FindNext:
             state = values;
-            findNext(ops, state.find, state.searchDown, state.matchCase);
+            findNext(ops, services, state.find, state.searchDown, state.matchCase);
             break;
         case search_result::Replace:
             state = values;
-            replaceSelection(ops, state.find, state.searchDown, state.matchCase, state.replace);
+            replaceSelection(ops, services, state.find, state.searchDown, state.matchCase, state.replace);
             break;
         case search_result::ReplaceAll:
             state = values;
-            replaceAll(ops, state.find, state.replace, state.matchCase);
+            replaceAll(ops, services, state.find, state.replace, state.matchCase);
             break;
         default:
             break;
@@ -232,16 +224,16 @@ void addFindReplaceCommands(ViewCommandRegistry& registry)
     registry.add(cmd::Find, [](CKEZEditorView& view, int) {
         const DialogOwner owner(view);
         SearchState state = searchStateOf(view);
-        onEditFind(view, state);
+        onEditFind(view, view.services(), state);
         storeSearchState(view, state);
     });
     registry.add(
-        cmd::FindNext, [](CKEZEditorView& view, int) { onEditFindNext(view, searchStateOf(view)); },
+        cmd::FindNext, [](CKEZEditorView& view, int) { onEditFindNext(view, view.services(), searchStateOf(view)); },
         [](CKEZEditorView& view, int, CommandState& state) { state.enabled = !view.findText().empty(); });
     registry.add(cmd::Replace, [](CKEZEditorView& view, int) {
         const DialogOwner owner(view);
         SearchState state = searchStateOf(view);
-        onEditReplace(view, state);
+        onEditReplace(view, view.services(), state);
         storeSearchState(view, state);
     });
 }

@@ -6,6 +6,7 @@
 #include "view/kez_editor_view.h"
 #include "view/user_prompts.h"
 #include "view/view_command_registry.h"
+#include "view/view_services.h"
 
 #include <QIntValidator>
 #include <QLabel>
@@ -57,8 +58,8 @@ const DialogTemplate& goToLineDialogTemplate()
     return kGoToLineTemplate;
 }
 
-GoToLineDialog::GoToLineDialog(int currentLine, int lineCount, QWidget* parent)
-    : TemplateDialog(kGoToLineTemplate, parent), m_lineCount(std::max(1, lineCount))
+GoToLineDialog::GoToLineDialog(UserPrompts& prompts, int currentLine, int lineCount, QWidget* parent)
+    : TemplateDialog(kGoToLineTemplate, parent), m_prompts(prompts), m_lineCount(std::max(1, lineCount))
 {
     auto* label = static_cast<QLabel*>(control(dlg::GoToLineLabel));
     label->setText(QStringLiteral("&Line number (1 - %1):").arg(m_lineCount));
@@ -81,7 +82,7 @@ void GoToLineDialog::accept()
     const int line = numberBox()->text().toInt(&ok);
     if (!ok || line < 1 || line > m_lineCount) {
         // Out of range: the dialog stays, the number selected for a new one.
-        prompts().beep();
+        m_prompts.beep();
         numberBox()->selectAll();
         numberBox()->setFocus();
         return;
@@ -90,16 +91,16 @@ void GoToLineDialog::accept()
     TemplateDialog::accept();
 }
 
-void runGoToLine(EditOperations& view, QWidget* parent)
+void runGoToLine(EditOperations& view, ViewServices& services, QWidget* parent)
 {
-    GoToLineDialog dialog(view.lineFromChar(-1) + 1, view.lineCount(), parent);
-    if (dialogRunner().run(dialog) == QDialog::Accepted)
+    GoToLineDialog dialog(*services.prompts, view.lineFromChar(-1) + 1, view.lineCount(), parent);
+    if (services.dialogs->run(dialog) == QDialog::Accepted)
         goToLine(view, dialog.line() - 1);
 }
 
 void addGoToLineCommand(ViewCommandRegistry& registry)
 {
-    registry.add(cmd::GoToLine, [](CKEZEditorView& v, int) { runGoToLine(v, v.window()); });
+    registry.add(cmd::GoToLine, [](CKEZEditorView& v, int) { runGoToLine(v, v.services(), v.window()); });
 }
 
 }  // namespace kez

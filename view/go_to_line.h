@@ -24,6 +24,9 @@ inline constexpr int GoToLineNumber = 1040;
 inline constexpr int GoToLineLabel = 1041;
 }  // namespace dlg
 
+class UserPrompts;
+class ViewServices;
+
 const DialogTemplate& goToLineDialogTemplate();
 
 // "Go To Line": a line number from 1 to the script's line count, the caret's
@@ -31,8 +34,9 @@ const DialogTemplate& goToLineDialogTemplate();
 class GoToLineDialog final : public TemplateDialog {
     Q_OBJECT
 public:
-    // currentLine and lineCount one-based.
-    GoToLineDialog(int currentLine, int lineCount, QWidget* parent = nullptr);
+    // currentLine and lineCount one-based; a number out of range beeps
+    // through prompts.
+    GoToLineDialog(UserPrompts& prompts, int currentLine, int lineCount, QWidget* parent = nullptr);
 
     // The one-based line asked for (valid after the dialog was accepted).
     int line() const { return m_line; }
@@ -41,13 +45,15 @@ public:
     void accept() override;
 
 private:
+    UserPrompts& m_prompts;
     int m_lineCount;
     int m_line = 0;
 };
 
-// Asks for a line in a GoToLineDialog over view and goes there; nothing
-// happens on Cancel. parent: the dialog's window.
-void runGoToLine(EditOperations& view, QWidget* parent);
+// Asks for a line in a GoToLineDialog over view, run through the services'
+// dialog runner, and goes there; nothing happens on Cancel. parent: the
+// dialog's window.
+void runGoToLine(EditOperations& view, ViewServices& services, QWidget* parent);
 
 // Adds Go To Line to the script views' commands.
 void addGoToLineCommand(ViewCommandRegistry& registry);

@@ -5,6 +5,7 @@
 #include "view/template_table.h"
 #include "view/view_command_registry.h"
 #include "view/view_mouse.h"
+#include "view/view_services.h"
 #include "view/writing_help.h"
 
 #include <QKeyEvent>
@@ -20,8 +21,8 @@ QFont CKEZEditorView::defaultScriptFont()
     return font;
 }
 
-CKEZEditorView::CKEZEditorView(QWidget* parent)
-    : kez::EditControl(parent)
+CKEZEditorView::CKEZEditorView(kez::ViewServices& services, QWidget* parent)
+    : kez::EditControl(services, parent)
 {
     setBaseFont(defaultScriptFont());
     viewport()->setAcceptDrops(true);
@@ -237,7 +238,7 @@ void CKEZEditorView::OnChar(char ch)
 
 void CKEZEditorView::InsertTemplate(std::string_view text, bool selectPlaceholder, std::string_view placeholder)
 {
-    kez::InsertTemplate(*this, text, selectPlaceholder, placeholder);
+    kez::InsertTemplate(*this, *services().prompts, text, selectPlaceholder, placeholder);
     scrollCaret();
 }
 
@@ -245,7 +246,7 @@ void CKEZEditorView::InsertBlockTemplate(std::string_view opening, std::string_v
                                          std::string_view placeholder)
 {
     int level = m_nIndentLevel;
-    kez::InsertBlockTemplate(*this, level, m_bAutoIndent, opening, body, closing, placeholder);
+    kez::InsertBlockTemplate(*this, *services().prompts, level, m_bAutoIndent, opening, body, closing, placeholder);
     setIndentLevel(level);
     viewport()->update();
     scrollCaret();
@@ -256,7 +257,8 @@ void CKEZEditorView::InsertTwoBodyTemplate(std::string_view opening, std::string
                                            std::string_view placeholder)
 {
     int level = m_nIndentLevel;
-    kez::InsertTwoBodyTemplate(*this, level, m_bAutoIndent, opening, firstBody, secondBody, closing, placeholder);
+    kez::InsertTwoBodyTemplate(*this, *services().prompts, level, m_bAutoIndent, opening, firstBody, secondBody,
+                               closing, placeholder);
     setIndentLevel(level);
     viewport()->update();
     scrollCaret();

@@ -32,13 +32,14 @@ class QMenu;
 
 namespace kez {
 class ViewCommandRegistry;
+class ViewServices;
 }
 
 class CKEZEditorView : public kez::EditControl, public kez::CommandTarget {
     Q_OBJECT
 
 public:
-    explicit CKEZEditorView(QWidget* parent = nullptr);
+    explicit CKEZEditorView(kez::ViewServices& services, QWidget* parent = nullptr);
     ~CKEZEditorView() override;
 
     // The script font unless the preferences name another.
@@ -55,7 +56,7 @@ public:
     void setCommandRegistry(const kez::ViewCommandRegistry* registry) { m_commands = registry; }
     const kez::ViewCommandRegistry* commandRegistry() const { return m_commands; }
 
-    // --- The document this view shows (set by CKEZEditorDoc::attachView).
+    // --- The document this view shows (set by CKEZEditorDoc::AttachView).
     CKEZEditorDoc* GetDocument() const { return m_pDocument; }
 
     // --- Command handlers.

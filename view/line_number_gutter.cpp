@@ -77,11 +77,20 @@ QSize LineNumberGutter::sizeHint() const
 
 void LineNumberGutter::caretMoved()
 {
-    // Typing on a line leaves its numbers as they are.
-    const int line = m_control.lineFromChar(m_control.caretPosition());
+    // Typing on a line leaves its numbers as they are; a caret that goes to
+    // another line repaints the two numbers.
+    const int line = m_control.caretLine();
     if (line != m_caretLine) {
+        const int before = m_caretLine;
         m_caretLine = line;
-        update();
+        if (before < 0) {
+            update();
+            return;
+        }
+        for (const int l : {before, line}) {
+            const QRect r = m_control.lineRect(l);
+            update(QRect(0, r.top(), width(), r.height()));
+        }
     }
 }
 
@@ -102,8 +111,8 @@ void LineNumberGutter::paintEvent(QPaintEvent* e)
     p.setFont(m_control.font());
     const int first = m_control.firstVisibleLine();
     const int lineHeight = m_control.lineHeight();
-    const int top = m_control.cursorRect(m_control.lineIndex(first)).top();
-    const int caretLine = m_control.lineFromChar(m_control.caretPosition());
+    const int top = m_control.lineRect(first).top();
+    const int caretLine = m_control.caretLine();
     m_caretLine = caretLine;
     const int right = width() - m_control.cellWidth();
     const QFontMetrics fm(m_control.font());
@@ -113,7 +122,7 @@ void LineNumberGutter::paintEvent(QPaintEvent* e)
     const QColor text = pal.color(QPalette::Text);
     for (int line = first; line < m_control.lineCount(); ++line) {
         const int y = top + (line - first) * lineHeight;
-        if (y > height())
+        if (y > height() || y > e->rect().bottom())
             break;
         if (y + lineHeight < e->rect().top())
             continue;

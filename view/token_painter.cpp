@@ -32,6 +32,7 @@ TokenPainter::TokenPainter(EditControl& control)
     setObjectName(QStringLiteral("tokenPainter"));
     g_painters.push_back(this);
     control.setLineFormatter(this, this);
+    connect(&control, &EditControl::selectionChanged, this, &TokenPainter::caretMoved);
 }
 
 TokenPainter::~TokenPainter()
@@ -84,6 +85,23 @@ std::pair<int, int> TokenPainter::matchedParentheses() const
     return m_match;
 }
 
+void TokenPainter::caretMoved()
+{
+    // The control repaints the lines the caret and the edits changed; the
+    // pair highlighted may be elsewhere, its lines are repainted here.
+    if (m_control.lineFormatter() != this)
+        return;
+    const std::pair<int, int> before = m_match;
+    const std::pair<int, int> beforeLines = m_matchLines;
+    const long long revision = m_matchRevision;
+    updateMatch();
+    if (m_match == before && (revision == m_matchRevision || m_match.first < 0))
+        return;
+    for (const int line : {beforeLines.first, beforeLines.second, m_matchLines.first, m_matchLines.second})
+        if (line >= 0)
+            m_control.updateLines(line, line);
+}
+
 void TokenPainter::updateMatch()
 {
     const TextDocument& doc = m_control.editor().document();
@@ -93,23 +111,24 @@ void TokenPainter::updateMatch()
     m_matchRevision = doc.revision();
     m_matchCaret = caret;
     m_match = {-1, -1};
+    m_matchLines = {-1, -1};
     const TextSnapshot& text = doc.text();
     const int at = parenthesisAtCaret(text, caret);
     if (at < 0)
         return;
     const int other = matchingParenthesis(text, at);
-    if (other >= 0)
+    if (other >= 0) {
         m_match = {std::min(at, other), std::max(at, other)};
+        m_matchLines = {text.lineFromChar(m_match.first), text.lineFromChar(m_match.second)};
+    }
 }
 
 void TokenPainter::beginPaint(QPainter& p, int firstLine, int lastLine, int lastColumn)
 {
     const int width = m_control.viewport()->width();
-    const int caretLine = m_control.lineFromChar(m_control.caretPosition());
-    if (caretLine >= firstLine && caretLine <= lastLine) {
-        const QRect r = m_control.cursorRect();
-        p.fillRect(QRect(0, r.top(), width, m_control.lineHeight()), caretLineColour());
-    }
+    const int caretLine = m_control.caretLine();
+    if (caretLine >= firstLine && caretLine <= lastLine)
+        p.fillRect(QRect(0, m_control.lineRect(caretLine).top(), width, m_control.lineHeight()), caretLineColour());
     updateMatch();
     if (m_match.first >= 0) {
         const QColor colour = parenthesisColour();
@@ -121,8 +140,7 @@ void TokenPainter::beginPaint(QPainter& p, int firstLine, int lastLine, int last
             p.fillRect(QRect(r.left(), r.top(), m_control.cellWidth(), m_control.lineHeight()), colour);
         }
     }
-    m_firstLine = firstLine;
-    m_spans.clear();
+    m_spansCount = 0;
     if (g_enabled)
         readTokens(firstLine, lastLine, lastColumn);
 }
@@ -142,7 +160,7 @@ void TokenPainter::readTokens(int firstLine, int lastLine, int lastColumn)
         m_coloursText = text;
     }
 
-    // The lines on screen, each as far as a byte can reach a column on
+    // The lines painted, each as far as a byte can reach a column on
     // screen (a byte takes at least one cell): a long line costs the part
     // of it up to the window's right edge. Strings and comments end with
     // their line, so a line cut there keeps the classes of what is shown.
@@ -150,13 +168,29 @@ void TokenPainter::readTokens(int firstLine, int lastLine, int lastColumn)
     // A line painted before with the same bytes at the same line number
     // keeps its spans (the declared names it is read with are those of the
     // same analysis), so a keystroke reads the tokens of its own line only.
+    // The lines kept are those of the last page painted: a paint of some of
+    // them (the lines a keystroke changed) updates them in place, a paint
+    // elsewhere starts a new page from the lines it shares with the old one.
     const TextSnapshot& snapshot = m_control.editor().document().text();
     const std::size_t count = static_cast<std::size_t>(lastLine - firstLine + 1);
-    std::vector<CachedLine> page(count);
-    std::vector<std::size_t> misses;
-    // The page's bytes in one read where its lines are short, which spares
-    // two look-ups in the text per line; a long line is read only as far as
-    // it is shown.
+    const long long cachedEnd = m_cacheFirstLine + static_cast<long long>(m_cachedLines.size());
+    const bool inPlace = firstLine >= m_cacheFirstLine && lastLine < cachedEnd;
+    if (!inPlace) {
+        std::vector<CachedLine> page(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const long long old = firstLine + static_cast<long long>(i) - m_cacheFirstLine;
+            if (old >= 0 && old < static_cast<long long>(m_cachedLines.size()))
+                page[i] = std::move(m_cachedLines[static_cast<std::size_t>(old)]);
+        }
+        m_cachedLines = std::move(page);
+        m_cacheFirstLine = firstLine;
+    }
+    const std::size_t offset = static_cast<std::size_t>(firstLine - m_cacheFirstLine);
+    const auto entryOf = [&](std::size_t i) -> CachedLine& { return m_cachedLines[offset + i]; };
+
+    // The lines' bytes in one read where they are short, which spares two
+    // look-ups in the text per line; a long line is read only as far as it
+    // is shown.
     const int pageStart = snapshot.lineIndex(firstLine);
     const int pageEnd = lastLine + 1 < snapshot.lineCount() ? snapshot.lineIndex(lastLine + 1) : snapshot.size();
     const bool oneRead = pageStart >= 0 && static_cast<long long>(pageEnd) - pageStart
@@ -164,55 +198,56 @@ void TokenPainter::readTokens(int firstLine, int lastLine, int lastColumn)
     m_pageBytes.clear();
     if (oneRead)
         snapshot.appendTo(m_pageBytes, pageStart, pageEnd);
+    std::vector<std::size_t>& misses = m_misses;
+    misses.clear();
     std::size_t next = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const int line = firstLine + static_cast<int>(i);
-        CachedLine& entry = page[i];
-        entry.line = line;
+        CachedLine& entry = entryOf(i);
+        std::string_view bytes;
         if (oneRead) {
             std::size_t end = m_pageBytes.find("\r\n", next);
             if (end == std::string::npos)
                 end = m_pageBytes.size();
             const std::size_t length = std::min(end - next, static_cast<std::size_t>(lastColumn + 1));
-            entry.bytes.assign(m_pageBytes, next, length);
+            bytes = std::string_view(m_pageBytes).substr(next, length);
             next = std::min(end + 2, m_pageBytes.size());
         } else {
             const int start = snapshot.lineIndex(line);
             const int length = std::min(snapshot.lineLength(start), lastColumn + 1);
-            snapshot.appendTo(entry.bytes, start, start + length);
+            m_lineBytes.clear();
+            snapshot.appendTo(m_lineBytes, start, start + length);
+            bytes = m_lineBytes;
         }
-        const long long old = static_cast<long long>(line) - m_cacheFirstLine;
-        if (old >= 0 && old < static_cast<long long>(m_cachedLines.size())) {
-            CachedLine& cached = m_cachedLines[static_cast<std::size_t>(old)];
-            if (cached.line == line && cached.bytes == entry.bytes) {
-                entry.spans = std::move(cached.spans);
-                continue;
-            }
-        }
+        if (entry.line == line && entry.bytes == bytes)
+            continue;
+        entry.line = line;
+        entry.bytes.assign(bytes);
         misses.push_back(i);
     }
     if (!m_reader)
         m_reader = std::make_unique<TokenReader>(*m_analysis);
-    // Lines read one by one where few changed, the page in one read otherwise.
+    // Lines read one by one where few changed, all of them in one read otherwise.
     const bool whole = misses.size() > 4;
     const auto read = [&](std::size_t from, std::size_t lines) {
         m_page.clear();
         for (std::size_t i = from; i < from + lines; ++i) {
-            m_page += page[i].bytes;
+            m_page += entryOf(i).bytes;
             m_page += "\r\n";
         }
         const std::vector<Token> tokens = m_reader->tokensAt(m_page, firstLine + static_cast<long long>(from),
                                                              static_cast<long long>(lines));
         for (std::size_t i = from; i < from + lines; ++i)
-            page[i].spans.clear();
+            entryOf(i).spans.clear();
         for (const Token& t : tokens) {
             if (t.tokenClass == TokenClass::Unknown)
                 continue;
             const long long index = t.line - 1 - firstLine;
             if (index < static_cast<long long>(from) || index >= static_cast<long long>(from + lines))
                 continue;
-            page[static_cast<std::size_t>(index)].spans.push_back({static_cast<int>(t.begin), static_cast<int>(t.end),
-                                                                   m_colours[static_cast<std::size_t>(t.tokenClass)]});
+            entryOf(static_cast<std::size_t>(index))
+                .spans.push_back({static_cast<int>(t.begin), static_cast<int>(t.end),
+                                  m_colours[static_cast<std::size_t>(t.tokenClass)]});
         }
     };
     try {
@@ -223,23 +258,23 @@ void TokenPainter::readTokens(int firstLine, int lastLine, int lastColumn)
                 read(i, 1);
         }
     } catch (const std::bad_alloc&) {
-        // Without the memory for the tokens the page is painted plain.
+        // Without the memory for the tokens the lines are painted plain.
         m_cachedLines.clear();
         return;
     }
-    m_spans.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        m_spans[i] = page[i].spans;
-    m_cachedLines = std::move(page);
-    m_cacheFirstLine = firstLine;
+    m_spansFirst = firstLine;
+    m_spansCount = count;
 }
 
 const std::vector<LineFormatter::Span>& TokenPainter::lineSpans(int line)
 {
-    const int index = line - m_firstLine;
-    if (index < 0 || index >= static_cast<int>(m_spans.size()))
+    // The lines of this paint only: the others kept may be out of date.
+    const long long index = static_cast<long long>(line) - m_spansFirst;
+    const long long cached = static_cast<long long>(line) - m_cacheFirstLine;
+    if (index < 0 || index >= static_cast<long long>(m_spansCount) || cached < 0
+        || cached >= static_cast<long long>(m_cachedLines.size()))
         return m_none;
-    return m_spans[static_cast<std::size_t>(index)];
+    return m_cachedLines[static_cast<std::size_t>(cached)].spans;
 }
 
 }  // namespace kez

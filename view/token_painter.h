@@ -62,17 +62,14 @@ public:
 private:
     void readTokens(int firstLine, int lastLine, int lastColumn);
     void updateMatch();
+    void caretMoved();
 
     EditControl& m_control;
     std::shared_ptr<const Analysis> m_analysis;
     std::unique_ptr<TokenReader> m_reader;
-    // The spans of the lines painted, from m_firstLine on.
-    int m_firstLine = 0;
-    std::vector<std::vector<Span>> m_spans;
-    std::vector<Span> m_none;
-    std::string m_page;
-    std::string m_pageBytes;
-    // The lines of the page last painted, with their bytes as painted.
+    // The lines of the page last painted, with their bytes as painted and
+    // their spans; the lines of the paint under way are m_spansCount from
+    // m_spansFirst.
     struct CachedLine {
         int line = -1;
         std::string bytes;
@@ -81,6 +78,14 @@ private:
     std::vector<CachedLine> m_cachedLines;
     int m_cacheFirstLine = 0;
     const Analysis* m_cacheAnalysis = nullptr;
+    int m_spansFirst = 0;
+    std::size_t m_spansCount = 0;
+    std::vector<Span> m_none;
+    // Room kept between paints.
+    std::string m_page;
+    std::string m_pageBytes;
+    std::string m_lineBytes;
+    std::vector<std::size_t> m_misses;
     // The token colours of the palette last painted with.
     std::vector<QRgb> m_colours;
     QRgb m_coloursBase = 0;
@@ -89,6 +94,7 @@ private:
     long long m_matchRevision = -1;
     int m_matchCaret = -1;
     std::pair<int, int> m_match{-1, -1};
+    std::pair<int, int> m_matchLines{-1, -1};
 };
 
 }  // namespace kez

@@ -10,8 +10,6 @@ namespace kez {
 
 namespace {
 
-UserPrompts* g_installed = nullptr;
-
 QWidget* dialogParent()
 {
     if (QWidget* w = QApplication::activeModalWidget())
@@ -28,17 +26,6 @@ QWidget* dialogParent()
 }
 
 }  // namespace
-
-UserPrompts& prompts()
-{
-    static QtUserPrompts qtPrompts;
-    return g_installed ? *g_installed : qtPrompts;
-}
-
-void setPrompts(UserPrompts* p)
-{
-    g_installed = p;
-}
 
 bool UserPrompts::chooseFont(QFont& font)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes and file dialogs, reached through one interface so that tests
-// can answer them. The program installs QtUserPrompts; tests install their own.
+// can answer them. The program's ViewServices hold QtUserPrompts; tests put
+// their own in theirs.
 
 #include <QString>
 #include <QStringList>
@@ -38,11 +39,6 @@ public:
     // A font chooser showing fixed-pitch fonts, starting at font; false on cancel.
     virtual bool chooseFont(QFont& font);
 };
-
-// The prompts in force; QtUserPrompts unless a test installed others.
-UserPrompts& prompts();
-// Installs p (not owned); nullptr restores the Qt prompts.
-void setPrompts(UserPrompts* p);
 
 // The real dialogs, modal to the active window.
 class QtUserPrompts final : public UserPrompts {

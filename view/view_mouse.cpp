@@ -1,9 +1,10 @@
 #include "view/view_mouse.h"
 
 #include "resources/menu_table.h"
-#include "resources/popup_menus.h"
+#include "textcore/line_ends.h"
 #include "view/drag_drop.h"
 #include "view/kez_editor_view.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -21,18 +22,6 @@
 namespace kez {
 
 namespace {
-
-ViewMouse::DragLoop& dragLoop()
-{
-    static ViewMouse::DragLoop loop;
-    return loop;
-}
-
-ViewMouse::MenuPopup& menuPopup()
-{
-    static ViewMouse::MenuPopup popup;
-    return popup;
-}
 
 bool offersText(const QMimeData* data)
 {
@@ -69,16 +58,6 @@ ViewMouse::ViewMouse(CKEZEditorView& view)
     m_view.viewport()->setAcceptDrops(true);
     m_view.viewport()->installEventFilter(this);
     m_view.installEventFilter(this);
-}
-
-void ViewMouse::setDragLoop(DragLoop loop)
-{
-    dragLoop() = std::move(loop);
-}
-
-void ViewMouse::setMenuPopup(MenuPopup popup)
-{
-    menuPopup() = std::move(popup);
 }
 
 int ViewMouse::charFromPos(const QPoint& viewportPos) const
@@ -192,10 +171,7 @@ void ViewMouse::startDrag()
     drag->setMimeData(m_view.mimeDataForBytes(text));
     m_view.setDragSource(drag);
     const QPointer<QDrag> guard(drag);
-    if (dragLoop())
-        dragLoop()(*drag);
-    else
-        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    m_view.services().runDrag(*drag);
     // Whatever the loop reports, the text here stays: a move within this
     // view was done by the drop, and a move to another window leaves it.
     if (guard)
@@ -283,7 +259,7 @@ bool ViewMouse::drop(QDropEvent* e)
         const qsizetype end = text.indexOf(QChar(0));
         m_view.reportReplaced(end < 0 ? QStringView(text) : QStringView(text).left(end));
     }
-    const std::string text = toScriptLineBreaks(dropped);
+    const std::string text = withCrLfLineEnds(dropped);  // in the script's CR LF form
     int i = charFromPos(e->position().toPoint());
     const bool fromHere = m_view.dragFromHere();
     const bool move = fromHere && action == Qt::MoveAction;
@@ -351,14 +327,11 @@ void ViewMouse::openContextMenu(const QPoint& globalPos)
 {
     // The script view's menu, built by the main window with the toolbar's
     // pictures; its commands reach the active view through the command routing.
-    const std::unique_ptr<QMenu> menu = createPopupMenu(menu::Context, &m_view);
+    const std::unique_ptr<QMenu> menu = m_view.services().popupMenu(menu::Context, &m_view);
     if (!menu)
         return;
     m_view.setContextMenu(menu.get());
-    if (menuPopup())
-        menuPopup()(*menu, globalPos);
-    else
-        menu->exec(globalPos);
+    m_view.services().showMenu(*menu, globalPos);
     m_view.setContextMenu(nullptr);
 }
 

@@ -3,7 +3,8 @@
 // the selection drags the selected text, the view takes dropped text (move,
 // or copy with Ctrl), scrolls while a drag nears the edges of the text area,
 // widens a double click inside a selection to the whole line, and opens the
-// context menu on the right button without moving the caret.
+// context menu on the right button without moving the caret. The drag loop,
+// the menu and the way it is shown are the view's services'.
 //
 // Positions are the script's byte positions at any text size.
 
@@ -11,7 +12,6 @@
 #include <QObject>
 #include <QPoint>
 
-#include <functional>
 
 class CKEZEditorView;
 class QDrag;
@@ -26,18 +26,8 @@ class ViewMouse final : public QObject {
     Q_OBJECT
 
 public:
-    // Runs the platform's drag loop for a drag and returns the result.
-    using DragLoop = std::function<Qt::DropAction(QDrag& drag)>;
-    // Shows a built menu at a screen point until it closes.
-    using MenuPopup = std::function<void(QMenu& menu, const QPoint& globalPos)>;
-
     // Gives view its mouse handling; the handler lives as long as the view.
     static ViewMouse* attach(CKEZEditorView& view);
-
-    // The drag loop in force: QDrag::exec unless a test installed another.
-    static void setDragLoop(DragLoop loop);
-    // How menus are shown: QMenu::exec unless a test installed another.
-    static void setMenuPopup(MenuPopup popup);
 
     // The byte position nearest a viewport point.
     int charFromPos(const QPoint& viewportPos) const;

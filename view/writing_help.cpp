@@ -9,6 +9,7 @@
 #include "view/placeholder_stepping.h"
 #include "view/user_prompts.h"
 #include "view/view_command_registry.h"
+#include "view/view_services.h"
 
 #include <QFrame>
 
@@ -76,8 +77,9 @@ void reindentSelection(CKEZEditorView& view)
         const std::string text = view.snapshot().text();
         edits = reindentEdits(text, firstLine, lastLine);
     } catch (const std::bad_alloc&) {
-        prompts().messageBox(QStringLiteral("There is not enough memory to re-indent the script. The text is unchanged."),
-                             UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
+        view.services().prompts->messageBox(
+            QStringLiteral("There is not enough memory to re-indent the script. The text is unchanged."),
+            UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
         return;
     }
     if (edits.empty())

@@ -1,6 +1,6 @@
 #pragma once
 // A whole editor in the test process: a temporary profile, scripted message
-// boxes and file dialogs, and a CKEZEditorApp that neither hands files to
+// boxes, file dialogs and dialogs in the editor's services, and a CKEZEditorApp that neither hands files to
 // another editor nor ends the event loop when its main frame closes.
 
 #include "app/child_frame.h"
@@ -113,7 +113,6 @@ protected:
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(m_dir.isValid());
         m_profile = std::make_unique<ProfileStore>(m_dir.filePath(QStringLiteral("profile.ini")));
-        setPrompts(&prompts);
         CChildFrame::s_nWindowState = show_mode::Maximized;
     }
 
@@ -121,12 +120,16 @@ protected:
     {
         app.reset();
         flush();
-        setPrompts(nullptr);
     }
 
     // The editor's services as this test answers them; called before the
     // editor starts.
-    virtual void answer(AppServices& services) { services.useProfile(*m_profile); }
+    virtual void answer(AppServices& services)
+    {
+        services.useProfile(*m_profile);
+        services.prompts = &prompts;
+        services.dialogs = &dialogs;
+    }
 
     // Starts the editor as the program would, with the command line's files.
     CKEZEditorApp::StartResult start(const QStringList& files = {}, int nCmdShow = show_mode::Normal)

@@ -225,7 +225,7 @@ TEST_F(FilesTest, AboutShowsDialog100)
     EXPECT_EQ(dialogsRun, QStringList{"About KEZ Editor"});
 }
 
-TEST_F(FilesTest, FilesDroppedOnTheMainWindowOpenThroughTheFramework)
+TEST_F(FilesTest, FilesDroppedOnTheMainWindowOpenLikeAnyOtherOpenedFile)
 {
     const QString a = script("a.kez");
     const QString txt = script("notes.txt");

@@ -101,6 +101,7 @@ protected:
         CKEZEditorApp::Options options;
         options.quitWhenClosed = false;
         app = std::make_unique<CKEZEditorApp>(options);
+        answer(app->services());
         ASSERT_EQ(app->InitInstance({}), CKEZEditorApp::StartResult::Started);
         flush();
     }
@@ -385,9 +386,9 @@ TEST_F(InstanceTest, WhileClosingNoHandOverIsTaken)
     bool listenedWhileAsked = true;
     auto closeAndCancel = [&] {
         asking.answers = {UserPrompts::Answer::Cancel};
-        setPrompts(&asking);
+        app->services().prompts = &asking;
         EXPECT_FALSE(frame().close());
-        setPrompts(&prompts);
+        app->services().prompts = &prompts;
     };
 
     // Cancelled with nobody else there, the channel comes back.

@@ -173,7 +173,8 @@ TEST_F(LooksTest, ScriptViewInALightAndADarkPalette)
 
 TEST_F(LooksTest, PreferencesWithTheScriptFont)
 {
-    CPreferencesDlg dlg;
+    AppServices services;
+    CPreferencesDlg dlg(services);
     dlg.m_strScriptFolder = QStringLiteral("/home/ann/Scripts/");
     dlg.m_strFontFamily = QStringLiteral("DejaVu Sans Mono");
     dlg.m_nFontSize = 10;

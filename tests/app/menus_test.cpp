@@ -86,6 +86,42 @@ TEST_F(MenusTest, DefaultMenuBarWithNoScriptOpen)
               (QStringList{"&Contents", "&Index", "-", "KEZ &Reference", "-", "&About KEZ Editor..."}));
 }
 
+// With files in the recent-file list and no script open, the list stands
+// between two separators, in the popup's actions and on screen.
+TEST_F(ScriptMenusTest, DefaultFileMenuWithRecentFilesHasItsSeparators)
+{
+    const QString a = script("a.kez");
+    ASSERT_EQ(start({a}), CKEZEditorApp::StartResult::Started);
+    app->onCommand(cmd::CloseAll);
+    flush();
+    QMenu* file = popup("&File");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(describe(file), (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "&1 " + a, "-", "E&xit"}));
+    file->popup(QPoint(10, 10));
+    QTest::qWait(20);
+    const QImage shown = file->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    QList<QAction*> visible;
+    for (QAction* action : file->actions())
+        if (action->isVisible())
+            visible << action;
+    ASSERT_EQ(visible.size(), 6);
+    // Between the item above and the item below each separator some row of
+    // pixels differs from the popup's background.
+    const QRgb background = shown.pixel(int(file->actionGeometry(visible[0]).right() * ratio) - 2,
+                                        int(file->actionGeometry(visible[2]).top() * ratio) - 1);
+    for (int sep : {2, 4}) {
+        const int top = int(file->actionGeometry(visible[sep - 1]).bottom() * ratio) + 1;
+        const int bottom = int(file->actionGeometry(visible[sep + 1]).top() * ratio);
+        const int x = int(file->actionGeometry(visible[sep]).center().x() * ratio);
+        bool drawn = false;
+        for (int y = top; y < bottom; ++y)
+            drawn = drawn || shown.pixel(x, y) != background;
+        EXPECT_TRUE(drawn) << "separator " << sep;
+    }
+    file->close();
+}
+
 TEST_F(ScriptMenusTest, DocumentMenuBarWhileAScriptIsActive)
 {
     const QString a = script("a.kez");
@@ -270,7 +306,7 @@ TEST_F(ScriptMenusTest, MessagePaneShowsTheCallFormInACallAndReadyElsewhere)
 {
     ASSERT_EQ(start({script(QStringLiteral("a.kez"), "(insert 0 1 NOTE 60 100 96 )\r\n   (int x)\r\n")}),
               CKEZEditorApp::StartResult::Started);
-    CKEZEditorView* view = docs()[0]->view();
+    CKEZEditorView* view = docs()[0]->GetView();
     ASSERT_NE(view, nullptr);
     view->setSel(10, 10);
     flush();
@@ -297,7 +333,7 @@ TEST_F(ScriptMenusTest, WritingHelpGrabForReview)
               CKEZEditorApp::StartResult::Started);
     frame().resize(900, 500);
     flush();
-    CKEZEditorView* view = docs()[0]->view();
+    CKEZEditorView* view = docs()[0]->GetView();
     QApplication::setActiveWindow(&frame());
     view->setFocus();
     // The list and the hint are windows of their own: painted over the

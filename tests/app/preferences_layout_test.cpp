@@ -26,7 +26,8 @@ QGroupBox* groupBox(const CPreferencesDlg& d, const char* title)
 
 TEST(PreferencesLayout, PlacesFollowTheDialogUnits)
 {
-    CPreferencesDlg d;
+    AppServices services;
+    CPreferencesDlg d(services);
     const DialogUnits units(d.font());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("KEZ Editor Preferences"));
     // The template's 146 units, a row below for the modified-marker check
@@ -64,7 +65,8 @@ TEST(PreferencesLayout, PlacesFollowTheDialogUnits)
 
 TEST(PreferencesLayout, GroupBoxesFrameTheirControlsAndTextsFit)
 {
-    CPreferencesDlg d;
+    AppServices services;
+    CPreferencesDlg d(services);
     d.m_strScriptFolder = QStringLiteral("/home/ann/Scripts/");
     d.m_strExeLocation = kExeForKeys;
     d.m_nStartupOption = 1;

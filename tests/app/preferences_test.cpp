@@ -444,28 +444,29 @@ TEST_F(PreferencesCommand, DialogBelongsToTheGivenWindow)
     EXPECT_EQ(m_dialog.opened.at(0).parent, &mainWindow);
 }
 
-TEST_F(PreferencesCommand, RunnerInstalledOverAnotherTakesItsPlaceUntilRemoved)
+TEST_F(PreferencesCommand, TheDialogRunsThroughTheRunnerOfTheServicesItWasGiven)
 {
-    // The dialog runs through whichever runner is in force; the one it
-    // replaced is in force again afterwards.
+    // Other services over the same profile: their runner answers, and the
+    // runner of the fixture's services never sees the dialog.
     PreferencesFields app{QStringLiteral("*.kez"), QString(), 0};
     int runs = 0;
-    {
-        AnsweredDialogs over([&](QDialog& dialog) {
-            ++runs;
-            auto& d = static_cast<CPreferencesDlg&>(dialog);
-            EXPECT_EQ(text(d, pc::ScriptFolder), QStringLiteral("*.kez"));
-            click(d, pc::StartLastFile);
-            click(d, pc::Ok);
-            return d.result();
-        });
-        RunPreferencesCommand(m_services, app);
-    }
+    AnsweredDialogs other([&](QDialog& dialog) {
+        ++runs;
+        auto& d = static_cast<CPreferencesDlg&>(dialog);
+        EXPECT_EQ(text(d, pc::ScriptFolder), QStringLiteral("*.kez"));
+        click(d, pc::StartLastFile);
+        click(d, pc::Ok);
+        return d.result();
+    });
+    AppServices otherServices;
+    otherServices.useProfile(m_profile);
+    otherServices.prompts = &m_prompts;
+    otherServices.dialogs = &other;
+    RunPreferencesCommand(otherServices, app);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(m_dialog.opened.empty());
     EXPECT_EQ(app.m_nStartupOption, 1);
     EXPECT_EQ(stored(ProfileEntry::StartupOption).toInt(), 1);
-    EXPECT_EQ(&dialogRunner(), &m_dialog);
 }
 
 TEST_F(PreferencesCommand, RunsInARealModalLoop)
@@ -473,7 +474,8 @@ TEST_F(PreferencesCommand, RunsInARealModalLoop)
     // Without a scripted runner the dialog runs its own modal loop; a timer
     // answers it as a user would, and gives up (Cancel) after a while so a
     // fault cannot hang the run.
-    setDialogRunner(nullptr);
+    ModalDialogRunner modal;
+    m_services.dialogs = &modal;
     PreferencesFields app{QStringLiteral("*.kez"), QString(), 0};
     QString shownFolder;
     int polls = 0;

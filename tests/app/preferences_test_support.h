@@ -48,9 +48,6 @@ struct FolderRequest {
 
 class ScriptedPrompts final : public UserPrompts {
 public:
-    ScriptedPrompts() { setPrompts(this); }
-    ~ScriptedPrompts() override { setPrompts(nullptr); }
-
     std::deque<QString> folders;  // folder chooser's answers; empty text or none left: Cancel
     std::deque<QString> files;    // Open dialog's answers; empty text or none left: Cancel
 
@@ -135,9 +132,6 @@ inline void click(CPreferencesDlg& d, int id)
 
 class ScriptedDialog final : public DialogRunner {
 public:
-    ScriptedDialog() { setDialogRunner(this); }
-    ~ScriptedDialog() override { setDialogRunner(nullptr); }
-
     // Runs while the dialog is up; it ends the dialog by clicking OK or
     // Cancel (or pressing a key).
     std::function<void(CPreferencesDlg&)> script;
@@ -178,6 +172,8 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, systemFolder());
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, systemFolder());
         m_services.useProfile(m_profile);
+        m_services.prompts = &m_prompts;
+        m_services.dialogs = &m_dialog;
     }
 
     QString systemFolder() const { return m_dir.filePath(QStringLiteral("system")); }
@@ -221,9 +217,9 @@ protected:
 
     QTemporaryDir m_dir;
     ProfileStore m_profile{profileFile()};
-    AppServices m_services;
     ScriptedPrompts m_prompts;
     ScriptedDialog m_dialog;
+    AppServices m_services;
 };
 
 }  // namespace kez::test

@@ -62,7 +62,7 @@ protected:
     }
     static void type(CKEZEditorDoc* doc, const std::string& text)
     {
-        CKEZEditorView* view = doc->view();
+        CKEZEditorView* view = doc->GetView();
         view->setSel(view->textLength(), view->textLength());
         view->replaceSel(text, true);
     }
@@ -129,13 +129,13 @@ TEST_F(RecoveryTest, AKilledEditorsUnsavedTextIsRecoveredAtTheNextStart)
     CKEZEditorDoc* doc = docs()[1];
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetPathName(), song);
-    EXPECT_EQ(doc->view()->bytes(), "(old)\r\n(typed)");
+    EXPECT_EQ(doc->GetView()->bytes(), "(old)\r\n(typed)");
     QFile onDisk(song);
     ASSERT_TRUE(onDisk.open(QIODevice::ReadOnly));
     EXPECT_EQ(onDisk.readAll(), "(old)\r\n");
     // The recovered text is one step over the file's.
-    doc->view()->undoEdit();
-    EXPECT_EQ(doc->view()->bytes(), "(old)\r\n");
+    doc->GetView()->undoEdit();
+    EXPECT_EQ(doc->GetView()->bytes(), "(old)\r\n");
     // The killed editor's entry is gone; this editor keeps its own.
     app->crashRecovery()->waitForWrites();
     for (const QString& name : entries())
@@ -166,7 +166,7 @@ TEST_F(RecoveryTest, AnEntryIsKeptOnlyWhileTheScriptIsModified)
     type(doc, "b");
     settle();
     EXPECT_EQ(entries().size(), 1);
-    doc->view()->undoEdit();  // back to what is on disk
+    doc->GetView()->undoEdit();  // back to what is on disk
     settle();
     EXPECT_TRUE(entries().isEmpty()) << "undone";
 

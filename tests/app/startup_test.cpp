@@ -163,7 +163,7 @@ TEST_F(StartupTest, WindowsWithoutAnIconOfTheirOwnShowTheProgramIcon)
     EXPECT_EQ(box.windowIcon().availableSizes(), programIcon().availableSizes());
 }
 
-TEST_F(StartupTest, FrameworkOpenBringsAnOpenDocumentToTheFront)
+TEST_F(StartupTest, OpeningAnOpenFileBringsItsDocumentToTheFront)
 {
     const QString a = script("a.kez");
     const QString b = script("b.kez");
@@ -177,7 +177,7 @@ TEST_F(StartupTest, FrameworkOpenBringsAnOpenDocumentToTheFront)
     EXPECT_EQ(frame().activeDocument(), docA);
 }
 
-TEST_F(StartupTest, RecentFileEntriesOpenThroughTheFrameworkAndMissingOnesLeaveTheList)
+TEST_F(StartupTest, RecentFileEntriesOpenTheirFilesAndMissingOnesLeaveTheList)
 {
     const QString a = script("a.kez");
     const QString gone = dirPath("gone.kez");

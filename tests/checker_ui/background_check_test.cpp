@@ -7,6 +7,7 @@
 #include "checker_ui/background_check.h"
 #include "checker_ui/fault_commands.h"
 #include "resources/command_ids.h"
+#include "tests/support/standalone_view.h"
 #include "textcore/document_editor.h"
 #include "textcore/text_snapshot.h"
 #include "view/kez_editor_view.h"
@@ -83,7 +84,7 @@ protected:
     // Positions of the view's own lines.
     int at(int line, int column) const { return view.lineIndex(line) + column; }
 
-    CKEZEditorView view;
+    kez::test::StandaloneView view;
     BackgroundCheck* check = nullptr;
 };
 
@@ -287,7 +288,7 @@ TEST_F(BackgroundCheckTest, SwitchedOffNothingRunsAndNothingIsMarked)
     EXPECT_TRUE(check->isIdle());
     EXPECT_EQ(check->marks().count(), 0);
     // A view made while it is off runs nothing either.
-    CKEZEditorView other;
+    kez::test::StandaloneView other;
     other.setBytes(kScript);
     auto* otherCheck = new BackgroundCheck(other);
     QTest::qWait(50);
@@ -302,7 +303,7 @@ TEST_F(BackgroundCheckTest, SwitchedOffNothingRunsAndNothingIsMarked)
 // A view that goes while its run is under way takes nothing with it.
 TEST_F(BackgroundCheckTest, AViewClosedDuringARun)
 {
-    auto other = std::make_unique<CKEZEditorView>();
+    auto other = std::make_unique<kez::test::StandaloneView>();
     std::string big;
     for (int i = 0; i < 20000; ++i)
         big += "(foo 1)\r\n";

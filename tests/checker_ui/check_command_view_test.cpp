@@ -7,6 +7,7 @@
 #include "tests/checker_ui/check_run.h"
 #include "tests/checker_ui/line_sources.h"
 #include "tests/support/case_name.h"
+#include "tests/support/standalone_view.h"
 #include "view/kez_editor_view.h"
 #include "view/view_command_registry.h"
 
@@ -67,8 +68,8 @@ class TextAfterARun : public ViewCheck, public ::testing::WithParamInterface<Run
 TEST_P(TextAfterARun, BytesModifiedFlagAndHistoryUnchanged)
 {
     for (const bool saved : {false, true}) {
-        CKEZEditorView twin;
-        for (CKEZEditorView* v : {view, &twin}) {
+        kez::test::StandaloneView twin;
+        for (CKEZEditorView* v : {view, static_cast<CKEZEditorView*>(&twin)}) {
             v->setBytes("(int n)\r\n(= n 1)\r\n(foo");
             v->setSel(7, 7);
             v->replaceSel(" ; a", true);
@@ -113,9 +114,9 @@ TEST_F(ViewCheck, SyntaxDebugShowsEachLineBehindItsDialog)
 {
     view->setBytes(longScript(300));
     view->setSel(view->lineIndex(200), view->lineIndex(200));
-    ScriptedPrompts prompts;
+    ScriptedPrompts prompts(view->services());
     prompts.reply = Answer::Yes;
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs(view->services());
     dialogs.answers = {Press::Enter, Press::Enter, Press::ExitDebug};
     std::vector<bool> inSight;
     std::vector<Selection> selected;
@@ -123,7 +124,7 @@ TEST_F(ViewCheck, SyntaxDebugShowsEachLineBehindItsDialog)
         inSight.push_back(selectionInSight());
         selected.push_back(view->getSel());
     };
-    RunSyntaxCheckCommand(*view, true);
+    RunSyntaxCheckCommand(*view, view->services(), true);
 
     ASSERT_EQ(selected.size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -143,10 +144,10 @@ TEST_F(ViewCheck, AfterTheReportTheCaretIsAtTheStartInSight)
         view->setSel(view->textLength(), view->textLength());
         view->ensureCursorVisible();
         ASSERT_GT(view->verticalScrollBar()->value(), 0);
-        ScriptedPrompts prompts;
+        ScriptedPrompts prompts(view->services());
         prompts.reply = Answer::Yes;  // from the last line: its dialog, then the report
-        ScriptedDialogs dialogs;
-        RunSyntaxCheckCommand(*view, debug);
+        ScriptedDialogs dialogs(view->services());
+        RunSyntaxCheckCommand(*view, view->services(), debug);
         EXPECT_EQ(dialogs.texts(QStringLiteral("Debug KEZ Script")).size(), debug ? 1u : 0u);
         EXPECT_EQ(dialogs.texts(QStringLiteral("Syntax Check Report")), std::vector<std::string>{"No errors in this script."});
         EXPECT_EQ(view->getSel(), (Selection{0, 0}));
@@ -162,11 +163,11 @@ TEST_F(ViewCheck, SyntaxCheckShowsItsReportOverTheStartOfTheScript)
         view->setBytes(longScript(300));
         view->setSel(view->lineIndex(caretLine), view->lineIndex(caretLine));
         view->scrollCaret();
-        ScriptedPrompts prompts;
-        ScriptedDialogs dialogs;
+        ScriptedPrompts prompts(view->services());
+        ScriptedDialogs dialogs(view->services());
         int scrolledTo = -1;
         dialogs.whileShown = [&](CheckTextDialog&) { scrolledTo = view->verticalScrollBar()->value(); };
-        RunSyntaxCheckCommand(*view, false);
+        RunSyntaxCheckCommand(*view, view->services(), false);
         EXPECT_EQ(scrolledTo, 0) << caretLine;
     }
 }
@@ -183,8 +184,8 @@ TEST_F(ViewCheck, TheViewTakesBothCommands)
         EXPECT_TRUE(view->onUpdateCommand(id, state)) << id;
         EXPECT_TRUE(state.enabled) << id;
     }
-    ScriptedPrompts prompts;
-    ScriptedDialogs dialogs;
+    ScriptedPrompts prompts(view->services());
+    ScriptedDialogs dialogs(view->services());
     EXPECT_TRUE(view->onCommand(cmd::SyntaxCheck));
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_TRUE(view->onCommand(cmd::SyntaxDebug));

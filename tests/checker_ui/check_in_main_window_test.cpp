@@ -22,10 +22,10 @@ namespace {
 // The check dialogs run in their real modal loop here, answered by a watcher.
 class CheckInMainWindow : public AppFixture {
 protected:
-    void SetUp() override
+    void answer(AppServices& services) override
     {
-        AppFixture::SetUp();
-        setDialogRunner(nullptr);
+        AppFixture::answer(services);
+        services.dialogs = &m_modal;
     }
 
     // The active script view with the focus, in the main window made active
@@ -39,6 +39,9 @@ protected:
         view->setFocus();
         return QTest::qWaitForWindowActive(&frame()) ? view : nullptr;
     }
+
+private:
+    ModalDialogRunner m_modal;
 };
 
 // Waits (in the modal dialog's own loop) for the dialog, notes what it shows

@@ -52,15 +52,16 @@ inline std::string allText(EditOperations& ops)
 }
 
 // Runs the command on ops: reply answers the start-line question, presses the
-// Debug dialogs (Enter once they are used up). command runs it; by default
-// the editor's command function.
+// Debug dialogs (Enter once they are used up). command runs it with the
+// services that answer; by default the editor's command function.
 template <typename Command>
 CheckRun runCheck(EditOperations& ops, bool debug, UserPrompts::Answer reply, std::deque<Press> presses,
                   Command command)
 {
-    ScriptedPrompts prompts;
+    ViewServices services;
+    ScriptedPrompts prompts(services);
     prompts.reply = reply;
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs(services);
     dialogs.answers = std::move(presses);
     WatchedOps watched(ops);
     CheckRun run;
@@ -70,7 +71,7 @@ CheckRun runCheck(EditOperations& ops, bool debug, UserPrompts::Answer reply, st
         else
             run.reports.push_back(d.m_strText);
     };
-    command(watched, debug);
+    command(watched, services, debug);
     run.questions = prompts.asked;
     run.scrolls = watched.scrolls;
     run.selectionAfter = ops.getSel();
@@ -81,7 +82,7 @@ inline CheckRun runCheck(EditOperations& ops, bool debug, UserPrompts::Answer re
                          std::deque<Press> presses = {})
 {
     return runCheck(ops, debug, reply, std::move(presses),
-                    [](EditOperations& o, bool d) { RunSyntaxCheckCommand(o, d); });
+                    [](EditOperations& o, ViewServices& s, bool d) { RunSyntaxCheckCommand(o, s, d); });
 }
 
 }  // namespace kez::test

@@ -3,7 +3,9 @@
 
 #include "checker_ui/dialog_check_ui.h"
 #include "tests/checker_ui/scripted_answers.h"
+#include "tests/support/standalone_view.h"
 #include "view/kez_editor_view.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -26,9 +28,10 @@ TEST(DialogCheckUi, AsksTheStartLineQuestion)
         bool startAtCaret;
     } cases[] = {{UserPrompts::Answer::Yes, true}, {UserPrompts::Answer::No, false}};
     for (const auto& c : cases) {
-        ScriptedPrompts prompts;
+        ViewServices services;
+        ScriptedPrompts prompts(services);
         prompts.reply = c.reply;
-        DialogCheckUi ui;
+        DialogCheckUi ui(services);
         EXPECT_EQ(ui.askStartAtCaretLine(), c.startAtCaret);
         ASSERT_EQ(prompts.asked.size(), 1u);
         EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Start Debug Check at this line?"));
@@ -49,9 +52,10 @@ TEST(DialogCheckUi, LineReportAnswers)
         {Press::ExitDebug, CheckUi::LineAnswer::ExitDebug},
     };
     for (const auto& c : cases) {
-        ScriptedDialogs dialogs;
+        ViewServices services;
+        ScriptedDialogs dialogs(services);
         dialogs.answers = {c.press};
-        DialogCheckUi ui;
+        DialogCheckUi ui(services);
         EXPECT_EQ(ui.showLineReport("Line 4\r\n\r\nNo errors on this line.\r\n\r\n"), c.answer);
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Debug KEZ Script"));
@@ -63,9 +67,10 @@ TEST(DialogCheckUi, LineReportAnswers)
 TEST(DialogCheckUi, ScriptReportInTheCheckReportDialog)
 {
     for (Press press : {Press::Enter, Press::Esc, Press::NextLine}) {
-        ScriptedDialogs dialogs;
+        ViewServices services;
+        ScriptedDialogs dialogs(services);
         dialogs.answers = {press};
-        DialogCheckUi ui;
+        DialogCheckUi ui(services);
         ui.showScriptReport("No errors in this script.");
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Syntax Check Report"));
@@ -77,8 +82,9 @@ TEST(DialogCheckUi, DialogsBelongToTheViewsWindow)
 {
     QWidget window;
     auto* view = new QWidget(&window);
-    ScriptedDialogs dialogs;
-    DialogCheckUi ui(view);
+    ViewServices services;
+    ScriptedDialogs dialogs(services);
+    DialogCheckUi ui(services, view);
     ui.showLineReport("Line 1\r\n\r\n");
     ui.showScriptReport("No errors in this script.");
     ASSERT_EQ(dialogs.shown.size(), 2u);
@@ -88,12 +94,13 @@ TEST(DialogCheckUi, DialogsBelongToTheViewsWindow)
 
 TEST(DialogCheckUi, OrdinaryCursorWhileADialogWaits)
 {
-    ScriptedDialogs dialogs;
-    ScriptedPrompts prompts;
+    ViewServices services;
+    ScriptedDialogs dialogs(services);
+    ScriptedPrompts prompts(services);
     std::vector<Qt::CursorShape> seen;
     dialogs.whileShown = [&](CheckTextDialog&) { seen.push_back(QApplication::overrideCursor()->shape()); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DialogCheckUi ui;
+    DialogCheckUi ui(services);
     ui.showLineReport("Line 1\r\n\r\n");
     ui.showScriptReport("No errors in this script.");
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
@@ -112,7 +119,7 @@ TEST(DialogCheckUi, DebugDialogLeavesTheLineInSight)
 {
     QWidget window;
     window.resize(800, 600);
-    auto* view = new CKEZEditorView(&window);
+    auto* view = new kez::test::StandaloneView(&window);
     view->setGeometry(window.rect());
     std::string text;
     for (int i = 1; i <= 200; ++i)
@@ -129,10 +136,10 @@ TEST(DialogCheckUi, DebugDialogLeavesTheLineInSight)
         const QRect lineRect(view->viewport()->mapToGlobal(QPoint(0, caret.top())),
                              QSize(view->viewport()->width(), caret.height()));
 
-        ScriptedDialogs dialogs;
+        ScriptedDialogs dialogs(view->services());
         QRect shownAt;
         dialogs.whileShown = [&](CheckTextDialog& d) { shownAt = d.frameGeometry(); };
-        DialogCheckUi ui(view);
+        DialogCheckUi ui(view->services(), view);
         ui.showLineReport("Line 1\r\n\r\n");
         EXPECT_FALSE(shownAt.intersects(lineRect)) << "line " << line + 1;
     }

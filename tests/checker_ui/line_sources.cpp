@@ -1,5 +1,6 @@
 #include "tests/checker_ui/line_sources.h"
 
+#include "tests/support/standalone_view.h"
 #include "textcore/text_buffer.h"
 #include "view/kez_editor_view.h"
 
@@ -10,7 +11,7 @@ namespace kez::test {
 ShownView::ShownView()
 {
     m_window.resize(640, 360);
-    m_view = new CKEZEditorView(&m_window);
+    m_view = new StandaloneView(&m_window);
     m_view->setGeometry(m_window.rect());
     m_window.show();
     m_exposed = QTest::qWaitForWindowExposed(&m_window);

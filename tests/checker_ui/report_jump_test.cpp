@@ -7,6 +7,7 @@
 #include "checker_ui/check_dialogs.h"
 #include "tests/checker_ui/line_sources.h"
 #include "tests/checker_ui/scripted_answers.h"
+#include "tests/support/standalone_view.h"
 #include "view/kez_editor_view.h"
 #include "view/report_edit.h"
 
@@ -68,8 +69,8 @@ TEST_F(ReportJump, ADoubleClickOnAFaultsLineSelectsItsScriptLine)
                                             << c.reportLine);
             view->setBytes(script);
             view->setSel(0, 0);
-            ScriptedPrompts prompts;
-            ScriptedDialogs dialogs;
+            ScriptedPrompts prompts(view->services());
+            ScriptedDialogs dialogs(view->services());
             bool closedByTheClick = false;
             dialogs.whileShown = [&](CheckTextDialog& d) {
                 if (d.windowTitle() != QLatin1String("Syntax Check Report"))
@@ -79,7 +80,7 @@ TEST_F(ReportJump, ADoubleClickOnAFaultsLineSelectsItsScriptLine)
                 if (closedByTheClick)
                     d.show();  // for the scripted answer that follows
             };
-            RunSyntaxCheckCommand(*view, debug);
+            RunSyntaxCheckCommand(*view, view->services(), debug);
             EXPECT_EQ(view->bytes(), script);
             if (c.scriptLine < 0) {
                 EXPECT_FALSE(closedByTheClick);
@@ -99,14 +100,14 @@ TEST_F(ReportJump, ALongReportLeadsToTheLineOfTheEntryClicked)
     for (int i = 0; i < 200; ++i)
         script += "(= a" + std::to_string(i) + "x 1)\r\n";
     view->setBytes(script);
-    ScriptedPrompts prompts;
-    ScriptedDialogs dialogs;
+    ScriptedPrompts prompts(view->services());
+    ScriptedDialogs dialogs(view->services());
     dialogs.whileShown = [&](CheckTextDialog& d) {
         doubleClickReportLine(d, 4 * 150 + 2);  // the entry of script line 151
         if (!d.isVisible())
             d.show();
     };
-    RunSyntaxCheckCommand(*view, false);
+    RunSyntaxCheckCommand(*view, view->services(), false);
     EXPECT_EQ(view->getSel(), lineSelection(150));
 }
 

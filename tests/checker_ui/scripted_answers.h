@@ -1,12 +1,14 @@
 #pragma once
 // Scripted answers for the check dialogs and the start-line question: the
 // dialogs are shown without a modal loop, looked at, and answered with a key
-// press or a button click as a user would.
+// press or a button click as a user would. Each answers in the services it
+// was given while it lives, and then puts back what it replaced there.
 
 #include "checker_ui/check_dialogs.h"
 #include "view/dialog_runner.h"
 #include "view/report_edit.h"
 #include "view/user_prompts.h"
+#include "view/view_services.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -31,8 +33,13 @@ struct ShownDialog {
 
 class ScriptedDialogs final : public DialogRunner {
 public:
-    ScriptedDialogs() { setDialogRunner(this); }
-    ~ScriptedDialogs() override { setDialogRunner(nullptr); }
+    explicit ScriptedDialogs(ViewServices& services) : m_services(services), m_before(services.dialogs)
+    {
+        services.dialogs = this;
+    }
+    ~ScriptedDialogs() override { m_services.dialogs = m_before; }
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
     std::deque<Press> answers;  // Debug dialogs' answers in order; Enter when used up
     std::function<void(CheckTextDialog&)> whileShown;  // runs while each dialog is up
@@ -78,6 +85,10 @@ public:
         case Press::ExitDebug: QTest::mouseClick(d.control(dlg::ExitDebug), Qt::LeftButton); break;
         }
     }
+
+private:
+    ViewServices& m_services;
+    DialogRunner* m_before;
 };
 
 struct AskedQuestion {
@@ -88,8 +99,13 @@ struct AskedQuestion {
 
 class ScriptedPrompts final : public UserPrompts {
 public:
-    ScriptedPrompts() { setPrompts(this); }
-    ~ScriptedPrompts() override { setPrompts(nullptr); }
+    explicit ScriptedPrompts(ViewServices& services) : m_services(services), m_before(services.prompts)
+    {
+        services.prompts = this;
+    }
+    ~ScriptedPrompts() override { m_services.prompts = m_before; }
+    ScriptedPrompts(const ScriptedPrompts&) = delete;
+    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
 
     Answer reply = Answer::No;
     std::vector<AskedQuestion> asked;
@@ -103,6 +119,10 @@ public:
     QStringList openFileNames(const FileDialog&, bool) override { return {}; }
     QString existingFolder(const QString&, const QString&) override { return {}; }
     void beep() override {}
+
+private:
+    ViewServices& m_services;
+    UserPrompts* m_before;
 };
 
 }  // namespace kez::test

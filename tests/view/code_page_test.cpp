@@ -1,5 +1,6 @@
 // The byte picture of code_page.h, and the control's load/save round trip.
 
+#include "tests/support/standalone_view.h"
 #include "view/code_page.h"
 #include "view/edit_control.h"
 
@@ -81,7 +82,7 @@ TEST(CodePage, RandomBytesRoundTripThroughThePicture)
 
 TEST(EditControlFile, RandomBytesLoadAndSaveByteExact)
 {
-    EditControl control;
+    test::StandaloneControl control;
     std::mt19937 rng(99);
     for (int i = 0; i < 500; ++i) {
         const std::string bytes = randomBytes(rng, 400);
@@ -103,7 +104,7 @@ TEST(EditControlFile, FileShapesKeepTheirBytes)
         std::string("nul\0inside\r\r\n\n\r", 15),
         "\x81\x8D\x8F\x90\x9D\xA0\x7F",
     };
-    EditControl control;
+    test::StandaloneControl control;
     for (const std::string& bytes : cases) {
         control.setBytes(bytes);
         EXPECT_EQ(control.bytes(), bytes);

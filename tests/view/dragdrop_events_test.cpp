@@ -3,7 +3,7 @@
 
 #include "tests/support/case_name.h"
 #include "tests/view/view_test_support.h"
-#include "view/view_mouse.h"
+#include "view/view_services.h"
 
 #include <QDrag>
 #include <QScrollBar>
@@ -32,18 +32,16 @@ std::unique_ptr<QMimeData> plainText(const char* text)
 
 class DragDrop : public ::testing::Test {
 protected:
-    ~DragDrop() override { ViewMouse::setDragLoop({}); }
-
     // Presses inside the selection, moves past the start distance, and lets
     // the drag loop drop at the byte position target.
     void dragTo(CKEZEditorView& view, int pressAt, int target, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         loopRan = false;
-        ViewMouse::setDragLoop([&, target, modifiers](QDrag& drag) {
+        view.services().dragLoop = [&, target, modifiers](QDrag& drag) {
             loopRan = true;
             dragFromHereInLoop = view.dragFromHere();
             return dropAt(view, pointAt(view, target), *drag.mimeData(), modifiers).action;
-        });
+        };
         const QPoint from = pointAt(view, pressAt);
         sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
         sendMouse(view, QEvent::MouseMove, from + QPoint(QApplication::startDragDistance() + 2, 0), Qt::NoButton);
@@ -117,10 +115,10 @@ TEST_F(DragDrop, DoubleClickNeverStartsADrag)
         auto view = shownView("one two\r\nthree");
         view->setSel(selStart, selEnd);
         bool dragged = false;
-        ViewMouse::setDragLoop([&](QDrag& drag) {
+        view->services().dragLoop = [&](QDrag& drag) {
             dragged = true;
             return dropAt(*view, pointAt(*view, 14), *drag.mimeData(), Qt::NoModifier).action;
-        });
+        };
         const QPoint at = pointAt(*view, 5);
         sendMouse(*view, QEvent::MouseButtonPress, at, Qt::LeftButton);
         sendMouse(*view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
@@ -137,7 +135,7 @@ TEST_F(DragDrop, SourceKeepsItsTextWhenADropElsewhereReportsAMove)
 {
     auto view = shownView("keep this text");
     view->setSel(5, 9);
-    ViewMouse::setDragLoop([](QDrag&) { return Qt::MoveAction; });
+    view->services().dragLoop = [](QDrag&) { return Qt::MoveAction; };
     const QPoint at = pointAt(*view, 6);
     sendMouse(*view, QEvent::MouseButtonPress, at, Qt::LeftButton);
     sendMouse(*view, QEvent::MouseMove, at + QPoint(30, 0), Qt::NoButton);
@@ -150,10 +148,10 @@ TEST_F(DragDrop, ClickReleasedInsideTheSelectionKeepsIt)
 {
     auto view = shownView("abcdefghij");
     bool dragged = false;
-    ViewMouse::setDragLoop([&](QDrag&) {
+    view->services().dragLoop = [&](QDrag&) {
         dragged = true;
         return Qt::IgnoreAction;
-    });
+    };
     for (int at : {2, 4, 6}) {  // start, inside, end
         view->setSel(2, 6);
         test::click(*view, pointAt(*view, at));

@@ -2,6 +2,7 @@
 // operations, and the control's own duties: undo, temporary changes, text
 // arriving from outside.
 
+#include "tests/support/standalone_view.h"
 #include "tests/textcore/edit_model.h"
 #include "textcore/text_buffer.h"
 #include "view/code_page.h"
@@ -35,7 +36,7 @@ void expectSameModel(const EditControl& control, const TextBuffer& reference, in
 
 TEST(EditControlModel, RandomEditsMatchTheReferenceModel)
 {
-    EditControl control;
+    test::StandaloneControl control;
     TextBuffer reference;
     std::mt19937 rng(7);
     std::string start;
@@ -60,13 +61,13 @@ TEST(EditControlModel, RandomEditsMatchTheReferenceModel)
 
 TEST(EditControlModel, SelectionFollowsTheLineBreakRule)
 {
-    EditControl control;
+    test::StandaloneControl control;
     kez::testing::selectionFollowsTheLineBreakRule(control);
 }
 
 TEST(EditControlModel, EmptyTextHasOneLine)
 {
-    EditControl control;
+    test::StandaloneControl control;
     control.setBytes("");
     EXPECT_EQ(control.lineCount(), 1);
     EXPECT_EQ(control.lineIndex(0), 0);
@@ -77,18 +78,18 @@ TEST(EditControlModel, EmptyTextHasOneLine)
 
 TEST(EditControlModel, LoneCrAndLfThatMeetBecomeALineBreak)
 {
-    kez::testing::loneCrAndLfThatMeetBecomeALineBreak<EditControl>([](EditControl& c) { c.undoEdit(); });
+    kez::testing::loneCrAndLfThatMeetBecomeALineBreak<test::StandaloneControl>([](EditControl& c) { c.undoEdit(); });
 }
 
 TEST(EditControlModel, FindNextMatchesTheReferenceSearch)
 {
-    EditControl control;
+    test::StandaloneControl control;
     kez::testing::findNextLikeReference(control, 3);
 }
 
 TEST(EditControlUndo, CompoundEditIsOneStepAndHistoryIsMultiLevel)
 {
-    EditControl control;
+    test::StandaloneControl control;
     control.setBytes("start");
     control.setSel(5, 5);
     control.replaceSel("1", true);
@@ -116,7 +117,7 @@ TEST(EditControlUndo, CompoundEditIsOneStepAndHistoryIsMultiLevel)
 TEST(EditControlUndo, TemporaryChangeLeavesHistoryAndModifiedFlag)
 {
     for (const bool modifiedBefore : {false, true}) {
-        EditControl control;
+        test::StandaloneControl control;
         control.setBytes("a\r\nb");
         control.setSel(4, 4);
         if (modifiedBefore)
@@ -149,7 +150,7 @@ TEST(EditControlUndo, TemporaryChangeLeavesHistoryAndModifiedFlag)
 }
 
 // Pastes mime data and copies through the clipboard, as the Edit menu does.
-struct PasteProbe : EditControl {
+struct PasteProbe : test::StandaloneControl {
     void insert(const QMimeData* data)
     {
         auto* copy = new QMimeData;
@@ -203,7 +204,7 @@ TEST(EditControlInput, CopyCarriesTheExactBytes)
 
 TEST(EditControlInput, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
 {
-    EditControl control;
+    test::StandaloneControl control;
     control.show();
     // Format characters (zero-width space, byte-order mark, soft hyphen) are
     // drawn as nothing: they must not slip in unseen.
@@ -216,7 +217,7 @@ TEST(EditControlInput, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
 
 TEST(EditControlInput, CommandKeysNeverReachTheText)
 {
-    EditControl control;
+    test::StandaloneControl control;
     control.show();
     QTest::keyClick(&control, Qt::Key_Tab);
     QTest::keyClick(&control, Qt::Key_Tab, Qt::ShiftModifier);

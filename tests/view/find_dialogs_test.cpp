@@ -2,7 +2,9 @@
 
 #include "view/dialog_units.h"
 #include "view/find_dialog.h"
+#include "view/find_replace.h"
 #include "view/replace_dialog.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -201,7 +203,7 @@ void whenModal(std::function<void(QWidget*)> act)
 
 TEST(SearchDialogsSeam, RealFindDialogTakesValuesOnlyOnFindNext)
 {
-    setSearchDialogs(nullptr);
+    ViewServices services;  // the real dialogs in a real modal loop
     SearchState values{"old", "", true, false};
     whenModal([](QWidget* w) {
         auto* d = static_cast<SearchDialogBase*>(w);
@@ -209,7 +211,7 @@ TEST(SearchDialogsSeam, RealFindDialogTakesValuesOnlyOnFindNext)
         qobject_cast<QRadioButton*>(d->control(id::Up))->click();
         QTest::keyClick(edit(*d, id::FindText), Qt::Key_Return);  // the default button
     });
-    EXPECT_EQ(searchDialogs().runFind(values), search_result::Ok);
+    EXPECT_EQ(services.searchDialogs->runFind(values), search_result::Ok);
     EXPECT_EQ(values.find, "new");
     EXPECT_FALSE(values.searchDown);
 
@@ -218,7 +220,7 @@ TEST(SearchDialogsSeam, RealFindDialogTakesValuesOnlyOnFindNext)
         edit(*d, id::FindText)->setText("typed");
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    EXPECT_EQ(searchDialogs().runReplace(values), search_result::Cancel);
+    EXPECT_EQ(services.searchDialogs->runReplace(values), search_result::Cancel);
     EXPECT_EQ(values.find, "new");
 }
 

@@ -12,9 +12,7 @@
 namespace kez {
 namespace {
 
-using test::BeepCounter;
 using test::press;
-using test::ScriptedDialogs;
 namespace result = search_result;
 
 struct FindCase {
@@ -38,12 +36,12 @@ class FindNextTest : public ::testing::TestWithParam<FindCase> {};
 TEST_P(FindNextTest, SelectsTheOccurrenceOrKeepsTheSelection)
 {
     const FindCase& c = GetParam();
-    BeepCounter beeps;
+    test::SearchServices fakes;
     TextBuffer text(c.text);
     text.setSel(c.sel.start, c.sel.end);
-    EXPECT_EQ(findNext(text, c.what, c.forward, c.matchCase), !c.beeps);
+    EXPECT_EQ(findNext(text, fakes.services, c.what, c.forward, c.matchCase), !c.beeps);
     EXPECT_EQ(text.getSel(), c.expected);
-    EXPECT_EQ(beeps.beeps, c.beeps ? 1 : 0);
+    EXPECT_EQ(fakes.beeps.beeps, c.beeps ? 1 : 0);
 }
 
 // "ab Ab ab": occurrences of "ab" at 0, 3 (as "Ab") and 6.
@@ -64,33 +62,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindNextTest, ::testing::Values(
 
 TEST(FindCommand, SelectionBecomesTheSearchTextEvenWhenCancelled)
 {
-    BeepCounter beeps;
-    ScriptedDialogs dialogs;
+    test::SearchServices fakes;
     TextBuffer text("one two one");
     text.setSel(0, 3);
     SearchState state;
-    dialogs.then(press(result::Cancel));
-    onEditFind(text, state);
-    EXPECT_EQ(dialogs.shown.at(0).find, "one");
+    fakes.dialogs.then(press(result::Cancel));
+    onEditFind(text, fakes.services, state);
+    EXPECT_EQ(fakes.dialogs.shown.at(0).find, "one");
     EXPECT_EQ(state.find, "one");
     EXPECT_EQ(text.getSel(), (Selection{0, 3}));  // cancel: nothing searched
 
-    onEditFindNext(text, state);  // F3 afterwards searches for that word
+    onEditFindNext(text, fakes.services, state);  // F3 afterwards searches for that word
     EXPECT_EQ(text.getSel(), (Selection{8, 11}));
-    EXPECT_EQ(beeps.beeps, 0);
+    EXPECT_EQ(fakes.beeps.beeps, 0);
 }
 
 TEST(FindCommand, OkKeepsTheValuesAndSearches)
 {
-    BeepCounter beeps;
-    ScriptedDialogs dialogs;
+    test::SearchServices fakes;
     TextBuffer text("Key key KEY");
     text.setSel(11, 11);
     SearchState state;
     state.find = "old";
-    dialogs.then(press(result::Ok, {"KEY", "", false, true}));
-    onEditFind(text, state);
-    EXPECT_EQ(dialogs.shown.at(0).find, "old");  // no selection: the stored text
+    fakes.dialogs.then(press(result::Ok, {"KEY", "", false, true}));
+    onEditFind(text, fakes.services, state);
+    EXPECT_EQ(fakes.dialogs.shown.at(0).find, "old");  // no selection: the stored text
     EXPECT_EQ(state.find, "KEY");
     EXPECT_FALSE(state.searchDown);
     EXPECT_TRUE(state.matchCase);
@@ -98,22 +94,22 @@ TEST(FindCommand, OkKeepsTheValuesAndSearches)
 
     // The stored direction and case are shown next time and used by F3.
     text.setSel(0, 0);
-    dialogs.then(press(result::Cancel));
-    onEditFind(text, state);
-    EXPECT_FALSE(dialogs.shown.at(1).searchDown);
-    EXPECT_TRUE(dialogs.shown.at(1).matchCase);
+    fakes.dialogs.then(press(result::Cancel));
+    onEditFind(text, fakes.services, state);
+    EXPECT_FALSE(fakes.dialogs.shown.at(1).searchDown);
+    EXPECT_TRUE(fakes.dialogs.shown.at(1).matchCase);
     text.setSel(5, 5);
-    onEditFindNext(text, state);
+    onEditFindNext(text, fakes.services, state);
     EXPECT_EQ(text.getSel(), (Selection{8, 11}));  // backwards, wrapped, only "KEY"
 }
 
 TEST(FindCommand, CancelDoesNotTakeTheTypedValues)
 {
-    ScriptedDialogs dialogs;
+    test::SearchServices fakes;
     TextBuffer text("abc");
     SearchState state{"b", "", true, false};
-    dialogs.then(press(result::Cancel, {"c", "", false, true}));
-    onEditFind(text, state);
+    fakes.dialogs.then(press(result::Cancel, {"c", "", false, true}));
+    onEditFind(text, fakes.services, state);
     EXPECT_EQ(state.find, "b");
     EXPECT_TRUE(state.searchDown);
     EXPECT_FALSE(state.matchCase);
@@ -121,56 +117,55 @@ TEST(FindCommand, CancelDoesNotTakeTheTypedValues)
 
 TEST(FindNextCommand, EnabledOnlyWithAStoredTextAndSilentWithout)
 {
-    BeepCounter beeps;
+    test::SearchServices fakes;
     TextBuffer text("abc");
     text.setSel(1, 2);
     SearchState state;
     EXPECT_FALSE(canFindNext(state));
-    onEditFindNext(text, state);
+    onEditFindNext(text, fakes.services, state);
     EXPECT_EQ(text.getSel(), (Selection{1, 2}));
-    EXPECT_EQ(beeps.beeps, 0);
+    EXPECT_EQ(fakes.beeps.beeps, 0);
 
     state.find = "zz";
     EXPECT_TRUE(canFindNext(state));
-    onEditFindNext(text, state);
+    onEditFindNext(text, fakes.services, state);
     EXPECT_EQ(text.getSel(), (Selection{1, 2}));
-    EXPECT_EQ(beeps.beeps, 1);
+    EXPECT_EQ(fakes.beeps.beeps, 1);
 }
 
 TEST(ReplaceCommand, ReopensWithTheValuesJustEnteredUntilClosed)
 {
-    BeepCounter beeps;
-    ScriptedDialogs dialogs;
+    test::SearchServices fakes;
     TextBuffer text("a b a b");
     text.setSel(2, 3);
     SearchState state;
-    dialogs.then(press(result::FindNext, {"a", "x", true, false}));
-    dialogs.then(press(result::Replace));
-    dialogs.then(press(result::ReplaceAll, {"b", "yy", true, false}));
-    dialogs.then(press(result::Cancel, {"ignored", "ignored", false, true}));
-    onEditReplace(text, state);
+    fakes.dialogs.then(press(result::FindNext, {"a", "x", true, false}));
+    fakes.dialogs.then(press(result::Replace));
+    fakes.dialogs.then(press(result::ReplaceAll, {"b", "yy", true, false}));
+    fakes.dialogs.then(press(result::Cancel, {"ignored", "ignored", false, true}));
+    onEditReplace(text, fakes.services, state);
 
-    ASSERT_EQ(dialogs.replaceRuns, 4);
-    EXPECT_EQ(dialogs.shown[0].find, "b");  // the selection, taken at once
-    EXPECT_EQ(dialogs.shown[1].find, "a");
-    EXPECT_EQ(dialogs.shown[1].replace, "x");
-    EXPECT_EQ(dialogs.shown[3].find, "b");  // after Replace All: the same texts
-    EXPECT_EQ(dialogs.shown[3].replace, "yy");
+    ASSERT_EQ(fakes.dialogs.replaceRuns, 4);
+    EXPECT_EQ(fakes.dialogs.shown[0].find, "b");  // the selection, taken at once
+    EXPECT_EQ(fakes.dialogs.shown[1].find, "a");
+    EXPECT_EQ(fakes.dialogs.shown[1].replace, "x");
+    EXPECT_EQ(fakes.dialogs.shown[3].find, "b");  // after Replace All: the same texts
+    EXPECT_EQ(fakes.dialogs.shown[3].replace, "yy");
     EXPECT_EQ(text.text(), "a yy x yy");
     EXPECT_EQ(state.find, "b");
     EXPECT_EQ(state.replace, "yy");
     EXPECT_TRUE(state.searchDown);
-    EXPECT_EQ(beeps.beeps, 0);
+    EXPECT_EQ(fakes.beeps.beeps, 0);
 }
 
 TEST(ReplaceCommand, UnknownResultReopensTheDialog)
 {
-    ScriptedDialogs dialogs;
+    test::SearchServices fakes;
     TextBuffer text("abc");
     SearchState state;
-    dialogs.then(press(4711, {"b", "x", true, false}));
-    onEditReplace(text, state);
-    EXPECT_EQ(dialogs.replaceRuns, 2);
+    fakes.dialogs.then(press(4711, {"b", "x", true, false}));
+    onEditReplace(text, fakes.services, state);
+    EXPECT_EQ(fakes.dialogs.replaceRuns, 2);
     EXPECT_EQ(state.find, "");
     EXPECT_EQ(text.text(), "abc");
 }
@@ -198,13 +193,13 @@ class ReplaceSelectionTest : public ::testing::TestWithParam<ReplaceSelCase> {};
 TEST_P(ReplaceSelectionTest, ReplacesASelectedOccurrenceAndSelectsTheNext)
 {
     const ReplaceSelCase& c = GetParam();
-    BeepCounter beeps;
+    test::SearchServices fakes;
     TextBuffer text(c.text);
     text.setSel(c.sel.start, c.sel.end);
-    replaceSelection(text, c.what, c.forward, c.matchCase, c.replacement);
+    replaceSelection(text, fakes.services, c.what, c.forward, c.matchCase, c.replacement);
     EXPECT_EQ(text.text(), c.expectedText);
     EXPECT_EQ(text.getSel(), c.expectedSel);
-    EXPECT_EQ(beeps.beeps, c.beeps);
+    EXPECT_EQ(fakes.beeps.beeps, c.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplaceSelectionTest, ::testing::Values(
@@ -237,12 +232,12 @@ class ReplaceAllTest : public ::testing::TestWithParam<ReplaceAllCase> {};
 TEST_P(ReplaceAllTest, GoesOnceThroughTheText)
 {
     const ReplaceAllCase& c = GetParam();
-    BeepCounter beeps;
+    test::SearchServices fakes;
     TextBuffer text(c.text);
     text.setSel(1, 1);
-    EXPECT_EQ(replaceAll(text, c.what, c.replacement, c.matchCase), c.count);
+    EXPECT_EQ(replaceAll(text, fakes.services, c.what, c.replacement, c.matchCase), c.count);
     EXPECT_EQ(text.text(), c.expectedText);
-    EXPECT_EQ(beeps.beeps, c.count == 0 ? 1 : 0);
+    EXPECT_EQ(fakes.beeps.beeps, c.count == 0 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest, ::testing::Values(
@@ -259,16 +254,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest, ::testing::Values(
 
 TEST(ReplaceAll, CaretAfterTheLastReplacementOrSelectionKept)
 {
-    BeepCounter beeps;
+    test::SearchServices fakes;
     TextBuffer text("a-a-a-");
-    replaceAll(text, "a", "bbb", true);
+    replaceAll(text, fakes.services, "a", "bbb", true);
     EXPECT_EQ(text.text(), "bbb-bbb-bbb-");
     EXPECT_EQ(text.getSel(), (Selection{11, 11}));
 
     text.setSel(2, 5);
-    replaceAll(text, "zz", "y", true);
+    replaceAll(text, fakes.services, "zz", "y", true);
     EXPECT_EQ(text.getSel(), (Selection{2, 5}));
-    EXPECT_EQ(beeps.beeps, 1);
+    EXPECT_EQ(fakes.beeps.beeps, 1);
 }
 
 }  // namespace

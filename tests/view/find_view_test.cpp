@@ -12,9 +12,7 @@
 namespace kez {
 namespace {
 
-using test::BeepCounter;
 using test::press;
-using test::ScriptedDialogs;
 using test::shownView;
 namespace result = search_result;
 
@@ -25,11 +23,13 @@ protected:
     // A shown view that takes the find commands.
     std::unique_ptr<CKEZEditorView> findView(const std::string& bytes)
     {
-        auto view = shownView(bytes);
+        auto view = shownView(fakes.services, bytes);
         view->setCommandRegistry(&commands);
         return view;
     }
 
+    // Beeps and the Find and Replace dialogs of every view the test makes.
+    test::SearchServices fakes;
     ViewCommandRegistry commands;
 };
 
@@ -42,15 +42,13 @@ bool enabled(CKEZEditorView& view, int id)
 
 TEST_F(FindOnView, EachViewKeepsItsOwnSearchState)
 {
-    BeepCounter beeps;
-    ScriptedDialogs dialogs;
     auto first = findView("note NOTE note");
     auto second = findView("note");
     EXPECT_FALSE(enabled(*first, cmd::FindNext));
     EXPECT_TRUE(enabled(*first, cmd::Find));
     EXPECT_TRUE(enabled(*first, cmd::Replace));
 
-    dialogs.then(press(result::Ok, {"NOTE", "", true, true}));
+    fakes.dialogs.then(press(result::Ok, {"NOTE", "", true, true}));
     ASSERT_TRUE(first->onCommand(cmd::Find));
     EXPECT_EQ(first->getSel(), (Selection{5, 9}));
     EXPECT_EQ(first->findText(), "NOTE");
@@ -61,12 +59,12 @@ TEST_F(FindOnView, EachViewKeepsItsOwnSearchState)
 
     ASSERT_TRUE(first->onCommand(cmd::FindNext));  // wraps to the only "NOTE"
     EXPECT_EQ(first->getSel(), (Selection{5, 9}));
-    EXPECT_EQ(beeps.beeps, 0);
+    EXPECT_EQ(fakes.beeps.beeps, 0);
 
     first->setSel(0, 0);
-    dialogs.then(press(result::ReplaceAll, {"note", "(note)", true, false}));
+    fakes.dialogs.then(press(result::ReplaceAll, {"note", "(note)", true, false}));
     ASSERT_TRUE(first->onCommand(cmd::Replace));
-    EXPECT_EQ(dialogs.replaceRuns, 2);  // reopened after Replace All, then closed
+    EXPECT_EQ(fakes.dialogs.replaceRuns, 2);  // reopened after Replace All, then closed
     EXPECT_EQ(first->bytes(), "(note) (note) (note)");
     EXPECT_EQ(first->replaceText(), "(note)");
     EXPECT_FALSE(first->matchCase());
@@ -74,11 +72,10 @@ TEST_F(FindOnView, EachViewKeepsItsOwnSearchState)
 
 TEST_F(FindOnView, ReplaceAllIsOneUndoStep)
 {
-    BeepCounter beeps;
     const std::string text = "a\r\nba\r\n\taa;a\r\n";
     auto view = findView(text);
     view->setSel(4, 4);
-    EXPECT_EQ(replaceAll(*view, "a", "aa", true), 5);
+    EXPECT_EQ(replaceAll(*view, fakes.services, "a", "aa", true), 5);
     EXPECT_EQ(view->bytes(), "aa\r\nbaa\r\n\taaaa;aa\r\n");
     EXPECT_EQ(view->getSel(), (Selection{17, 17}));
     EXPECT_TRUE(view->isModified());
@@ -89,7 +86,6 @@ TEST_F(FindOnView, ReplaceAllIsOneUndoStep)
 
 TEST_F(FindOnView, ReplaceAllOnTheViewMatchesTheTextBuffer)
 {
-    BeepCounter beeps;
     const std::string text = "(insert 0 1 NOTE 60 100 96 )\r\n(Insert\r\n\r\nINSERT) ; insert\r\ninsert";
     const struct {
         const char* what;
@@ -108,8 +104,8 @@ TEST_F(FindOnView, ReplaceAllOnTheViewMatchesTheTextBuffer)
     for (const auto& c : cases) {
         auto view = findView(text);
         TextBuffer buffer(text);
-        const int count = replaceAll(buffer, c.what, c.with, c.matchCase);
-        EXPECT_EQ(replaceAll(*view, c.what, c.with, c.matchCase), count) << c.what;
+        const int count = replaceAll(buffer, fakes.services, c.what, c.with, c.matchCase);
+        EXPECT_EQ(replaceAll(*view, fakes.services, c.what, c.with, c.matchCase), count) << c.what;
         EXPECT_EQ(view->bytes(), buffer.text()) << c.what;
         EXPECT_EQ(view->getSel(), buffer.getSel()) << c.what;
         view->undoEdit();
@@ -122,7 +118,6 @@ TEST_F(FindOnView, ReplaceAllOnTheViewMatchesTheTextBuffer)
 // search never matches half of the pair, so replacing never cuts one apart.
 TEST_F(FindOnView, LoneCrOrLfNeverMatchesHalfALineBreak)
 {
-    BeepCounter beeps;
     const std::string text = "a\r\nb\nc\r";
     const struct {
         const char* what;
@@ -157,16 +152,16 @@ TEST_F(FindOnView, LoneCrOrLfNeverMatchesHalfALineBreak)
             }
         }
         view->setSel(0, 0);
-        EXPECT_EQ(replaceAll(*view, c.what, c.with, true), c.count) << c.what;
+        EXPECT_EQ(replaceAll(*view, fakes.services, c.what, c.with, true), c.count) << c.what;
         EXPECT_EQ(view->bytes(), c.replaced) << c.what;
-        EXPECT_EQ(replaceAll(buffer, c.what, c.with, true), c.count) << c.what;
+        EXPECT_EQ(replaceAll(buffer, fakes.services, c.what, c.with, true), c.count) << c.what;
         EXPECT_EQ(buffer.text(), c.replaced) << c.what;
 
         // Replace, one occurrence at a time, ends the same way.
         auto one = findView(text);
         one->setSel(0, 0);
         for (int i = 0; i < 3; ++i)
-            replaceSelection(*one, c.what, true, true, c.with);
+            replaceSelection(*one, fakes.services, c.what, true, true, c.with);
         EXPECT_EQ(one->bytes(), c.replaced) << c.what;
     }
 }

@@ -2,11 +2,13 @@
 // in and out of range, Cancel, and the command on a script view.
 
 #include "resources/command_ids.h"
+#include "tests/support/standalone_view.h"
 #include "view/dialog_runner.h"
 #include "view/go_to_line.h"
 #include "view/kez_editor_view.h"
 #include "view/user_prompts.h"
 #include "view/view_command_registry.h"
+#include "view/view_services.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,8 +25,6 @@ namespace {
 
 class CountedBeeps final : public UserPrompts {
 public:
-    CountedBeeps() { setPrompts(this); }
-    ~CountedBeeps() override { setPrompts(nullptr); }
     int beeps = 0;
     Answer messageBox(const QString&, Buttons, Icon) override { return Answer::Cancel; }
     QString saveFileName(const FileDialog&) override { return {}; }
@@ -37,8 +37,7 @@ public:
 // over the number and presses Enter; Esc when the dialog is still up.
 class TypedAnswer final : public DialogRunner {
 public:
-    explicit TypedAnswer(QString typed) : m_typed(std::move(typed)) { setDialogRunner(this); }
-    ~TypedAnswer() override { setDialogRunner(nullptr); }
+    explicit TypedAnswer(QString typed) : m_typed(std::move(typed)) {}
 
     QString title, label, firstNumber;
     bool stayedAfterEnter = false;
@@ -82,12 +81,15 @@ TEST(GoToLine, OkGoesToTheStartOfTheLineAndRefusesNumbersOutOfRange)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        CKEZEditorView view;
+        kez::test::StandaloneView view;
         view.setBytes(fiveLines());
         view.setSel(12, 14);  // on line 2
         CountedBeeps beeps;
         TypedAnswer answer(QString::fromLatin1(c.typed));
-        runGoToLine(view, nullptr);
+        ViewServices services;
+        services.prompts = &beeps;
+        services.dialogs = &answer;
+        runGoToLine(view, services, nullptr);
         EXPECT_EQ(answer.title, QStringLiteral("Go To Line"));
         EXPECT_EQ(answer.label, QStringLiteral("&Line number (1 - 5):"));
         EXPECT_EQ(answer.firstNumber, QStringLiteral("2"));
@@ -108,7 +110,7 @@ TEST(GoToLine, TheViewTakesTheCommand)
 {
     ViewCommandRegistry commands;
     addGoToLineCommand(commands);
-    CKEZEditorView view;
+    kez::test::StandaloneView view;
     view.setCommandRegistry(&commands);
     view.setBytes(fiveLines());
     CommandState state;
@@ -116,6 +118,7 @@ TEST(GoToLine, TheViewTakesTheCommand)
     EXPECT_TRUE(view.onUpdateCommand(cmd::GoToLine, state));
     EXPECT_TRUE(state.enabled);
     TypedAnswer answer(QStringLiteral("4"));
+    view.services().dialogs = &answer;
     EXPECT_TRUE(view.onCommand(cmd::GoToLine));
     EXPECT_EQ(answer.title, QStringLiteral("Go To Line"));
     EXPECT_EQ(answer.firstNumber, QStringLiteral("1"));
@@ -124,7 +127,7 @@ TEST(GoToLine, TheViewTakesTheCommand)
 
 TEST(GoToLine, SelectLineTakesTheLineWithoutItsBreak)
 {
-    CKEZEditorView view;
+    kez::test::StandaloneView view;
     view.setBytes(fiveLines());
     for (int line = 0; line < 5; ++line) {
         selectLine(view, line);
@@ -140,7 +143,8 @@ TEST(GoToLine, GrabForReview)
     const QString dir = qEnvironmentVariable("KEZ_GRAB_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "set KEZ_GRAB_DIR to grab the dialog";
-    GoToLineDialog d(12, 1500);
+    CountedBeeps beeps;
+    GoToLineDialog d(beeps, 12, 1500);
     d.show();
     QTest::qWait(20);
     EXPECT_TRUE(d.grab().save(dir + QStringLiteral("/go_to_line.png")));

@@ -2,6 +2,7 @@
 // commands with their selection widening, the panes and the routing.
 
 #include "resources/command_ids.h"
+#include "tests/support/standalone_view.h"
 #include "view/find_replace.h"
 #include "view/kez_editor_view.h"
 #include "view/view_command_registry.h"
@@ -114,7 +115,7 @@ protected:
     }
     std::string marked() const { return formatMarked(view.bytes(), view.getSel()); }
 
-    CKEZEditorView view;
+    kez::test::StandaloneView view;
 };
 
 TEST_F(ViewFixture, KeysAndIndentCommands)
@@ -195,7 +196,7 @@ TEST_F(ViewFixture, UndoLeavesTheCaretAtTheChangeInSight)
         [&] { act(view, "Enter"); },
         [&] { view.replaceSel("(do)", true); },
         [&] { view.onCommand(cmd::IncreaseIndent); },
-        [&] { kez::replaceAll(view, "(= n 1", "(= m 1", true); },
+        [&] { kez::replaceAll(view, view.services(), "(= n 1", "(= m 1", true); },
     };
     for (std::size_t i = 0; i < std::size(changes); ++i) {
         view.setBytes(text);
@@ -217,7 +218,7 @@ TEST_F(ViewFixture, TypingAfterAStepOfTheViewIsAStepOfItsOwn)
     const std::function<void()> changes[] = {
         [&] { act(view, "Enter"); },
         [&] { view.replaceSel("(do)", true); },
-        [&] { kez::replaceAll(view, "q", "Q", true); },
+        [&] { kez::replaceAll(view, view.services(), "q", "Q", true); },
     };
     for (std::size_t i = 0; i < std::size(changes); ++i) {
         load(parseMarked("abcq|"));
@@ -318,7 +319,7 @@ TEST_F(ViewFixture, RegisteredCommandsReachEveryViewHandedTheRegistry)
     commands.addRange(
         kFirst, kFirst + 2, [&](CKEZEditorView& v, int id) { ran = id; v.replaceSel("!", true); },
         [](CKEZEditorView&, int id, kez::CommandState& s) { s.enabled = id != kFirst + 2; });
-    CKEZEditorView without;
+    kez::test::StandaloneView without;
     EXPECT_FALSE(without.onCommand(kFirst + 1));
     view.setCommandRegistry(&commands);
     load(parseMarked("a|"));
@@ -336,7 +337,7 @@ TEST_F(ViewFixture, RegisteredCommandsReachEveryViewHandedTheRegistry)
     EXPECT_TRUE(view.onCommand(kFirst + 2));
     EXPECT_EQ(ran, -1);
     // Other views handed it take the same commands.
-    CKEZEditorView other;
+    kez::test::StandaloneView other;
     other.setCommandRegistry(&commands);
     EXPECT_TRUE(other.onCommand(kFirst));
     EXPECT_EQ(ran, kFirst);
@@ -346,7 +347,7 @@ TEST(ViewShortcuts, WindowShortcutsTakeTabShiftTabAndShiftEnter)
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* view = new CKEZEditorView;
+    auto* view = new kez::test::StandaloneView;
     layout->addWidget(view);
     struct Bound {
         QKeySequence key;

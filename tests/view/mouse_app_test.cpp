@@ -7,7 +7,6 @@
 #include "resources/command_ids.h"
 #include "tests/view/search_test_support.h"
 #include "tests/view/view_test_support.h"
-#include "view/view_mouse.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,10 +23,10 @@ struct ShownMenu {
 
 class ViewInEditor : public test::AppFixture {
 protected:
-    void SetUp() override
+    void answer(AppServices& services) override
     {
-        AppFixture::SetUp();
-        ViewMouse::setMenuPopup([this](QMenu& menu, const QPoint& at) {
+        AppFixture::answer(services);
+        services.menuPopup = [this](QMenu& menu, const QPoint& at) {
             menu.popup(at);  // as exec would: the update handlers run on showing
             ShownMenu shown;
             for (QAction* a : menu.actions()) {
@@ -39,12 +38,7 @@ protected:
             }
             menus.push_back(shown);
             menu.hide();
-        });
-    }
-    void TearDown() override
-    {
-        ViewMouse::setMenuPopup({});
-        AppFixture::TearDown();
+        };
     }
 
     void rightClick(CKEZEditorView& view, int at)
@@ -78,6 +72,7 @@ TEST_F(ViewInEditor, RightButtonMenuIsUpdatedLikeTheMenuBar)
     // Find through the main window's command routing stores a search text;
     // Find Next follows in the menu and on the main window's F3.
     test::ScriptedDialogs dialogs;
+    app->services().searchDialogs = &dialogs;
     dialogs.then(test::press(search_result::Ok, {"NOTE", "", true, false}));
     frame().router().dispatch(cmd::Find);
     EXPECT_EQ(view->getSel(), (Selection{12, 16}));

@@ -2,9 +2,8 @@
 
 #include "resources/command_ids.h"
 #include "resources/menu_table.h"
-#include "resources/popup_menus.h"
 #include "tests/view/view_test_support.h"
-#include "view/view_mouse.h"
+#include "view/view_services.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -53,7 +52,7 @@ class ContextMenu : public ::testing::Test {
 protected:
     ContextMenu()
     {
-        setPopupMenuFactory([this](int menuId, QWidget* parent) {
+        services.popupMenus = [this](int menuId, QWidget* parent) {
             ++built;
             builtId = menuId;
             auto menu = std::make_unique<QMenu>(parent);
@@ -61,19 +60,15 @@ protected:
             menu->addAction(QStringLiteral("Find &Next"));
             seenContextMenu = qobject_cast<CKEZEditorView*>(parent);
             return menu;
-        });
-        ViewMouse::setMenuPopup([this](QMenu& menu, const QPoint& at) {
+        };
+        services.menuPopup = [this](QMenu& menu, const QPoint& at) {
             shownAt = at;
             shownItems = menu.actions().size();
             duringPopup = seenContextMenu ? seenContextMenu->contextMenu() == &menu : false;
-        });
-    }
-    ~ContextMenu() override
-    {
-        setPopupMenuFactory({});
-        ViewMouse::setMenuPopup({});
+        };
     }
 
+    ViewServices services;
     int built = 0;
     int builtId = 0;
     int destroyed = 0;
@@ -85,7 +80,7 @@ protected:
 
 TEST_F(ContextMenu, RightButtonOpensAtThePointerAndKeepsTheCaret)
 {
-    auto view = shownView("one two three\r\nfour");
+    auto view = shownView(services, "one two three\r\nfour");
     view->setSel(4, 7);
     const QPoint at = pointAt(*view, 16);
     sendMouse(*view, QEvent::MouseButtonPress, at, Qt::RightButton);
@@ -107,7 +102,7 @@ TEST_F(ContextMenu, RightButtonOpensAtThePointerAndKeepsTheCaret)
 
 TEST_F(ContextMenu, MenuKeyOpensAtTheCaret)
 {
-    auto view = shownView("one two");
+    auto view = shownView(services, "one two");
     view->setSel(3, 3);
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QPoint());
     QApplication::sendEvent(view.get(), &key);

@@ -1,9 +1,10 @@
 #pragma once
 // Test doubles for the search commands: prompts that count beeps, and
-// dialogs that answer from a script of steps.
+// dialogs that answer from a script of steps, in services of their own.
 
 #include "view/find_replace.h"
 #include "view/user_prompts.h"
+#include "view/view_services.h"
 
 #include <deque>
 #include <functional>
@@ -13,9 +14,6 @@ namespace kez::test {
 
 class BeepCounter final : public UserPrompts {
 public:
-    BeepCounter() { setPrompts(this); }
-    ~BeepCounter() override { setPrompts(nullptr); }
-
     Answer messageBox(const QString&, Buttons, Icon) override { return Answer::Cancel; }
     QString saveFileName(const FileDialog&) override { return {}; }
     QStringList openFileNames(const FileDialog&, bool) override { return {}; }
@@ -31,9 +29,6 @@ public:
 class ScriptedDialogs final : public SearchDialogs {
 public:
     using Step = std::function<int(SearchState&)>;
-
-    ScriptedDialogs() { setSearchDialogs(this); }
-    ~ScriptedDialogs() override { setSearchDialogs(nullptr); }
 
     void then(Step step) { m_steps.push_back(std::move(step)); }
 
@@ -73,5 +68,18 @@ inline ScriptedDialogs::Step press(int button)
 {
     return [button](SearchState&) { return button; };
 }
+
+// Services whose beeps are counted and whose Find and Replace dialogs
+// answer from a script.
+struct SearchServices {
+    SearchServices()
+    {
+        services.prompts = &beeps;
+        services.searchDialogs = &dialogs;
+    }
+    BeepCounter beeps;
+    ScriptedDialogs dialogs;
+    ViewServices services;
+};
 
 }  // namespace kez::test

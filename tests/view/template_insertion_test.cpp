@@ -4,6 +4,7 @@
 // on the script view, with the view's undo.
 
 #include "resources/command_ids.h"
+#include "tests/support/standalone_view.h"
 #include "tests/textcore/forwarding_edit_operations.h"
 #include "tests/view/search_test_support.h"
 #include "textcore/text_buffer.h"
@@ -239,7 +240,8 @@ struct Outcome {
 };
 
 // Runs Insert command id on text with sel selected and the indent state given.
-using Runner = std::function<Outcome(const std::string& text, Selection sel, const Setting& setting, int id)>;
+using Runner = std::function<Outcome(UserPrompts& prompts, const std::string& text, Selection sel,
+                                     const Setting& setting, int id)>;
 
 void expectEveryCommand(const Runner& run)
 {
@@ -256,7 +258,7 @@ void expectEveryCommand(const Runner& run)
             const Pasted pasted = resolve(row.marked, std::string(static_cast<std::size_t>(setting.tabs), '\t'));
 
             const int at = static_cast<int>(before.size());
-            const Outcome outcome = run(before + "replaced" + after, {at, at + 8}, setting, row.id);
+            const Outcome outcome = run(beeps, before + "replaced" + after, {at, at + 8}, setting, row.id);
 
             EXPECT_EQ(outcome.text, before + pasted.text + after);
             EXPECT_EQ(outcome.sel, (Selection{at + pasted.selStart, at + pasted.selEnd}));
@@ -268,19 +270,22 @@ void expectEveryCommand(const Runner& run)
 
 TEST(TemplateInsertion, EveryCommandPastesItsTextAndSelectsItsPlaceholder)
 {
-    expectEveryCommand([](const std::string& text, Selection sel, const Setting& setting, int id) {
+    expectEveryCommand([](UserPrompts& prompts, const std::string& text, Selection sel, const Setting& setting,
+                          int id) {
         TextBuffer buffer(text);
         buffer.setSel(sel.start, sel.end);
         int level = setting.level;
-        EXPECT_TRUE(insertTemplateById(buffer, id, level, setting.autoIndent));
+        EXPECT_TRUE(insertTemplateById(buffer, prompts, id, level, setting.autoIndent));
         return Outcome{buffer.text(), buffer.getSel(), level};
     });
 }
 
 TEST(TemplateView, EveryCommandPastesItsTextAndSelectsItsPlaceholder)
 {
-    CKEZEditorView view;
-    expectEveryCommand([&view](const std::string& text, Selection sel, const Setting& setting, int id) {
+    kez::test::StandaloneView view;
+    expectEveryCommand([&view](UserPrompts& prompts, const std::string& text, Selection sel, const Setting& setting,
+                               int id) {
+        view.services().prompts = &prompts;
         view.setBytes(text);
         view.setSel(sel.start, sel.end);
         view.setAutoIndent(setting.autoIndent);
@@ -292,12 +297,13 @@ TEST(TemplateView, EveryCommandPastesItsTextAndSelectsItsPlaceholder)
 
 TEST(TemplateInsertion, OtherCommandsAreNoTemplates)
 {
+    test::BeepCounter beeps;
     TextBuffer buffer("text");
     buffer.setSel(1, 3);
     int level = 3;
     // Commands of the view and the ids just outside the Insert commands' range.
     for (int id : {0, cmd::SyntaxCheck, cmd::DecreaseIndent, cmd::Undo, 32811, 32996})
-        EXPECT_FALSE(insertTemplateById(buffer, id, level, true)) << id;
+        EXPECT_FALSE(insertTemplateById(buffer, beeps, id, level, true)) << id;
     EXPECT_EQ(buffer.text(), "text");
     EXPECT_EQ(buffer.getSel(), (Selection{1, 3}));
     EXPECT_EQ(level, 3);
@@ -305,10 +311,11 @@ TEST(TemplateInsertion, OtherCommandsAreNoTemplates)
 
 TEST(TemplateInsertion, IfConditionAtLevelOneAfterATab)
 {
+    test::BeepCounter beeps;
     TextBuffer buffer("\t");
     buffer.setSel(1, 1);
     int level = 1;
-    insertTemplateCommand(buffer, *findTemplateCommand(32870), level, true);
+    insertTemplateCommand(buffer, beeps, *findTemplateCommand(32870), level, true);
     EXPECT_EQ(buffer.text(), "\t(if <condition>\r\n\t\t<true-command(s)>\r\n\t\t<false-command(s)>\r\n\t)");
     EXPECT_EQ(buffer.selectedText(), "<condition>");
     EXPECT_EQ(buffer.getSel(), (Selection{5, 16}));
@@ -317,9 +324,10 @@ TEST(TemplateInsertion, IfConditionAtLevelOneAfterATab)
 
 TEST(TemplateInsertion, DoUnconditionalWithoutAutoIndent)
 {
+    test::BeepCounter beeps;
     TextBuffer buffer;
     int level = 2;
-    insertTemplateCommand(buffer, *findTemplateCommand(32869), level, false);
+    insertTemplateCommand(buffer, beeps, *findTemplateCommand(32869), level, false);
     EXPECT_EQ(buffer.text(), "(do\r\n\t; insert your KEZ command(s) here\r\n)");
     EXPECT_EQ(buffer.selectedText(), "; insert your KEZ command(s) here");
     EXPECT_EQ(level, 2);
@@ -327,9 +335,10 @@ TEST(TemplateInsertion, DoUnconditionalWithoutAutoIndent)
 
 TEST(TemplateInsertion, PlaceholderIsMatchedWithCase)
 {
+    test::BeepCounter beeps;
     TextBuffer buffer("x");
     buffer.setSel(1, 1);
-    InsertTemplate(buffer, " (f <Name> <name> )", true, "<Name>");
+    InsertTemplate(buffer, beeps, " (f <Name> <name> )", true, "<Name>");
     EXPECT_EQ(buffer.getSel(), (Selection{5, 11}));  // not the nearer "<name>"
 }
 
@@ -338,13 +347,13 @@ TEST(TemplateInsertion, MissingPlaceholderLeavesTheCaretAfterThePastedText)
     test::BeepCounter beeps;
     TextBuffer buffer("ab");
     buffer.setSel(1, 1);
-    InsertTemplate(buffer, "(x)", true, "<absent>");
+    InsertTemplate(buffer, beeps, "(x)", true, "<absent>");
     EXPECT_EQ(beeps.beeps, 1);
     EXPECT_EQ(buffer.text(), "a(x)b");
     EXPECT_EQ(buffer.getSel(), (Selection{4, 4}));
 
     int level = 0;
-    InsertBlockTemplate(buffer, level, true, "(do", "\tbody", ")", "<absent>");
+    InsertBlockTemplate(buffer, beeps, level, true, "(do", "\tbody", ")", "<absent>");
     EXPECT_EQ(buffer.text(), "a(x)(do\r\n\tbody\r\n)b");
     EXPECT_EQ(buffer.getSel(), (Selection{17, 17}));
     EXPECT_EQ(level, 1);
@@ -389,25 +398,27 @@ public:
 
 TEST(TemplateInsertion, EachInsertionIsOneUndoableChange)
 {
+    test::BeepCounter beeps;
     using Calls = std::vector<std::string>;
     const Calls withPlaceholder{"begin", "replaceSel undoable in step", "end", "findNext backward case"};
     const Calls withoutPlaceholder{"begin", "replaceSel undoable in step", "end"};
     for (const TemplateCommand& command : templateCommands()) {
         RecordingEdit edit;
         int level = 0;
-        insertTemplateCommand(edit, command, level, true);
+        insertTemplateCommand(edit, beeps, command, level, true);
         EXPECT_EQ(edit.calls, command.selectPlaceholder ? withPlaceholder : withoutPlaceholder) << command.id;
     }
 }
 
 TEST(TemplateInsertion, OneLineTemplatesNeverBreakTheLine)
 {
+    test::BeepCounter beeps;
     for (const TemplateCommand& command : templateCommands()) {
         if (command.kind != TemplateKind::OneLine)
             continue;
         TextBuffer buffer;
         int level = 5;
-        insertTemplateCommand(buffer, command, level, true);
+        insertTemplateCommand(buffer, beeps, command, level, true);
         EXPECT_EQ(buffer.lineCount(), 1) << command.id;
         EXPECT_EQ(buffer.text().find('\t'), std::string::npos) << command.id;
         EXPECT_EQ(level, 5) << command.id;
@@ -418,7 +429,7 @@ TEST(TemplateView, UndoRemovesAnInsertionAsOneStep)
 {
     for (const TemplateCommand& command : templateCommands()) {
         SCOPED_TRACE(command.id);
-        CKEZEditorView view;
+        kez::test::StandaloneView view;
         view.setBytes("first\r\n\tsecond");
         view.setSel(3, 12);  // "st\r\n\tseco" across the line break
         view.setIndentLevel(2);
@@ -435,7 +446,7 @@ TEST(TemplateView, UndoRemovesAnInsertionAsOneStep)
 
 TEST(TemplateView, UndoTakesBackOnlyTheLastOfTwoInsertions)
 {
-    CKEZEditorView view;
+    kez::test::StandaloneView view;
     view.setBytes("");
     ASSERT_TRUE(view.onCommand(32870));  // If condition
     ASSERT_TRUE(view.onCommand(32826));  // Addition, in place of "<condition>"
@@ -448,7 +459,7 @@ TEST(TemplateView, UndoTakesBackOnlyTheLastOfTwoInsertions)
 
 TEST(TemplateView, WorkedExampleThenEnterIndentsByTheNewLevel)
 {
-    CKEZEditorView view;
+    kez::test::StandaloneView view;
     view.setBytes("\t");
     view.setSel(1, 1);
     view.setIndentLevel(1);
@@ -467,7 +478,7 @@ TEST(TemplateView, WorkedExampleThenEnterIndentsByTheNewLevel)
 
 TEST(TemplateView, InsertCommandsAreEnabledInEveryView)
 {
-    CKEZEditorView view;
+    kez::test::StandaloneView view;
     for (const TemplateCommand& command : templateCommands()) {
         CommandState state;
         state.enabled = false;
@@ -480,7 +491,7 @@ TEST(TemplateView, InsertCommandsAreEnabledInEveryView)
 
 TEST(TemplateView, ViewOperationsTakeTheirConstants)
 {
-    CKEZEditorView view;
+    kez::test::StandaloneView view;
     view.setBytes("");
     view.setAutoIndent(false);
     view.setIndentLevel(4);

@@ -1,6 +1,7 @@
 #pragma once
 // A shown script view and the events a user's mouse and drags would send it.
 
+#include "tests/support/standalone_view.h"
 #include "view/kez_editor_view.h"
 
 #include <QApplication>
@@ -13,14 +14,26 @@
 
 namespace kez::test {
 
-inline std::unique_ptr<CKEZEditorView> shownView(const std::string& bytes, QSize size = {600, 400})
+inline std::unique_ptr<CKEZEditorView> shown(std::unique_ptr<CKEZEditorView> view, const std::string& bytes, QSize size)
 {
-    auto view = std::make_unique<CKEZEditorView>();
     view->resize(size);
     view->show();
     view->setBytes(bytes);
     QApplication::processEvents();
     return view;
+}
+
+// A shown view with the given services (which must outlive it).
+inline std::unique_ptr<CKEZEditorView> shownView(ViewServices& services, const std::string& bytes,
+                                                 QSize size = {600, 400})
+{
+    return shown(std::make_unique<CKEZEditorView>(services), bytes, size);
+}
+
+// A shown view with services of its own.
+inline std::unique_ptr<CKEZEditorView> shownView(const std::string& bytes, QSize size = {600, 400})
+{
+    return shown(std::make_unique<StandaloneView>(), bytes, size);
 }
 
 // The viewport point at which a byte position lies: the nearest character

@@ -3,6 +3,7 @@
 // form at the caret, Re-indent Selection.
 
 #include "resources/command_ids.h"
+#include "tests/support/standalone_view.h"
 #include "tests/view/view_test_support.h"
 #include "view/call_hint.h"
 #include "view/completion_popup.h"
@@ -32,7 +33,7 @@ namespace {
 struct Window {
     ViewCommandRegistry commands;
     QWidget window;
-    CKEZEditorView* view = new CKEZEditorView;
+    CKEZEditorView* view = new kez::test::StandaloneView;
     int tabs = 0;
     int backTabs = 0;
 
