@@ -54,7 +54,7 @@ CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool
 {
     auto* frame = new CChildFrame(m_services);
     auto* view = new CKEZEditorView(m_services);
-    view->setCommandRegistry(m_viewCommands);
+    view->setCommandRegistry(m_pViewCommands);
     kez::applyScriptFont(*view, m_services.profile());
     kez::keepZoomInProfile(*view, m_services);
     // Typed, pasted or dropped characters the code page cannot hold: the
@@ -75,7 +75,7 @@ CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool
     connect(doc, &CKEZEditorDoc::modifiedChanged, frame, &CChildFrame::UpdateTitle);
     connect(doc, &CKEZEditorDoc::recentFileUsed, this, &CKEZEditorDocTemplate::recentFileUsed);
     // The frame owns the view; when it goes, its document goes with it.
-    connect(frame, &QObject::destroyed, this, [this, doc] { destroyDocument(doc); });
+    connect(frame, &QObject::destroyed, this, [this, doc] { DestroyDocument(doc); });
     m_docs.append(doc);
 
     bool ok = false;
@@ -101,7 +101,7 @@ CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool
     return doc;
 }
 
-CChildFrame* CKEZEditorDocTemplate::frameOf(CKEZEditorDoc* doc) const
+CChildFrame* CKEZEditorDocTemplate::FrameOf(CKEZEditorDoc* doc) const
 {
     if (!doc || !doc->GetView())
         return nullptr;
@@ -111,7 +111,7 @@ CChildFrame* CKEZEditorDocTemplate::frameOf(CKEZEditorDoc* doc) const
     return nullptr;
 }
 
-CKEZEditorDoc* CKEZEditorDocTemplate::findDocument(const QString& path) const
+CKEZEditorDoc* CKEZEditorDocTemplate::FindDocument(const QString& path) const
 {
     for (CKEZEditorDoc* doc : m_docs)
         if (samePath(doc->GetPathName(), path))
@@ -123,11 +123,11 @@ void CKEZEditorDocTemplate::CloseAllDocuments()
 {
     const QList<CKEZEditorDoc*> docs = m_docs;
     for (CKEZEditorDoc* doc : docs) {
-        if (CChildFrame* frame = frameOf(doc)) {
+        if (CChildFrame* frame = FrameOf(doc)) {
             frame->m_bCloseWithoutAsking = true;
             delete frame;  // destroys the document too
         } else {
-            destroyDocument(doc);
+            DestroyDocument(doc);
         }
     }
 }
@@ -141,7 +141,7 @@ bool CKEZEditorDocTemplate::SaveAllModified()
     return true;
 }
 
-void CKEZEditorDocTemplate::destroyDocument(CKEZEditorDoc* doc)
+void CKEZEditorDocTemplate::DestroyDocument(CKEZEditorDoc* doc)
 {
     if (!m_docs.removeOne(doc))
         return;

@@ -239,7 +239,7 @@ void CMainFrame::createFaultsPanel()
 {
     m_faultsPanel = new FaultsPanel(this);
     addDockWidget(Qt::BottomDockWidgetArea, m_faultsPanel);
-    m_faultsPanel->setVisible(m_app.services().profile().readInt(ProfileEntry::FaultsPanel) != 0);
+    m_faultsPanel->setVisible(m_app.GetServices().profile().readInt(ProfileEntry::FaultsPanel) != 0);
 }
 
 void CMainFrame::closeActiveScriptWindow()
@@ -555,7 +555,7 @@ void CMainFrame::updateTitle()
 
 void CMainFrame::refreshRecentFiles()
 {
-    const RecentFileList& mru = m_app.recentFiles();
+    const RecentFileList& mru = m_app.GetRecentFiles();
     QAction* placeholder = commandAction(cmd::RecentFileFirst);
     if (mru.size() == 0) {
         placeholder->setText(QStringLiteral("Recent File"));
@@ -668,10 +668,10 @@ bool CMainFrame::onCommand(int id)
     switch (id) {
     case cmd::HelpContents:
     case cmd::HelpIndex:
-        openHelpFile(QString::fromLatin1(kEditorHelpFile), m_app.services().helpViewer);
+        openHelpFile(QString::fromLatin1(kEditorHelpFile), m_app.GetServices().helpViewer);
         return true;
     case cmd::HelpReference:
-        openHelpFile(QString::fromLatin1(kReferenceHelpFile), m_app.services().helpViewer);
+        openHelpFile(QString::fromLatin1(kReferenceHelpFile), m_app.GetServices().helpViewer);
         return true;
     case cmd::WindowCascade:
         Cascade();
@@ -693,7 +693,7 @@ bool CMainFrame::onCommand(int id)
         return true;
     case cmd::ViewLineNumbers:
         LineNumberGutter::setShown(!LineNumberGutter::isShown());
-        m_app.services().profile().write(ProfileEntry::LineNumbers, LineNumberGutter::isShown() ? 1 : 0);
+        m_app.GetServices().profile().write(ProfileEntry::LineNumbers, LineNumberGutter::isShown() ? 1 : 0);
         m_router.refresh(state_source::Options);
         return true;
     case cmd::ViewFaults:
@@ -741,7 +741,7 @@ void CMainFrame::InitialShowWindow(int nCmdShow)
     WindowPlacement wp;
     unsigned showCmd = unsigned(nCmdShow);
     bool restoreToMaximized = false;
-    if (ReadWindowPlacement(m_app.services().profile(), &wp)) {
+    if (ReadWindowPlacement(m_app.GetServices().profile(), &wp)) {
         if (nCmdShow != show_mode::Normal)
             wp.showCmd = unsigned(nCmdShow);
         applyPlacement(*this, wp);
@@ -773,10 +773,10 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     // A window minimized from maximized still carries the maximized state in
     // Qt, but it is not maximized at this moment.
     wp.flags = isMaximized() && !isMinimized() ? WindowPlacement::kRestoreToMaximized : 0;
-    WriteWindowPlacement(m_app.services().profile(), &wp);
-    m_app.services().profile().write(ProfileEntry::FaultsPanel, m_faultsPanel && !m_faultsPanel->isHidden() ? 1 : 0);
+    WriteWindowPlacement(m_app.GetServices().profile(), &wp);
+    m_app.GetServices().profile().write(ProfileEntry::FaultsPanel, m_faultsPanel && !m_faultsPanel->isHidden() ? 1 : 0);
     // A hand-over taken now would open into a window about to close.
-    SingleInstance* channel = m_app.singleInstance();
+    SingleInstance* channel = m_app.GetSingleInstance();
     if (channel)
         channel->stopListening();
     if (!m_app.SaveAllModified()) {
@@ -787,7 +787,7 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     }
     m_app.CloseAllDocuments(true);
     e->accept();
-    m_app.onMainFrameClosed();
+    m_app.OnMainFrameClosed();
 }
 
 void CMainFrame::showEvent(QShowEvent* e)

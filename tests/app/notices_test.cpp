@@ -30,7 +30,7 @@ protected:
     }
     NoticeBar* bar(CKEZEditorDoc* doc, const char* name)
     {
-        return app->docTemplate()->frameOf(doc)->GetNotice(QLatin1String(name));
+        return app->GetDocTemplate()->FrameOf(doc)->GetNotice(QLatin1String(name));
     }
     static QStringList choices(NoticeBar* bar)
     {
@@ -210,7 +210,7 @@ TEST_F(NoticeTest, GrabForReview)
     frame().resize(900, 500);
     flush();
     frame().grab().save(qEnvironmentVariable("KEZ_GRAB_DIR") + QStringLiteral("/notices.png"));
-    CPreferencesDlg preferences(app->services());
+    CPreferencesDlg preferences(app->GetServices());
     preferences.UpdateData(false);
     preferences.grab().save(qEnvironmentVariable("KEZ_GRAB_DIR") + QStringLiteral("/preferences.png"));
 }

@@ -53,12 +53,12 @@ protected:
         t.start();
         while (t.elapsed() < ms)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        app->crashRecovery()->waitForWrites();
+        app->GetCrashRecovery()->waitForWrites();
     }
     void startFast(const QStringList& files = {})
     {
         ASSERT_EQ(start(files), CKEZEditorApp::StartResult::Started);
-        app->crashRecovery()->setDelays(20, 100);
+        app->GetCrashRecovery()->setDelays(20, 100);
     }
     static void type(CKEZEditorDoc* doc, const std::string& text)
     {
@@ -137,7 +137,7 @@ TEST_F(RecoveryTest, AKilledEditorsUnsavedTextIsRecoveredAtTheNextStart)
     doc->GetView()->undoEdit();
     EXPECT_EQ(doc->GetView()->bytes(), "(old)\r\n");
     // The killed editor's entry is gone; this editor keeps its own.
-    app->crashRecovery()->waitForWrites();
+    app->GetCrashRecovery()->waitForWrites();
     for (const QString& name : entries())
         EXPECT_FALSE(name.startsWith(QString::number(editor.processId()) + u'.')) << name.toStdString();
 }
@@ -174,7 +174,7 @@ TEST_F(RecoveryTest, AnEntryIsKeptOnlyWhileTheScriptIsModified)
     settle();
     EXPECT_EQ(entries().size(), 1);
     prompts.answers = {UserPrompts::Answer::No};
-    app->docTemplate()->frameOf(doc)->close();
+    app->GetDocTemplate()->FrameOf(doc)->close();
     flush();
     settle();
     EXPECT_TRUE(entries().isEmpty()) << "closed without saving";
