@@ -22,7 +22,7 @@ using namespace kez;
 int CChildFrame::s_nWindowState = show_mode::Maximized;
 bool CChildFrame::s_bModifiedMarker = true;
 
-void CChildFrame::updateTitle()
+void CChildFrame::UpdateTitle()
 {
     if (!m_pDocument)
         return;
@@ -33,25 +33,25 @@ void CChildFrame::updateTitle()
         setWindowTitle(title);
 }
 
-void CChildFrame::setDocument(CKEZEditorDoc* doc)
+void CChildFrame::SetDocument(CKEZEditorDoc* doc)
 {
     if (m_pDocument)
         disconnect(m_pDocument, nullptr, this, nullptr);
     m_pDocument = doc;
     if (!doc)
         return;
-    connect(doc, &CKEZEditorDoc::diskFileChanged, this, &CChildFrame::onDiskFileChanged);
-    connect(doc, &CKEZEditorDoc::bareLineFeedsFound, this, &CChildFrame::onBareLineFeeds);
+    connect(doc, &CKEZEditorDoc::diskFileChanged, this, &CChildFrame::OnDiskFileChanged);
+    connect(doc, &CKEZEditorDoc::bareLineFeedsFound, this, &CChildFrame::OnBareLineFeeds);
 }
 
-void CChildFrame::showNotice(NoticeBar* bar)
+void CChildFrame::ShowNotice(NoticeBar* bar)
 {
     auto* box = qobject_cast<QBoxLayout*>(layout());
     if (!box) {
         delete bar;
         return;
     }
-    if (NoticeBar* old = notice(bar->objectName())) {
+    if (NoticeBar* old = GetNotice(bar->objectName())) {
         old->hide();
         old->deleteLater();
         old->setObjectName(QString());
@@ -63,7 +63,7 @@ void CChildFrame::showNotice(NoticeBar* bar)
     bar->show();
 }
 
-NoticeBar* CChildFrame::notice(const QString& name) const
+NoticeBar* CChildFrame::GetNotice(const QString& name) const
 {
     for (NoticeBar* bar : findChildren<NoticeBar*>(name, Qt::FindDirectChildrenOnly))
         if (!bar->isHidden())
@@ -71,7 +71,7 @@ NoticeBar* CChildFrame::notice(const QString& name) const
     return nullptr;
 }
 
-void CChildFrame::onDiskFileChanged(bool exists)
+void CChildFrame::OnDiskFileChanged(bool exists)
 {
     if (!m_pDocument)
         return;
@@ -83,24 +83,24 @@ void CChildFrame::onDiskFileChanged(bool exists)
     if (exists)
         bar->addChoice(QStringLiteral("Reload"), [doc] {
             if (doc)
-                doc->reloadFromDisk();
+                doc->ReloadFromDisk();
         });
     bar->addChoice(QStringLiteral("Keep my text"), [doc] {
         if (doc)
-            doc->keepOwnText();
+            doc->KeepOwnText();
     });
-    showNotice(bar);
+    ShowNotice(bar);
 }
 
-bool& CChildFrame::lineEndNoticeSwitch()
+bool& CChildFrame::LineEndNoticeSwitch()
 {
     static bool on = true;
     return on;
 }
 
-void CChildFrame::onBareLineFeeds()
+void CChildFrame::OnBareLineFeeds()
 {
-    if (!lineEndNoticeSwitch())
+    if (!LineEndNoticeSwitch())
         return;
     QPointer<CKEZEditorDoc> doc = m_pDocument;
     auto* bar = new NoticeBar(
@@ -108,10 +108,10 @@ void CChildFrame::onBareLineFeeds()
     bar->setObjectName(QStringLiteral("lineEndNotice"));
     bar->addChoice(QStringLiteral("Convert to CR LF"), [doc] {
         if (doc)
-            doc->convertLineEnds();
+            doc->ConvertLineEnds();
     });
     bar->addChoice(QStringLiteral("Keep as it is"), {});
-    showNotice(bar);
+    ShowNotice(bar);
 }
 
 CChildFrame::CChildFrame(kez::AppServices& services, QWidget* parent)
@@ -185,7 +185,7 @@ void CChildFrame::changeEvent(QEvent* e)
     QMdiSubWindow::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange) {
         if (isVisible())
-            takeDefaultSize();
+            TakeDefaultSize();
         OnSize();
     }
 }
@@ -193,10 +193,10 @@ void CChildFrame::changeEvent(QEvent* e)
 void CChildFrame::showEvent(QShowEvent* e)
 {
     QMdiSubWindow::showEvent(e);
-    takeDefaultSize();
+    TakeDefaultSize();
 }
 
-void CChildFrame::takeDefaultSize()
+void CChildFrame::TakeDefaultSize()
 {
     QMdiArea* area = mdiArea();
     if (m_bDefaultSizeTaken || !area || isMaximized() || isMinimized())

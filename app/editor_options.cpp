@@ -29,10 +29,10 @@ constexpr EditorSwitch kSwitches[] = {
     {ProfileEntry::CallHint, "Show the form of the call near the caret", &callHintNearCaret},
     {ProfileEntry::CheckAsYouType, "Check the script for faults as you type", &BackgroundCheck::enabledSwitch},
     {ProfileEntry::WatchFiles, "Tell me when another program changes an open script's file",
-     &CKEZEditorDoc::watchFilesSwitch},
+     &CKEZEditorDoc::WatchFilesSwitch},
     {ProfileEntry::SyntaxColouring, "Colour the words of the script by their kind", &TokenPainter::enabledSwitch},
     {ProfileEntry::LineEndNotice, "Offer to convert a script's LF line ends to CR LF",
-     &CChildFrame::lineEndNoticeSwitch},
+     &CChildFrame::LineEndNoticeSwitch},
 };
 
 }  // namespace

@@ -120,7 +120,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
         if (m_pSingleInstance->start(files) == SingleInstance::Role::HandedOver)
             return StartResult::HandedOver;
         connect(m_pSingleInstance.get(), &SingleInstance::openRequested, this, [this](const QStringList& paths) {
-            bringToFront();
+            BringToFront();
             CollectedMessages oneMessage(m_services);
             for (const QString& path : paths)
                 OpenDocumentFile(path);
@@ -141,12 +141,12 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     BackgroundCheck::setAnalysisWanted(TokenPainter::enabledSwitch());
 
     m_pDocTemplate = std::make_unique<CKEZEditorDocTemplate>(m_services);
-    m_pDocTemplate->setViewCommands(&m_viewCommands);
+    m_pDocTemplate->SetViewCommands(&m_viewCommands);
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::recentFileUsed, this,
             [this](const QString& path) { m_recentFiles.Add(path); });
     // Every script is checked as you type (while the Preferences say so).
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::documentOpened, this, [this](CKEZEditorDoc* doc) {
-        CKEZEditorView* view = doc->view();
+        CKEZEditorView* view = doc->GetView();
         if (!view || BackgroundCheck::of(*view))
             return;
         auto* check = new BackgroundCheck(*view);
@@ -169,7 +169,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     if (!m_pMainWnd->Create())
         return StartResult::Failed;
     m_pMainWnd->setQuitAfterFirstShow(m_options.quitAfterFirstShow);
-    m_pDocTemplate->setMdiArea(m_pMainWnd->mdiArea());
+    m_pDocTemplate->SetMdiArea(m_pMainWnd->mdiArea());
 
     m_pMainWnd->SetMenus(m_pMainWnd->BuildDefaultMenu(), m_pMainWnd->BuildDocumentMenu());
     m_services.popupMenus = [this](int menuId, QWidget* parent) {
@@ -222,12 +222,12 @@ void CKEZEditorApp::OfferRecovery()
                 doc = m_pDocTemplate->OpenDocumentFile(QString(), true);
                 if (doc && !entry.path.isEmpty()) {
                     doc->SetPathName(entry.path, false);
-                    doc->setNewFile(false);
+                    doc->SetNewFile(false);
                 }
             }
-            if (!doc || !doc->view())
+            if (!doc || !doc->GetView())
                 continue;  // kept for the next start
-            CKEZEditorView* view = doc->view();
+            CKEZEditorView* view = doc->GetView();
             view->setSel(0, -1);
             view->replaceSel(entry.bytes, true);
             view->setSel(0, 0);
@@ -262,8 +262,8 @@ CKEZEditorDoc* CKEZEditorApp::OpenDocumentFile(const QString& path)
 {
     if (!m_pDocTemplate)
         return nullptr;
-    if (CKEZEditorDoc* open = m_pDocTemplate->findDocument(path)) {
-        if (CChildFrame* frame = m_pDocTemplate->frameOf(open))
+    if (CKEZEditorDoc* open = m_pDocTemplate->FindDocument(path)) {
+        if (CChildFrame* frame = m_pDocTemplate->FrameOf(open))
             frame->ActivateFrame(-1);
         return open;
     }
@@ -328,16 +328,16 @@ void CKEZEditorApp::OnPreferences()
     if (fields.m_bModifiedMarker != CChildFrame::s_bModifiedMarker) {
         CChildFrame::s_bModifiedMarker = fields.m_bModifiedMarker;
         if (m_pDocTemplate)
-            for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
-                if (CChildFrame* frame = m_pDocTemplate->frameOf(doc))
-                    frame->updateTitle();
+            for (CKEZEditorDoc* doc : m_pDocTemplate->GetDocuments())
+                if (CChildFrame* frame = m_pDocTemplate->FrameOf(doc))
+                    frame->UpdateTitle();
     }
     // A new script font shows at once in every open script.
     const QFont after = kez::scriptFontFromProfile(m_services.profile());
     if (after != before && m_pDocTemplate)
-        for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
-            if (doc->view())
-                doc->view()->setBaseFont(after);
+        for (CKEZEditorDoc* doc : m_pDocTemplate->GetDocuments())
+            if (doc->GetView())
+                doc->GetView()->setBaseFont(after);
     emit optionsChanged();
 }
 
@@ -362,14 +362,14 @@ void CKEZEditorApp::CloseAllDocuments(bool)
         m_pDocTemplate->CloseAllDocuments();
 }
 
-void CKEZEditorApp::onMainFrameClosed()
+void CKEZEditorApp::OnMainFrameClosed()
 {
     ExitInstance();
     if (m_options.quitWhenClosed)
         QCoreApplication::quit();
 }
 
-void CKEZEditorApp::bringToFront()
+void CKEZEditorApp::BringToFront()
 {
     if (!m_pMainWnd)
         return;

@@ -239,7 +239,7 @@ void CMainFrame::createFaultsPanel()
 {
     m_faultsPanel = new FaultsPanel(this);
     addDockWidget(Qt::BottomDockWidgetArea, m_faultsPanel);
-    m_faultsPanel->setVisible(m_app.services().profile().readInt(ProfileEntry::FaultsPanel) != 0);
+    m_faultsPanel->setVisible(m_app.GetServices().profile().readInt(ProfileEntry::FaultsPanel) != 0);
 }
 
 void CMainFrame::closeActiveScriptWindow()
@@ -414,7 +414,7 @@ CKEZEditorView* CMainFrame::activeView() const
 CKEZEditorDoc* CMainFrame::activeDocument() const
 {
     CChildFrame* frame = activeChild();
-    return frame ? frame->document() : nullptr;
+    return frame ? frame->GetDocument() : nullptr;
 }
 
 QList<CommandTarget*> CMainFrame::chain() const
@@ -423,7 +423,7 @@ QList<CommandTarget*> CMainFrame::chain() const
     if (CChildFrame* frame = activeChild()) {
         if (CKEZEditorView* view = activeView())
             targets << view;
-        if (CKEZEditorDoc* doc = frame->document())
+        if (CKEZEditorDoc* doc = frame->GetDocument())
             targets << doc;
         targets << frame;
     }
@@ -485,7 +485,7 @@ void CMainFrame::watchActiveScript()
     auto follow = [this](unsigned sources) { return [this, sources] { m_router.refresh(sources); }; };
     m_watched << connect(frame, &QWidget::windowTitleChanged, this, &CMainFrame::updateTitle)
               << connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::updateTitle);
-    if (CKEZEditorDoc* doc = frame->document())
+    if (CKEZEditorDoc* doc = frame->GetDocument())
         m_watched << connect(doc, &CKEZEditorDoc::modifiedChanged, this, follow(state_source::Modified));
     if (!view)
         return;
@@ -541,7 +541,7 @@ void CMainFrame::updateTitle()
 {
     static const QString appTitle = QStringLiteral("KEZ Editor");
     CChildFrame* frame = activeChild();
-    CKEZEditorDoc* doc = frame ? frame->document() : nullptr;
+    CKEZEditorDoc* doc = frame ? frame->GetDocument() : nullptr;
     QString title = appTitle;
     // The script window's title: the document's, with the modified marker
     // when the Preferences show it (the maximized form must match what the
@@ -555,7 +555,7 @@ void CMainFrame::updateTitle()
 
 void CMainFrame::refreshRecentFiles()
 {
-    const RecentFileList& mru = m_app.recentFiles();
+    const RecentFileList& mru = m_app.GetRecentFiles();
     QAction* placeholder = commandAction(cmd::RecentFileFirst);
     if (mru.size() == 0) {
         placeholder->setText(QStringLiteral("Recent File"));
@@ -668,10 +668,10 @@ bool CMainFrame::onCommand(int id)
     switch (id) {
     case cmd::HelpContents:
     case cmd::HelpIndex:
-        openHelpFile(QString::fromLatin1(kEditorHelpFile), m_app.services().helpViewer);
+        openHelpFile(QString::fromLatin1(kEditorHelpFile), m_app.GetServices().helpViewer);
         return true;
     case cmd::HelpReference:
-        openHelpFile(QString::fromLatin1(kReferenceHelpFile), m_app.services().helpViewer);
+        openHelpFile(QString::fromLatin1(kReferenceHelpFile), m_app.GetServices().helpViewer);
         return true;
     case cmd::WindowCascade:
         Cascade();
@@ -693,7 +693,7 @@ bool CMainFrame::onCommand(int id)
         return true;
     case cmd::ViewLineNumbers:
         LineNumberGutter::setShown(!LineNumberGutter::isShown());
-        m_app.services().profile().write(ProfileEntry::LineNumbers, LineNumberGutter::isShown() ? 1 : 0);
+        m_app.GetServices().profile().write(ProfileEntry::LineNumbers, LineNumberGutter::isShown() ? 1 : 0);
         m_router.refresh(state_source::Options);
         return true;
     case cmd::ViewFaults:
@@ -741,7 +741,7 @@ void CMainFrame::InitialShowWindow(int nCmdShow)
     WindowPlacement wp;
     unsigned showCmd = unsigned(nCmdShow);
     bool restoreToMaximized = false;
-    if (ReadWindowPlacement(m_app.services().profile(), &wp)) {
+    if (ReadWindowPlacement(m_app.GetServices().profile(), &wp)) {
         if (nCmdShow != show_mode::Normal)
             wp.showCmd = unsigned(nCmdShow);
         applyPlacement(*this, wp);
@@ -773,10 +773,10 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     // A window minimized from maximized still carries the maximized state in
     // Qt, but it is not maximized at this moment.
     wp.flags = isMaximized() && !isMinimized() ? WindowPlacement::kRestoreToMaximized : 0;
-    WriteWindowPlacement(m_app.services().profile(), &wp);
-    m_app.services().profile().write(ProfileEntry::FaultsPanel, m_faultsPanel && !m_faultsPanel->isHidden() ? 1 : 0);
+    WriteWindowPlacement(m_app.GetServices().profile(), &wp);
+    m_app.GetServices().profile().write(ProfileEntry::FaultsPanel, m_faultsPanel && !m_faultsPanel->isHidden() ? 1 : 0);
     // A hand-over taken now would open into a window about to close.
-    SingleInstance* channel = m_app.singleInstance();
+    SingleInstance* channel = m_app.GetSingleInstance();
     if (channel)
         channel->stopListening();
     if (!m_app.SaveAllModified()) {
@@ -787,7 +787,7 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     }
     m_app.CloseAllDocuments(true);
     e->accept();
-    m_app.onMainFrameClosed();
+    m_app.OnMainFrameClosed();
 }
 
 void CMainFrame::showEvent(QShowEvent* e)

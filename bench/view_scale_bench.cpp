@@ -198,11 +198,11 @@ void BM_Save(benchmark::State& state)
     CKEZEditorView& view = loadedView(script());
     kez::AppServices services;
     CKEZEditorDoc doc(services);
-    doc.attachView(&view);
+    doc.AttachView(&view);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.kez"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(doc.onSaveDocument(path));
+        benchmark::DoNotOptimize(doc.OnSaveDocument(path));
 }
 
 // Scrolling the 50 MB line sideways, a screen at a time, far from its start.
@@ -242,8 +242,8 @@ int openForMemory(const char* path)
     view.resize(1000, 700);
     view.show();
     CKEZEditorDoc doc(services);
-    doc.attachView(&view);
-    if (!doc.onOpenDocument(QString::fromLocal8Bit(path)))
+    doc.AttachView(&view);
+    if (!doc.OnOpenDocument(QString::fromLocal8Bit(path)))
         return 1;
     view.viewport()->repaint();
     settle();

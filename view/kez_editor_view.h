@@ -56,7 +56,7 @@ public:
     void setCommandRegistry(const kez::ViewCommandRegistry* registry) { m_commands = registry; }
     const kez::ViewCommandRegistry* commandRegistry() const { return m_commands; }
 
-    // --- The document this view shows (set by CKEZEditorDoc::attachView).
+    // --- The document this view shows (set by CKEZEditorDoc::AttachView).
     CKEZEditorDoc* GetDocument() const { return m_pDocument; }
 
     // --- Command handlers.

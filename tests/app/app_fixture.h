@@ -138,7 +138,7 @@ protected:
         options.singleInstance = false;
         options.quitWhenClosed = false;
         app = std::make_unique<CKEZEditorApp>(options);
-        answer(app->services());
+        answer(app->GetServices());
         const auto result = app->InitInstance(files, nCmdShow);
         flush();
         return result;
@@ -165,8 +165,8 @@ protected:
     QString dirPath(const QString& name) const { return m_dir.filePath(name); }
 
     ProfileStore& store() { return *m_profile; }
-    CMainFrame& frame() { return *app->mainFrame(); }
-    QList<CKEZEditorDoc*> docs() { return app->docTemplate()->documents(); }
+    CMainFrame& frame() { return *app->GetMainFrame(); }
+    QList<CKEZEditorDoc*> docs() { return app->GetDocTemplate()->GetDocuments(); }
     QStringList titles()
     {
         QStringList t;

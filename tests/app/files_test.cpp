@@ -61,7 +61,7 @@ TEST_F(FilesTest, FileOpenScriptCheck)
             EXPECT_EQ(prompts.messages[0].icon, UserPrompts::Icon::Warning);
             EXPECT_EQ(prompts.messages[0].buttons, UserPrompts::Buttons::Ok);
         }
-        app->docTemplate()->CloseAllDocuments();
+        app->GetDocTemplate()->CloseAllDocuments();
         flush();
     }
 }

@@ -72,7 +72,7 @@ TEST_F(HelpTest, AFileInTheCurrentFolderIsNeverOpened)
 
 TEST_F(HelpTest, AMissingFileDoesNothingVisible)
 {
-    EXPECT_FALSE(openHelpFile(QStringLiteral("No Such Help 7f3a.chm"), app->services().helpViewer));
+    EXPECT_FALSE(openHelpFile(QStringLiteral("No Such Help 7f3a.chm"), app->GetServices().helpViewer));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(prompts.messages.empty());
 }

@@ -306,7 +306,7 @@ TEST_F(ScriptMenusTest, MessagePaneShowsTheCallFormInACallAndReadyElsewhere)
 {
     ASSERT_EQ(start({script(QStringLiteral("a.kez"), "(insert 0 1 NOTE 60 100 96 )\r\n   (int x)\r\n")}),
               CKEZEditorApp::StartResult::Started);
-    CKEZEditorView* view = docs()[0]->view();
+    CKEZEditorView* view = docs()[0]->GetView();
     ASSERT_NE(view, nullptr);
     view->setSel(10, 10);
     flush();
@@ -333,7 +333,7 @@ TEST_F(ScriptMenusTest, WritingHelpGrabForReview)
               CKEZEditorApp::StartResult::Started);
     frame().resize(900, 500);
     flush();
-    CKEZEditorView* view = docs()[0]->view();
+    CKEZEditorView* view = docs()[0]->GetView();
     QApplication::setActiveWindow(&frame());
     view->setFocus();
     // The list and the hint are windows of their own: painted over the

@@ -72,7 +72,7 @@ TEST_F(StartupTest, OptionOneClosesTheCommandLineFileAgain)
     ASSERT_EQ(start({named}), CKEZEditorApp::StartResult::Started);
     EXPECT_EQ(titles(), QStringList{"last"});
     // The recent-file list names both, the one opened last on top.
-    EXPECT_EQ(app->recentFiles().files(), (QStringList{last, named}));
+    EXPECT_EQ(app->GetRecentFiles().files(), (QStringList{last, named}));
 }
 
 TEST_F(StartupTest, OptionOneWithNoRecentFileReportsAndRunsEmpty)
@@ -183,14 +183,14 @@ TEST_F(StartupTest, RecentFileEntriesOpenTheirFilesAndMissingOnesLeaveTheList)
     const QString gone = dirPath("gone.kez");
     store().writeRecentFiles({gone, a});
     ASSERT_EQ(start({a}), CKEZEditorApp::StartResult::Started);
-    EXPECT_EQ(app->recentFiles().files(), (QStringList{a, gone}));
+    EXPECT_EQ(app->GetRecentFiles().files(), (QStringList{a, gone}));
     // a is open: the entry brings it to the front instead of a second window.
     EXPECT_TRUE(frame().router().dispatch(cmd::RecentFileFirst));
     EXPECT_EQ(docs().size(), 1);  // no KEZ1: the command line named a file
     EXPECT_EQ(titles(), QStringList{"a"});
     EXPECT_TRUE(frame().router().dispatch(cmd::RecentFileFirst + 1));
     EXPECT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(app->recentFiles().files(), QStringList{a});
+    EXPECT_EQ(app->GetRecentFiles().files(), QStringList{a});
     EXPECT_FALSE(frame().router().isEnabled(cmd::RecentFileFirst + 1));
 }
 

@@ -72,7 +72,7 @@ TEST_F(ViewInEditor, RightButtonMenuIsUpdatedLikeTheMenuBar)
     // Find through the main window's command routing stores a search text;
     // Find Next follows in the menu and on the main window's F3.
     test::ScriptedDialogs dialogs;
-    app->services().searchDialogs = &dialogs;
+    app->GetServices().searchDialogs = &dialogs;
     dialogs.then(test::press(search_result::Ok, {"NOTE", "", true, false}));
     frame().router().dispatch(cmd::Find);
     EXPECT_EQ(view->getSel(), (Selection{12, 16}));
