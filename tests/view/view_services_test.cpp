@@ -3,6 +3,7 @@
 
 #include "tests/view/search_test_support.h"
 #include "view/find_replace.h"
+#include "view/kez_editor_view.h"
 #include "view/line_number_gutter.h"
 #include "view/view_services.h"
 
