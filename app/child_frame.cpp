@@ -19,15 +19,12 @@
 
 using namespace kez;
 
-int CChildFrame::s_nWindowState = show_mode::Maximized;
-bool CChildFrame::s_bModifiedMarker = true;
-
 void CChildFrame::UpdateTitle()
 {
     if (!m_pDocument)
         return;
     QString title = m_pDocument->GetTitle();
-    if (s_bModifiedMarker && m_pDocument->IsModified())
+    if (m_services.modifiedMarker && m_pDocument->IsModified())
         title += u'*';
     if (windowTitle() != title)
         setWindowTitle(title);
@@ -92,15 +89,9 @@ void CChildFrame::OnDiskFileChanged(bool exists)
     ShowNotice(bar);
 }
 
-bool& CChildFrame::LineEndNoticeSwitch()
-{
-    static bool on = true;
-    return on;
-}
-
 void CChildFrame::OnBareLineFeeds()
 {
-    if (!LineEndNoticeSwitch())
+    if (!m_services.lineEndNotice)
         return;
     QPointer<CKEZEditorDoc> doc = m_pDocument;
     auto* bar = new NoticeBar(
@@ -120,9 +111,9 @@ CChildFrame::CChildFrame(kez::AppServices& services, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // Only the two states the program writes are taken; anything else in the
     // profile (0 would hide the window) leaves the current one.
-    const int stored = m_services.profile().readInt(ProfileEntry::WindowState, s_nWindowState);
+    const int stored = m_services.profile().readInt(ProfileEntry::WindowState, m_services.childWindowState);
     if (stored == show_mode::Normal || stored == show_mode::Maximized)
-        s_nWindowState = stored;
+        m_services.childWindowState = stored;
     // The window menu binds Ctrl+F4 in every script window, which leaves the
     // key ambiguous, and so dead, once two are open: the main frame binds it
     // once, for the active window. The menu still shows the key.
@@ -139,13 +130,13 @@ CChildFrame::CChildFrame(kez::AppServices& services, QWidget* parent)
 
 CChildFrame::~CChildFrame()
 {
-    m_services.profile().write(ProfileEntry::WindowState, s_nWindowState);
+    m_services.profile().write(ProfileEntry::WindowState, m_services.childWindowState);
 }
 
 void CChildFrame::ActivateFrame(int nCmdShow)
 {
     if (nCmdShow == -1)
-        nCmdShow = s_nWindowState;
+        nCmdShow = m_services.childWindowState;
     switch (nCmdShow) {
     case show_mode::Maximized: showMaximized(); break;
     case show_mode::Minimized: showMinimized(); break;
@@ -226,5 +217,5 @@ void CChildFrame::OnSize()
 {
     if (!isVisible() || isMinimized())
         return;
-    s_nWindowState = isMaximized() ? show_mode::Maximized : show_mode::Normal;
+    m_services.childWindowState = isMaximized() ? show_mode::Maximized : show_mode::Normal;
 }

@@ -135,10 +135,10 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     m_nStartupOption = store.readInt(ProfileEntry::StartupOption);
     m_strScriptFolder = store.readString(ProfileEntry::ScriptFolder);
     m_strExeLocation = store.readString(ProfileEntry::ExeLocation);
-    CChildFrame::s_bModifiedMarker = store.readInt(ProfileEntry::ModifiedMarker) != 0;
-    readEditorSwitches(store);
-    LineNumberGutter::setShown(store.readInt(ProfileEntry::LineNumbers) != 0);
-    BackgroundCheck::setAnalysisWanted(TokenPainter::enabledSwitch());
+    m_services.modifiedMarker = store.readInt(ProfileEntry::ModifiedMarker) != 0;
+    readEditorSwitches(m_services, store);
+    m_services.options.setLineNumbers(store.readInt(ProfileEntry::LineNumbers) != 0);
+    m_services.checking.setAnalysisWanted(m_services.options.colouring());
 
     m_pDocTemplate = std::make_unique<CKEZEditorDocTemplate>(m_services);
     m_pDocTemplate->SetViewCommands(&m_viewCommands);
@@ -149,7 +149,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
         CKEZEditorView* view = doc->GetView();
         if (!view || BackgroundCheck::of(*view))
             return;
-        auto* check = new BackgroundCheck(*view);
+        auto* check = new BackgroundCheck(*view, m_services.checking);
         // The language in the view: the colours take the declared names
         // from each run of the check.
         auto* painter = new TokenPainter(*view);
@@ -315,18 +315,17 @@ void CKEZEditorApp::OnAppAbout()
 void CKEZEditorApp::OnPreferences()
 {
     const QFont before = kez::scriptFontFromProfile(m_services.profile());
-    PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, CChildFrame::s_bModifiedMarker,
-                             before.family(), before.pointSize(), currentEditorSwitches()};
+    PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, m_services.modifiedMarker,
+                             before.family(), before.pointSize(), currentEditorSwitches(m_services)};
     RunPreferencesCommand(m_services, fields, m_pMainWnd.get());
     m_strScriptFolder = fields.m_strScriptFolder;
     m_strExeLocation = fields.m_strExeLocation;
     m_nStartupOption = fields.m_nStartupOption;
-    applyEditorSwitches(fields.m_editorSwitches);
-    BackgroundCheck::applyEnabled();
-    BackgroundCheck::setAnalysisWanted(TokenPainter::enabledSwitch());
-    TokenPainter::applyEnabled();
-    if (fields.m_bModifiedMarker != CChildFrame::s_bModifiedMarker) {
-        CChildFrame::s_bModifiedMarker = fields.m_bModifiedMarker;
+    // Each switch takes effect in every open script as it is set.
+    applyEditorSwitches(m_services, fields.m_editorSwitches);
+    m_services.checking.setAnalysisWanted(m_services.options.colouring());
+    if (fields.m_bModifiedMarker != m_services.modifiedMarker) {
+        m_services.modifiedMarker = fields.m_bModifiedMarker;
         if (m_pDocTemplate)
             for (CKEZEditorDoc* doc : m_pDocTemplate->GetDocuments())
                 if (CChildFrame* frame = m_pDocTemplate->FrameOf(doc))

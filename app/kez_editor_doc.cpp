@@ -271,15 +271,10 @@ void CKEZEditorDoc::WatchFile()
     m_watcher.addPath(QFileInfo(m_strDiskPath).absolutePath());
 }
 
-bool& CKEZEditorDoc::WatchFilesSwitch()
-{
-    static bool on = true;
-    return on;
-}
-
 void CKEZEditorDoc::CheckDisk()
 {
-    if (!WatchFilesSwitch() || m_strDiskPath.isEmpty() || m_strDiskPath != QFileInfo(m_strPathName).absoluteFilePath())
+    if (!m_services.watchFiles || m_strDiskPath.isEmpty()
+        || m_strDiskPath != QFileInfo(m_strPathName).absoluteFilePath())
         return;
     const QFileInfo now(m_strDiskPath);
     const bool exists = now.exists();

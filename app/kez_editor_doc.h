@@ -81,8 +81,8 @@ public:
     void SetNewFile(bool isNew) { m_bNewFile = isNew; }
 
     // --- The file on disk while the script is open. Its changes by another
-    // program are watched (unless WatchFilesSwitch() is off); our own saves
-    // are no change.
+    // program are watched unless the services' watchFiles (the Editor
+    // Options' "Settings" / "Watch Files") is off; our own saves are no change.
     // Reload: the file's bytes in place of the text, as one undo step; the
     // script is then unmodified. False (and a message) when it cannot be read.
     bool ReloadFromDisk();
@@ -92,9 +92,6 @@ public:
     // Line ends of LF alone become CR LF, as one undo step (the file changes
     // only when saved).
     void ConvertLineEnds();
-    // Whether a change of the file by another program is told (the Editor
-    // Options' switch, "Settings" / "Watch Files"); on unless switched off.
-    static bool& WatchFilesSwitch();
 
     // The initial name of the script Save dialog: "Script Folder" read afresh
     // plus "*.kez".

@@ -18,8 +18,8 @@
 #include "view/call_hint.h"
 #include "view/insert_menu.h"
 #include "view/kez_editor_view.h"
-#include "view/line_number_gutter.h"
 #include "view/template_table.h"
+#include "view/view_options.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -691,11 +691,13 @@ bool CMainFrame::onCommand(int id)
         statusBar()->setVisible(statusBar()->isHidden());
         m_router.refresh(state_source::Bars);
         return true;
-    case cmd::ViewLineNumbers:
-        LineNumberGutter::setShown(!LineNumberGutter::isShown());
-        m_app.GetServices().profile().write(ProfileEntry::LineNumbers, LineNumberGutter::isShown() ? 1 : 0);
+    case cmd::ViewLineNumbers: {
+        ViewOptions& options = m_app.GetServices().options;
+        options.setLineNumbers(!options.lineNumbers());
+        m_app.GetServices().profile().write(ProfileEntry::LineNumbers, options.lineNumbers() ? 1 : 0);
         m_router.refresh(state_source::Options);
         return true;
+    }
     case cmd::ViewFaults:
         m_pFaultsPanel->setVisible(m_pFaultsPanel->isHidden());
         if (!m_pFaultsPanel->isHidden())
@@ -726,7 +728,7 @@ bool CMainFrame::onUpdateCommand(int id, CommandState& state)
         state.checked = !statusBar()->isHidden();
         return true;
     case cmd::ViewLineNumbers:
-        state.checked = LineNumberGutter::isShown();
+        state.checked = m_app.GetServices().options.lineNumbers();
         return true;
     case cmd::ViewFaults:
         state.checked = !m_pFaultsPanel->isHidden();

@@ -214,7 +214,7 @@ void CPreferencesDlg::OnChooseFont()
 
 void CPreferencesDlg::OnEditorOptions()
 {
-    kez::EditorOptionsDialog options(m_editorSwitches.empty() ? kez::currentEditorSwitches() : m_editorSwitches, this);
+    kez::EditorOptionsDialog options(m_editorSwitches.empty() ? kez::currentEditorSwitches(m_services) : m_editorSwitches, this);
     if (m_services.dialogs->run(options) == QDialog::Accepted)
         m_editorSwitches = options.values();
 }

@@ -15,6 +15,7 @@
 #include "app/faults_panel.h"
 #include "bench/script_generator.h"
 #include "checker_ui/background_check.h"
+#include "checker_ui/check_options.h"
 #include "view/kez_editor_view.h"
 #include "view/view_services.h"
 
@@ -59,6 +60,7 @@ double median(std::vector<double> v)
 
 struct Bench {
     kez::ViewServices services;
+    kez::CheckOptions checking;
     CKEZEditorView view{services};
     kez::BackgroundCheck* check = nullptr;
     kez::FaultsPanel panel;
@@ -135,7 +137,7 @@ int main(int argc, char** argv)
     b.view.resize(1000, 700);
     b.view.show();
     b.view.setBytes(faultyScript());
-    b.check = new kez::BackgroundCheck(b.view);
+    b.check = new kez::BackgroundCheck(b.view, b.checking);
     b.panel.resize(600, 300);
     b.panel.show();
     b.panel.setMarks(&b.check->marks());
@@ -147,7 +149,7 @@ int main(int argc, char** argv)
     std::vector<double> typedOn, typedOff, typedDuringRun, enterOn, enterOff, slices, snapshots, runs;
     for (int r = 0; r < rounds; ++r) {
         // On: the faults shown, typing faster than the pause.
-        kez::BackgroundCheck::setEnabled(true);
+        b.checking.setCheckAsYouType(true);
         slices.push_back(b.waitForCheck());
         b.keys(false, typedOn);
         b.keys(true, enterOn);
@@ -163,7 +165,7 @@ int main(int argc, char** argv)
         slices.push_back(b.waitForCheck());
         runs.push_back(static_cast<double>(run.elapsed()));
         // Off.
-        kez::BackgroundCheck::setEnabled(false);
+        b.checking.setCheckAsYouType(false);
         QApplication::processEvents();
         b.keys(false, typedOff);
         b.keys(true, enterOff);

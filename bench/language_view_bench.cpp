@@ -20,6 +20,7 @@
 #include "bench/script_generator.h"
 #include "checker/analysis.h"
 #include "checker_ui/background_check.h"
+#include "checker_ui/check_options.h"
 #include "view/kez_editor_view.h"
 #include "view/line_number_gutter.h"
 #include "view/token_painter.h"
@@ -70,6 +71,7 @@ std::string withFaults(const std::string& script)
 
 struct Bench {
     kez::ViewServices services;
+    kez::CheckOptions checking;
     CKEZEditorView view{services};
     kez::TokenPainter* painter = nullptr;
     kez::LineNumberGutter* gutter = nullptr;
@@ -77,13 +79,12 @@ struct Bench {
 
     void setMode(Mode mode)
     {
-        kez::TokenPainter::enabledSwitch() = mode == On || mode == Colours;
-        kez::TokenPainter::applyEnabled();
-        kez::LineNumberGutter::setShown(mode == On || mode == Numbers);
+        services.options.setColouring(mode == On || mode == Colours);
+        services.options.setLineNumbers(mode == On || mode == Numbers);
         // As the application does: runs after a pause for the colours' names
         // even while checking is off.
-        kez::BackgroundCheck::setAnalysisWanted(kez::TokenPainter::enabledSwitch());
-        kez::BackgroundCheck::setEnabled(mode == On || mode == Faults);
+        checking.setAnalysisWanted(services.options.colouring());
+        checking.setCheckAsYouType(mode == On || mode == Faults);
         view.setLineFormatter(painter, mode == Plain ? nullptr : painter);
         // The first run of the set-up ends before it is timed.
         QElapsedTimer wait;
@@ -160,7 +161,7 @@ int main(int argc, char** argv)
     b.painter = new kez::TokenPainter(b.view);
     b.gutter = new kez::LineNumberGutter(b.view);
     b.painter->setAnalysis(std::make_shared<kez::Analysis>(kez::analyse(script)));
-    b.check = new kez::BackgroundCheck(b.view);
+    b.check = new kez::BackgroundCheck(b.view, b.checking);
     QObject::connect(b.check, &kez::BackgroundCheck::analysed, b.painter, &kez::TokenPainter::setAnalysis);
     QApplication::processEvents();
     const int pageLines = b.view.viewport()->height() / b.view.lineHeight();

@@ -7,6 +7,7 @@
 #include "view/kez_editor_view.h"
 #include "view/template_table.h"
 #include "view/writing_help.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -112,7 +113,7 @@ CompletionPopup::CompletionPopup(CKEZEditorView& view)
             return;
         m_parenTyped = false;
         const Selection sel = m_view.getSel();
-        if (!writingHelpOptions().completeAfterParenthesis || sel.start != sel.end || sel.start == 0)
+        if (!m_view.services().options.completeAfterParenthesis() || sel.start != sel.end || sel.start == 0)
             return;
         const int lineStart = m_view.lineIndex(m_view.lineFromChar(sel.start));
         const std::string head = m_view.textRange(std::max(lineStart, sel.start - 4096), sel.start);

@@ -113,7 +113,6 @@ protected:
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(m_dir.isValid());
         m_profile = std::make_unique<ProfileStore>(m_dir.filePath(QStringLiteral("profile.ini")));
-        CChildFrame::s_nWindowState = show_mode::Maximized;
     }
 
     void TearDown() override

@@ -124,16 +124,15 @@ TEST_F(FaultsPanelTest, SwitchedOffInTheEditorOptionsNothingIsChecked)
     ASSERT_TRUE(waitChecked());
     ASSERT_EQ(check().marks().count(), 3);
 
-    std::vector<bool> switches = currentEditorSwitches();
+    std::vector<bool> switches = currentEditorSwitches(app->GetServices());
     const auto row = std::find_if(editorSwitches().begin(), editorSwitches().end(),
                                   [](const EditorSwitch& s) { return s.entry == ProfileEntry::CheckAsYouType; });
     ASSERT_NE(row, editorSwitches().end());
     const std::size_t index = static_cast<std::size_t>(row - editorSwitches().begin());
     switches[index] = false;
-    applyEditorSwitches(switches);
-    BackgroundCheck::applyEnabled();
+    applyEditorSwitches(app->GetServices(), switches);
     // The colouring runs the check for its declared names; off here too.
-    BackgroundCheck::setAnalysisWanted(false);
+    app->GetServices().checking.setAnalysisWanted(false);
     flush();
     EXPECT_EQ(check().marks().count(), 0);
     EXPECT_EQ(rows(), QStringList());
@@ -149,9 +148,8 @@ TEST_F(FaultsPanelTest, SwitchedOffInTheEditorOptionsNothingIsChecked)
     EXPECT_FALSE(state.enabled);
 
     switches[index] = true;
-    applyEditorSwitches(switches);
-    BackgroundCheck::applyEnabled();
-    BackgroundCheck::setAnalysisWanted(true);
+    applyEditorSwitches(app->GetServices(), switches);
+    app->GetServices().checking.setAnalysisWanted(true);
     ASSERT_TRUE(waitChecked());
     EXPECT_EQ(rows().size(), 4);  // with the fault just typed
 }

@@ -158,14 +158,12 @@ TEST_F(LanguageViewTest, OnADarkPaletteKeywordAndCommentAreDistinctAndReadableAn
     EXPECT_LE(difference(declared, expected[static_cast<int>(TokenClass::Declared)]), 40);
 
     // Switched off: every word in the text colour.
-    TokenPainter::enabledSwitch() = false;
-    TokenPainter::applyEnabled();
+    app->GetServices().options.setColouring(false);
     const QImage plain = view().viewport()->grab().toImage();
     const QColor textColour = pal.color(view().hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Text);
     for (const QColor& c : {ink(plain, 0, 2, 9), ink(plain, 2, 1, 8), ink(plain, 3, 3, 8)})
         EXPECT_LE(difference(c, textColour), 24) << c.name().toStdString();
-    TokenPainter::enabledSwitch() = true;
-    TokenPainter::applyEnabled();
+    app->GetServices().options.setColouring(true);
     QApplication::setPalette(light);
 }
 

@@ -113,9 +113,9 @@ TEST_F(NoticeTest, LineEndsOfLFAloneAreOfferedConversion)
     const auto row = std::find_if(editorSwitches().begin(), editorSwitches().end(),
                                   [](const EditorSwitch& s) { return s.entry == ProfileEntry::LineEndNotice; });
     ASSERT_NE(row, editorSwitches().end());
-    row->flag() = false;
+    row->set(app->GetServices(), false);
     CKEZEditorDoc* quiet = open(script(QStringLiteral("quiet.kez"), "(a)\n"));
-    row->flag() = true;
+    row->set(app->GetServices(), true);
     EXPECT_FALSE(bar(quiet, "lineEndNotice"));
     EXPECT_EQ(quiet->GetView()->bytes(), "(a)\n");
 }
@@ -187,14 +187,14 @@ TEST_F(NoticeTest, TheEditorOptionsTurnTheWatchOffAndOn)
     store().write(ProfileEntry::WatchFiles, 0);
     app.reset();
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
-    EXPECT_FALSE(CKEZEditorDoc::WatchFilesSwitch());
+    EXPECT_FALSE(row->get(app->GetServices()));
     const QString path = script(QStringLiteral("song.kez"), "(old)\r\n");
     CKEZEditorDoc* doc = open(path);
     writeOutside(path, "(theirs, longer)\r\n");
     EXPECT_FALSE(waitForDiskNotice(doc, 500));
 
     // On again, for the scripts already open too.
-    row->flag() = true;
+    row->set(app->GetServices(), true);
     writeOutside(path, "(theirs, longer still)\r\n");
     EXPECT_TRUE(waitForDiskNotice(doc));
 }

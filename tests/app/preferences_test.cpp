@@ -59,9 +59,9 @@ TEST_F(PreferencesCommand, EditorOptionsAreKeptOnlyWhenBothDialogsEndWithOk)
     ASSERT_EQ(editorSwitches().size(), 6u);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.optionsOk << c.preferencesOk);
-        applyEditorSwitches({true, true, true, true, true, true});
+        applyEditorSwitches(m_services, {true, true, true, true, true, true});
         PreferencesFields app = fieldsFromProfile();
-        app.m_editorSwitches = currentEditorSwitches();
+        app.m_editorSwitches = currentEditorSwitches(m_services);
         std::vector<QString> labels;
         m_dialog.nested = [&](QDialog& dialog) {
             auto* options = qobject_cast<EditorOptionsDialog*>(&dialog);
@@ -94,12 +94,11 @@ TEST_F(PreferencesCommand, EditorOptionsAreKeptOnlyWhenBothDialogsEndWithOk)
             EXPECT_EQ(stored(ProfileEntry::SyntaxColouring).toInt(), 1);
             EXPECT_EQ(stored(ProfileEntry::LineEndNotice).toInt(), 1);
             // What start-up reads back.
-            applyEditorSwitches({true, false, false, false, false, false});
-            readEditorSwitches(m_services.profile());
-            EXPECT_EQ(currentEditorSwitches(), c.kept);
+            applyEditorSwitches(m_services, {true, false, false, false, false, false});
+            readEditorSwitches(m_services, m_services.profile());
+            EXPECT_EQ(currentEditorSwitches(m_services), c.kept);
         }
     }
-    applyEditorSwitches({true, true, true, true, true, true});
 }
 
 TEST_F(PreferencesCommand, FolderBrowseAppendsOneSeparatorChosenOrCancelled)

@@ -262,7 +262,7 @@ TEST_F(ChildStateTest, ARestoredWindowThatClosedMakesTheNextOnesNormalInThisRunA
 {
     active()->showNormal();
     flush();
-    EXPECT_EQ(CChildFrame::s_nWindowState, 1);
+    EXPECT_EQ(app->GetServices().childWindowState, 1);
     EXPECT_EQ(stored(), 0);  // written only when a window goes
     frame().GetRouter().dispatch(cmd::Close);
     flush();
@@ -274,7 +274,7 @@ TEST_F(ChildStateTest, ARestoredWindowThatClosedMakesTheNextOnesNormalInThisRunA
 
     frame().close();
     app.reset();
-    CChildFrame::s_nWindowState = show_mode::Maximized;  // a new run
+    // A new run: new services, whose shared state starts as maximized.
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     EXPECT_FALSE(active()->isMaximized());
     EXPECT_FALSE(active()->isMinimized());
@@ -283,7 +283,6 @@ TEST_F(ChildStateTest, ARestoredWindowThatClosedMakesTheNextOnesNormalInThisRunA
 TEST_F(StoredChildStateTest, ANormalSizeWindowTakesMostOfTheClientArea)
 {
     store().write(ProfileEntry::WindowState, 1);
-    CChildFrame::s_nWindowState = show_mode::Normal;
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     ASSERT_TRUE(active());
     ASSERT_FALSE(active()->isMaximized());
@@ -339,7 +338,7 @@ TEST_F(ChildStateTest, MinimizingKeepsTheStateForTheNextWindow)
 {
     active()->showMinimized();
     flush();
-    EXPECT_EQ(CChildFrame::s_nWindowState, 3);
+    EXPECT_EQ(app->GetServices().childWindowState, 3);
     app->onCommand(cmd::New);
     flush();
     EXPECT_TRUE(active()->isMaximized());
@@ -351,12 +350,12 @@ TEST_F(StoredChildStateTest, TheStoredStateIsReadAtEachConstruction)
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     active()->showNormal();
     flush();
-    EXPECT_EQ(CChildFrame::s_nWindowState, 1);
+    EXPECT_EQ(app->GetServices().childWindowState, 1);
     // No window closed since: the stored 3 is read again for the next one.
     app->onCommand(cmd::New);
     flush();
     EXPECT_TRUE(active()->isMaximized());
-    EXPECT_EQ(CChildFrame::s_nWindowState, 3);
+    EXPECT_EQ(app->GetServices().childWindowState, 3);
 }
 
 TEST_F(StoredChildStateTest, TheWindowListActivatesAWindowAtTheSizeItHas)
@@ -369,7 +368,7 @@ TEST_F(StoredChildStateTest, TheWindowListActivatesAWindowAtTheSizeItHas)
     flush();
     active()->showMinimized();
     flush();
-    ASSERT_EQ(CChildFrame::s_nWindowState, 3);
+    ASSERT_EQ(app->GetServices().childWindowState, 3);
     ASSERT_FALSE(first->isMaximized());
 
     QMenu* window = popup("&Window");
@@ -402,7 +401,6 @@ TEST_F(StoredChildStateTest, AStoredStateOtherThanNormalOrMaximizedIsIgnored)
 {
     for (const char* stored : {"0", "2", "7", "x"}) {
         store().write(ProfileEntry::WindowState, QString::fromLatin1(stored));
-        CChildFrame::s_nWindowState = show_mode::Maximized;
         ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
         ASSERT_TRUE(active()) << stored;
         EXPECT_TRUE(active()->isVisible()) << stored;
@@ -453,7 +451,7 @@ TEST_F(ChildStateTest, CascadeTileAndArrangeIcons)
 TEST_F(ChildStateTest, ActivateFrameWithMinusOneUsesTheSharedState)
 {
     CChildFrame* first = active();
-    CChildFrame::s_nWindowState = 1;
+    app->GetServices().childWindowState = 1;
     first->ActivateFrame(-1);
     EXPECT_FALSE(first->isMaximized());
     first->ActivateFrame(3);
