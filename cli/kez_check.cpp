@@ -574,26 +574,20 @@ public:
     }
 
     // Stack i in attributes for a new thread; false when there is none.
-    bool setIn(pthread_attr_t& attributes, std::size_t i)
+    bool setIn(pthread_attr_t& attributes, std::size_t i) const
     {
-        Mapping& m = *m_mapping;
-        if (i >= m.count)
-            return false;
-        char* const stack = m.base + i * m.stackSize;
-        for (; m.guarded <= i; ++m.guarded) {
-            if (mprotect(m.base + m.guarded * m.stackSize, m.guard, PROT_NONE) != 0)
-                return false;
-        }
-        return pthread_attr_setstack(&attributes, stack + m.guard, m.stackSize - m.guard) == 0;
+        const Mapping& m = *m_mapping;
+        return i < m.count &&
+               pthread_attr_setstack(&attributes, m.base + i * m.stackSize + m.guard, m.stackSize - m.guard) == 0;
     }
 
 private:
     struct Mapping {
         char* base = nullptr;
-        std::size_t count = 0;
+        std::size_t length = 0;
+        std::size_t count = 0;      // stacks with their guard page made
         std::size_t stackSize = 0;  // with the guard page
         std::size_t guard = 0;
-        std::size_t guarded = 0;  // stacks whose guard page is made
 
         static Mapping make(std::size_t count)
         {
@@ -609,16 +603,23 @@ private:
             m.stackSize = (std::max<std::size_t>(size, std::size_t(1) << 20) + m.guard - 1) / m.guard * m.guard + m.guard;
             void* base = mmap(nullptr, count * m.stackSize, PROT_READ | PROT_WRITE,
                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
-            if (base != MAP_FAILED) {
-                m.base = static_cast<char*>(base);
-                m.count = count;
+            if (base == MAP_FAILED)
+                return Mapping();
+            m.base = static_cast<char*>(base);
+            m.length = count * m.stackSize;
+            // All guard pages at once, before any thread runs: each one
+            // changes the map of the address space, which the running
+            // threads' first touches of their memory would wait for.
+            for (; m.count < count; ++m.count) {
+                if (mprotect(m.base + m.count * m.stackSize, m.guard, PROT_NONE) != 0)
+                    break;
             }
             return m;
         }
         void unmap()
         {
             if (base)
-                munmap(base, count * stackSize);
+                munmap(base, length);
             *this = Mapping();
         }
     };

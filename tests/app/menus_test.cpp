@@ -359,3 +359,21 @@ TEST_F(ScriptMenusTest, WritingHelpGrabForReview)
 }
 
 }  // namespace
+
+TEST_F(MenusTest, AltWithALetterInTheScriptViewOpensItsMenuAndTypesNothing)
+{
+    auto* view = qobject_cast<CKEZEditorView*>(frame().activeView());
+    ASSERT_TRUE(view);
+    QApplication::setActiveWindow(&frame());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F, Qt::AltModifier);
+    flush();
+    EXPECT_EQ(view->textLength(), 0);
+    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->title(), "&File");
+    shown->close();
+    // AltGr, reported as Ctrl+Alt on some systems, still types its character.
+    QTest::keyClick(view, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(view->textLength(), 1);
+}

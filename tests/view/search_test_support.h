@@ -32,8 +32,8 @@ public:
 
     void then(Step step) { m_steps.push_back(std::move(step)); }
 
-    int runFind(SearchState& values) override { return run(values, true); }
-    int runReplace(SearchState& values) override { return run(values, false); }
+    int runFind(SearchState& values, QWidget*) override { return run(values, true); }
+    int runReplace(SearchState& values, QWidget*) override { return run(values, false); }
 
     std::vector<SearchState> shown;  // the values each dialog opened with
     int findRuns = 0;
