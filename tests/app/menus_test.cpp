@@ -362,7 +362,7 @@ TEST_F(ScriptMenusTest, WritingHelpGrabForReview)
 
 TEST_F(MenusTest, AltWithALetterInTheScriptViewOpensItsMenuAndTypesNothing)
 {
-    auto* view = qobject_cast<CKEZEditorView*>(frame().activeView());
+    auto* view = qobject_cast<CKEZEditorView*>(frame().GetActiveView());
     ASSERT_TRUE(view);
     QApplication::setActiveWindow(&frame());
     view->setFocus();
