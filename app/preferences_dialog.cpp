@@ -224,24 +224,12 @@ namespace kez {
 void RunPreferencesCommand(AppServices& services, PreferencesFields& appFields, QWidget* parent)
 {
     CPreferencesDlg dlg(services, parent ? parent : QApplication::activeWindow());
-    dlg.m_strExeLocation = appFields.m_strExeLocation;
-    dlg.m_strScriptFolder = appFields.m_strScriptFolder;
-    dlg.m_nStartupOption = appFields.m_nStartupOption;
-    dlg.m_bModifiedMarker = appFields.m_bModifiedMarker;
-    dlg.m_strFontFamily = appFields.m_strFontFamily;
-    dlg.m_nFontSize = appFields.m_nFontSize;
-    dlg.m_editorSwitches = appFields.m_editorSwitches;
+    static_cast<PreferencesFields&>(dlg) = appFields;
     // Cancel leaves everything as it was, whatever the Browse buttons did.
     if (dlg.DoModal() != QDialog::Accepted)
         return;
 
-    appFields.m_strScriptFolder = dlg.m_strScriptFolder;
-    appFields.m_strExeLocation = dlg.m_strExeLocation;
-    appFields.m_nStartupOption = dlg.m_nStartupOption;
-    appFields.m_bModifiedMarker = dlg.m_bModifiedMarker;
-    appFields.m_strFontFamily = dlg.m_strFontFamily;
-    appFields.m_nFontSize = dlg.m_nFontSize;
-    appFields.m_editorSwitches = dlg.m_editorSwitches;
+    appFields = static_cast<const PreferencesFields&>(dlg);
 
     // All three on every OK, whatever changed.
     ProfileStore& store = services.profile();

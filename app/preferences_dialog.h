@@ -47,7 +47,8 @@ inline constexpr int None = DialogControl::NoId;  // group boxes
 // included.
 inline const char* const kProgramFileName = "kez-editor";
 
-// The three Preferences settings of the application object.
+// The Preferences settings of the application object, and the fields of
+// the dialog that shows them.
 struct PreferencesFields {
     QString m_strScriptFolder;
     QString m_strExeLocation;
@@ -70,24 +71,16 @@ void RunPreferencesCommand(AppServices& services, PreferencesFields& appFields, 
 
 }  // namespace kez
 
-class CPreferencesDlg : public kez::TemplateDialog {
+// The fields: the folder and the program in their edits, the start-up
+// option as the radio group (the index of the selected button; -1 when none
+// is), the modified marker as the check box ("*" after the name of a
+// modified script in its window's title), the script font in its edit as
+// "Family, N pt", the Editor Options behind the "Options..." button.
+class CPreferencesDlg : public kez::TemplateDialog, public kez::PreferencesFields {
     Q_OBJECT
 
 public:
     explicit CPreferencesDlg(kez::AppServices& services, QWidget* parent = nullptr);
-
-    // The fields, shown in the folder and program edits and the start-up
-    // radio group (the index of the selected button; -1 when none is).
-    QString m_strScriptFolder;
-    QString m_strExeLocation;
-    int m_nStartupOption = 0;
-    // The check box: "*" after the name of a modified script in its window's title.
-    bool m_bModifiedMarker = true;
-    // The script font, shown in its edit as "Family, N pt".
-    QString m_strFontFamily;
-    int m_nFontSize = 0;
-    // The Editor Options (the "Options..." button), in the order of their table.
-    std::vector<bool> m_editorSwitches{};
 
     // Fields to controls (false) or controls to fields (true).
     void UpdateData(bool saveAndValidate);

@@ -13,7 +13,9 @@
 // keys are typed while a check of the whole script runs on the worker.
 
 #include "app/faults_panel.h"
+#include "bench/median.h"
 #include "bench/script_generator.h"
+#include "bench/widget_bench.h"
 #include "checker_ui/background_check.h"
 #include "checker_ui/check_options.h"
 #include "view/kez_editor_view.h"
@@ -21,7 +23,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,11 +53,7 @@ std::string faultyScript()
     return out;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using kez::bench::median;
 
 struct Bench {
     kez::ViewServices services;
@@ -100,10 +97,7 @@ struct Bench {
     {
         QElapsedTimer t;
         t.start();
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
-        QApplication::sendEvent(&view, &press);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-        QApplication::sendEvent(&view, &release);
+        kez::bench::sendKey(view, code, Qt::NoModifier, text);
         view.viewport()->repaint();
         // The margin and the list repaint in the same pass of the loop.
         QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);

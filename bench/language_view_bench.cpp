@@ -17,7 +17,9 @@
 // Medians of the rounds; the goal is at most 1.2 times plain for a
 // keystroke with both on, and a page within one 16 ms frame.
 
+#include "bench/median.h"
 #include "bench/script_generator.h"
+#include "bench/widget_bench.h"
 #include "checker/analysis.h"
 #include "checker_ui/background_check.h"
 #include "checker_ui/check_options.h"
@@ -29,7 +31,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -96,11 +97,7 @@ struct Bench {
 
     void press(int key, const char* text)
     {
-        const QString t = QString::fromLatin1(text);
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
-        QApplication::sendEvent(&view, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
-        QApplication::sendEvent(&view, &release);
+        kez::bench::sendKey(view, key, Qt::NoModifier, QString::fromLatin1(text));
         // What the key made out of date is painted, as in the next frame.
         QApplication::processEvents();
     }
@@ -137,17 +134,13 @@ struct Bench {
     }
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using kez::bench::median;
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kez::bench::useOffscreenUnlessNamed();
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     // A second argument: only that set-up (for a profiler).
