@@ -157,7 +157,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
         new LineNumberGutter(*view);
         // The window came to the front before its check was there.
         if (m_pMainWnd)
-            m_pMainWnd->watchActiveScript();
+            m_pMainWnd->WatchActiveScript();
     });
     if (m_options.crashRecovery) {
         m_pRecovery = std::make_unique<CrashRecovery>();
@@ -168,12 +168,12 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     m_pMainWnd = std::make_unique<CMainFrame>(*this);
     if (!m_pMainWnd->Create())
         return StartResult::Failed;
-    m_pMainWnd->setQuitAfterFirstShow(m_options.quitAfterFirstShow);
-    m_pDocTemplate->SetMdiArea(m_pMainWnd->mdiArea());
+    m_pMainWnd->SetQuitAfterFirstShow(m_options.quitAfterFirstShow);
+    m_pDocTemplate->SetMdiArea(m_pMainWnd->GetMdiArea());
 
     m_pMainWnd->SetMenus(m_pMainWnd->BuildDefaultMenu(), m_pMainWnd->BuildDocumentMenu());
     m_services.popupMenus = [this](int menuId, QWidget* parent) {
-        return m_pMainWnd ? m_pMainWnd->buildPopupMenu(menuId, parent) : nullptr;
+        return m_pMainWnd ? m_pMainWnd->BuildPopupMenu(menuId, parent) : nullptr;
     };
     // Files dropped on the main window are accepted by the frame itself.
 

@@ -32,7 +32,7 @@ protected:
     // so that keys reach it; null when either is missing.
     CKEZEditorView* focusedView()
     {
-        CKEZEditorView* view = frame().activeView();
+        CKEZEditorView* view = frame().GetActiveView();
         if (!view)
             return nullptr;
         frame().activateWindow();
