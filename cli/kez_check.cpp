@@ -689,6 +689,11 @@ private:
 
     static void* entry(void* work)
     {
+        // A table of file descriptors of the thread's own (a copy: the
+        // streams it writes to are there too), so that opening and closing
+        // the files does not take the one lock of a table all threads share.
+        // Without it, the shared one.
+        unshare(CLONE_FILES);
         (*static_cast<const Work*>(work))();
         return nullptr;
     }
