@@ -25,7 +25,6 @@
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -401,8 +400,8 @@ struct LineCursor {
     static constexpr std::size_t kNoLength = static_cast<std::size_t>(-1);
 };
 
-// A text's memory that a run keeps for the next file; a larger one goes
-// back as soon as its file is checked.
+// The memory of a file's text that a worker keeps for its next file; a
+// larger one goes back as soon as its file is checked.
 constexpr std::size_t kKeptTextCapacity = std::size_t(1) << 20;
 
 // Checks one file and writes its report; returns its exit status. The file
@@ -540,7 +539,7 @@ int checkFile(const std::string& name, std::FILE* in, const Options& options, bo
 // of its own.
 class WorkerStacks {
 public:
-    // Stacks for count threads; none (nullptr from stack()) when no mapping could be had.
+    // Stacks for count threads; none (setIn() false) when no mapping could be had.
     explicit WorkerStacks(std::size_t count)
     {
         Cache& cache = Cache::instance();
@@ -690,6 +689,11 @@ private:
 
     static void* entry(void* work)
     {
+        // A table of file descriptors of the thread's own (a copy: the
+        // streams it writes to are there too), so that opening and closing
+        // the files does not take the one lock of a table all threads share.
+        // Without it, the shared one.
+        unshare(CLONE_FILES);
         (*static_cast<const Work*>(work))();
         return nullptr;
     }
