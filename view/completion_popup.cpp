@@ -33,11 +33,6 @@ constexpr int kShownRows = 10;
 // The word column's width in the list, in characters.
 constexpr int kWordColumn = 16;
 
-bool endsWord(char c)
-{
-    return c == ' ' || c == '\t' || c == '(' || c == ')' || c == '"' || c == '\r' || c == '\n';
-}
-
 QString latin(std::string_view text)
 {
     return codepage::toUnicode(text);
@@ -190,7 +185,7 @@ void CompletionPopup::narrow(bool force)
         return;
     }
     const std::string prefix = m_view.textRange(m_wordBegin, caret);
-    if (std::ranges::any_of(prefix, endsWord)) {
+    if (std::ranges::any_of(prefix, endsTypedWord)) {
         close();
         return;
     }

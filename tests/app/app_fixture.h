@@ -179,7 +179,7 @@ protected:
     // shown has none.
     QMenu* popup(const QString& title)
     {
-        for (QMenu* m : frame().menuBarPopups())
+        for (QMenu* m : frame().GetMenuBarPopups())
             if (m->title() == title)
                 return m;
         return nullptr;

@@ -22,9 +22,9 @@ const QByteArray kFaulty = "(int n 0)\r\n(foo 1)\r\n(= n 2)\r\n(message \"abc)\r
 
 class FaultsPanelTest : public AppFixture {
 protected:
-    CKEZEditorView& view() { return *frame().activeView(); }
+    CKEZEditorView& view() { return *frame().GetActiveView(); }
     BackgroundCheck& check() { return *BackgroundCheck::of(view()); }
-    FaultsPanel& panel() { return *frame().faultsPanel(); }
+    FaultsPanel& panel() { return *frame().GetFaultsPanel(); }
 
     // Waits until the active script's faults are those of its text.
     bool waitChecked()
@@ -55,7 +55,7 @@ TEST_F(FaultsPanelTest, TheDockListsTheActiveScriptAndGoesToAFault)
     const QString clean = script("clean.kez", "(int n 0)\r\n(= n 1)\r\n");
     ASSERT_EQ(start({clean, faulty}), CKEZEditorApp::StartResult::Started);
     EXPECT_TRUE(panel().isHidden());  // not shown until asked for
-    frame().router().dispatch(cmd::ViewFaults);
+    frame().GetRouter().dispatch(cmd::ViewFaults);
     flush();
     EXPECT_FALSE(panel().isHidden());
     ASSERT_TRUE(waitChecked());
@@ -81,7 +81,7 @@ TEST_F(FaultsPanelTest, TheDockListsTheActiveScriptAndGoesToAFault)
                                    "6: Undefined variable zz in (=) function"}));
 
     // The other script has none.
-    frame().mdiArea()->activatePreviousSubWindow();
+    frame().GetMdiArea()->activatePreviousSubWindow();
     ASSERT_TRUE(waitChecked());
     EXPECT_EQ(view().GetDocument()->GetPathName(), clean);
     EXPECT_EQ(rows(), QStringList());
@@ -120,7 +120,7 @@ TEST_F(FaultsPanelTest, F8GoesRoundTheFaultsWithTheMessageInThePane)
 TEST_F(FaultsPanelTest, SwitchedOffInTheEditorOptionsNothingIsChecked)
 {
     ASSERT_EQ(start({script("faulty.kez", kFaulty)}), CKEZEditorApp::StartResult::Started);
-    frame().router().dispatch(cmd::ViewFaults);
+    frame().GetRouter().dispatch(cmd::ViewFaults);
     ASSERT_TRUE(waitChecked());
     ASSERT_EQ(check().marks().count(), 3);
 
@@ -166,7 +166,7 @@ TEST_F(FaultsPanelTest, GrabForReview)
                       "(message \"Done)\r\n";
     ASSERT_EQ(start({script("faulty.kez", text)}), CKEZEditorApp::StartResult::Started);
     frame().resize(900, 600);
-    frame().router().dispatch(cmd::ViewFaults);
+    frame().GetRouter().dispatch(cmd::ViewFaults);
     ASSERT_TRUE(waitChecked());
     const QPalette light = QApplication::palette();
     const QPalette dark = darkPalette();

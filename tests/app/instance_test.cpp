@@ -361,8 +361,8 @@ TEST_F(InstanceTest, AFileHandedOverWhileAModalDialogIsUpOpensWhenTheLastOneClos
     EXPECT_EQ(whileTheOuterIsUp, QStringList{"KEZ1"});
     flush();
     EXPECT_EQ(titles(), (QStringList{"KEZ1", "song"}));
-    ASSERT_TRUE(frame().activeDocument());
-    EXPECT_EQ(frame().activeDocument()->GetTitle(), "song");
+    ASSERT_TRUE(frame().GetActiveDocument());
+    EXPECT_EQ(frame().GetActiveDocument()->GetTitle(), "song");
     EXPECT_TRUE(frame().isActiveWindow());
 }
 

@@ -27,7 +27,7 @@ int difference(const QColor& a, const QColor& b)
 
 class LanguageViewTest : public AppFixture {
 protected:
-    CKEZEditorView& view() { return *frame().activeView(); }
+    CKEZEditorView& view() { return *frame().GetActiveView(); }
     LineNumberGutter* gutter() { return LineNumberGutter::of(view()); }
     // The check mark of View > Line Numbers.
     bool lineNumbersChecked()
@@ -114,7 +114,7 @@ TEST_F(LanguageViewTest, ViewLineNumbersHidesTheGutterAndTheProfileKeepsIt)
     EXPECT_TRUE(gutter()->isVisible());
     const int withNumbers = view().viewport()->x();
 
-    frame().router().dispatch(cmd::ViewLineNumbers);
+    frame().GetRouter().dispatch(cmd::ViewLineNumbers);
     flush();
     EXPECT_FALSE(lineNumbersChecked());
     EXPECT_FALSE(gutter()->isVisible());
@@ -127,7 +127,7 @@ TEST_F(LanguageViewTest, ViewLineNumbersHidesTheGutterAndTheProfileKeepsIt)
     ASSERT_EQ(start({script("b.kez")}), CKEZEditorApp::StartResult::Started);
     EXPECT_FALSE(gutter()->isVisible());
     EXPECT_FALSE(lineNumbersChecked());
-    frame().router().dispatch(cmd::ViewLineNumbers);
+    frame().GetRouter().dispatch(cmd::ViewLineNumbers);
     flush();
     EXPECT_TRUE(gutter()->isVisible());
     EXPECT_EQ(store().readInt(ProfileEntry::LineNumbers), 1);

@@ -242,7 +242,7 @@ TEST_F(WindowsTest, PlacementIsWrittenEvenWhenTheUserCancelsTheClose)
 
 class ChildStateFixture : public AppFixture {
 protected:
-    CChildFrame* active() { return frame().activeChild(); }
+    CChildFrame* active() { return frame().GetActiveChild(); }
     int stored() { return store().readInt(ProfileEntry::WindowState, 0); }
 };
 
@@ -264,7 +264,7 @@ TEST_F(ChildStateTest, ARestoredWindowThatClosedMakesTheNextOnesNormalInThisRunA
     flush();
     EXPECT_EQ(app->GetServices().childWindowState, 1);
     EXPECT_EQ(stored(), 0);  // written only when a window goes
-    frame().router().dispatch(cmd::Close);
+    frame().GetRouter().dispatch(cmd::Close);
     flush();
     EXPECT_EQ(stored(), 1);
 
@@ -286,7 +286,7 @@ TEST_F(StoredChildStateTest, ANormalSizeWindowTakesMostOfTheClientArea)
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     ASSERT_TRUE(active());
     ASSERT_FALSE(active()->isMaximized());
-    const QSize area = frame().mdiArea()->viewport()->size();
+    const QSize area = frame().GetMdiArea()->viewport()->size();
     EXPECT_GE(active()->width(), area.width() / 2);
     EXPECT_GE(active()->height(), area.height() / 2);
     // and keeps that size when it comes back from maximized
@@ -303,22 +303,22 @@ TEST_F(ChildStateTest, CtrlF6GoesToTheNextScriptWindowAndCtrlF4ClosesIt)
     flush();
     frame().activateWindow();
     ASSERT_EQ(active()->windowTitle(), "KEZ2");
-    QTest::keyClick(frame().activeView(), Qt::Key_F6, Qt::ControlModifier);
+    QTest::keyClick(frame().GetActiveView(), Qt::Key_F6, Qt::ControlModifier);
     flush();
     EXPECT_EQ(active()->windowTitle(), "KEZ1");
-    QTest::keyClick(frame().activeView(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(frame().GetActiveView(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
     flush();
     EXPECT_EQ(active()->windowTitle(), "KEZ2");
 
     // Closing asks about unsaved changes first; Cancel keeps the window.
     modify(docs().last());
     prompts.answers.push_back(UserPrompts::Answer::Cancel);
-    QTest::keyClick(frame().activeView(), Qt::Key_F4, Qt::ControlModifier);
+    QTest::keyClick(frame().GetActiveView(), Qt::Key_F4, Qt::ControlModifier);
     flush();
     EXPECT_EQ(titles(), (QStringList{"KEZ1", "KEZ2"}));
     EXPECT_EQ(prompts.messages.size(), 1);
     prompts.answers.push_back(UserPrompts::Answer::No);
-    QTest::keyClick(frame().activeView(), Qt::Key_F4, Qt::ControlModifier);
+    QTest::keyClick(frame().GetActiveView(), Qt::Key_F4, Qt::ControlModifier);
     flush();
     EXPECT_EQ(titles(), (QStringList{"KEZ1"}));
 
@@ -328,7 +328,7 @@ TEST_F(ChildStateTest, CtrlF6GoesToTheNextScriptWindowAndCtrlF4ClosesIt)
     const QKeySequence shown = QKeySequence::keyBindings(QKeySequence::Close).value(0);
     if (!shown.isEmpty()) {
         EXPECT_TRUE(active()->systemMenu()->actions().last()->text().endsWith(shown.toString(QKeySequence::NativeText)));
-        QTest::keySequence(frame().activeView(), shown);
+        QTest::keySequence(frame().GetActiveView(), shown);
         flush();
         EXPECT_EQ(titles(), (QStringList{"KEZ1"}));
     }
@@ -386,7 +386,7 @@ TEST_F(StoredChildStateTest, TheWindowListActivatesAWindowAtTheSizeItHas)
     EXPECT_FALSE(first->isMinimized());
 
     // A minimized one comes back at its normal size.
-    CChildFrame* second = qobject_cast<CChildFrame*>(frame().mdiArea()->subWindowList().value(1));
+    CChildFrame* second = qobject_cast<CChildFrame*>(frame().GetMdiArea()->subWindowList().value(1));
     ASSERT_TRUE(second && second->isMinimized());
     emit window->aboutToShow();
     for (QAction* a : window->actions())
@@ -415,10 +415,10 @@ TEST_F(ChildStateTest, CascadeTileAndArrangeIcons)
     app->onCommand(cmd::New);
     app->onCommand(cmd::New);
     flush();
-    QList<QMdiSubWindow*> windows = frame().mdiArea()->subWindowList();
+    QList<QMdiSubWindow*> windows = frame().GetMdiArea()->subWindowList();
     ASSERT_EQ(windows.size(), 3);
 
-    frame().router().dispatch(cmd::WindowCascade);
+    frame().GetRouter().dispatch(cmd::WindowCascade);
     flush();
     for (qsizetype i = 0; i < windows.size(); ++i) {
         EXPECT_FALSE(windows[i]->isMaximized());
@@ -428,11 +428,11 @@ TEST_F(ChildStateTest, CascadeTileAndArrangeIcons)
         }
     }
     // Big enough to work in: at least half the area each way.
-    const QSize area = frame().mdiArea()->viewport()->size();
+    const QSize area = frame().GetMdiArea()->viewport()->size();
     EXPECT_GE(windows[0]->width(), area.width() / 2);
     EXPECT_GE(windows[0]->height(), area.height() / 2);
 
-    frame().router().dispatch(cmd::WindowTile);
+    frame().GetRouter().dispatch(cmd::WindowTile);
     flush();
     for (qsizetype i = 0; i < windows.size(); ++i)
         for (qsizetype j = i + 1; j < windows.size(); ++j)
@@ -441,7 +441,7 @@ TEST_F(ChildStateTest, CascadeTileAndArrangeIcons)
     windows[0]->showMinimized();
     windows[1]->showMinimized();
     flush();
-    frame().router().dispatch(cmd::WindowArrange);
+    frame().GetRouter().dispatch(cmd::WindowArrange);
     flush();
     EXPECT_EQ(windows[0]->geometry().bottom(), area.height() - 1);
     EXPECT_EQ(windows[1]->geometry().bottom(), area.height() - 1);
@@ -483,7 +483,7 @@ TEST_F(ChildStateTest, AModifiedScriptHasAStarAfterItsNameUnlessThePreferencesTu
     ASSERT_EQ(active()->windowTitle(), "KEZ2");
     const QString mainTitle = frame().windowTitle();
 
-    QTest::keyClicks(frame().activeView(), "(do");
+    QTest::keyClicks(frame().GetActiveView(), "(do");
     flush();
     EXPECT_EQ(active()->windowTitle(), "KEZ2*");
     EXPECT_EQ(windowListEntries(popup("&Window")), (QStringList{"&1 KEZ1", "&2 KEZ2*"}));
@@ -537,7 +537,7 @@ TEST_F(ChildStateTest, CtrlGAndTheEditMenuOpenGoToLine)
 {
     frame().activateWindow();
     QApplication::setActiveWindow(&frame());
-    QTest::keyClick(frame().activeView(), Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(frame().GetActiveView(), Qt::Key_G, Qt::ControlModifier);
     flush();
     EXPECT_EQ(dialogsRun, QStringList{"Go To Line"});
     QMenu* edit = popup("&Edit");

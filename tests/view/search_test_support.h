@@ -2,6 +2,7 @@
 // Test doubles for the search commands: prompts that count beeps, and
 // dialogs that answer from a script of steps, in services of their own.
 
+#include "tests/view/beep_counter.h"
 #include "view/find_replace.h"
 #include "view/user_prompts.h"
 #include "view/view_services.h"
@@ -11,17 +12,6 @@
 #include <vector>
 
 namespace kez::test {
-
-class BeepCounter final : public UserPrompts {
-public:
-    Answer messageBox(const QString&, Buttons, Icon) override { return Answer::Cancel; }
-    QString saveFileName(const FileDialog&) override { return {}; }
-    QStringList openFileNames(const FileDialog&, bool) override { return {}; }
-    QString existingFolder(const QString&, const QString&) override { return {}; }
-    void beep() override { ++beeps; }
-
-    int beeps = 0;
-};
 
 // Each run of a dialog takes the next step: the step sees the values the
 // dialog was filled with, may change them as a user would, and returns the
