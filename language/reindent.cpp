@@ -1,5 +1,7 @@
 #include "language/reindent.h"
 
+#include "language/parentheses.h"
+
 #include <cstring>
 
 namespace kez {
@@ -23,27 +25,6 @@ std::size_t lineContentEnd(std::string_view text, std::size_t pos)
         if (at > 0 && text[at - 1] == '\r')
             return at - 1;
         pos = at + 1;  // a bare LF belongs to the line
-    }
-}
-
-// Calls parenthesis(offset, opening) for every parenthesis of one line's
-// content, strings (to the next double quote or the line's end) and
-// comments (from ";") left out.
-template <typename Parenthesis>
-void forEachParenthesis(std::string_view line, const Parenthesis& parenthesis)
-{
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == ';')
-            break;
-        if (c == '"') {
-            const auto close = line.find('"', i + 1);
-            if (close == std::string_view::npos)
-                break;
-            i = close;
-        } else if (c == '(' || c == ')') {
-            parenthesis(i, c == '(');
-        }
     }
 }
 
