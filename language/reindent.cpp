@@ -1,8 +1,7 @@
 #include "language/reindent.h"
 
+#include "checker/script_lines.h"
 #include "language/parentheses.h"
-
-#include <cstring>
 
 namespace kez {
 
@@ -11,21 +10,6 @@ namespace {
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-// The end of the line that starts at pos: the position of its CR LF, or the
-// end of the text.
-std::size_t lineContentEnd(std::string_view text, std::size_t pos)
-{
-    for (;;) {
-        const void* lf = pos < text.size() ? std::memchr(text.data() + pos, '\n', text.size() - pos) : nullptr;
-        if (!lf)
-            return text.size();
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
-        if (at > 0 && text[at - 1] == '\r')
-            return at - 1;
-        pos = at + 1;  // a bare LF belongs to the line
-    }
 }
 
 // Opening minus closing parentheses of one line's content.
