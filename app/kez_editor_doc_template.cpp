@@ -54,7 +54,7 @@ CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool
 {
     auto* frame = new CChildFrame(m_services);
     auto* view = new CKEZEditorView(m_services);
-    view->setCommandRegistry(m_pViewCommands);
+    view->SetCommandRegistry(m_pViewCommands);
     kez::applyScriptFont(*view, m_services.profile());
     kez::keepZoomInProfile(*view, m_services);
     // Typed, pasted or dropped characters the code page cannot hold: the

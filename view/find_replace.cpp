@@ -64,15 +64,15 @@ std::vector<int> occurrencesInOnePass(std::string_view text, std::string_view wh
 
 SearchState searchStateOf(const CKEZEditorView& view)
 {
-    return {view.findText(), view.replaceText(), view.searchDown(), view.matchCase()};
+    return {view.GetFindText(), view.GetReplaceText(), view.GetSearchDown(), view.GetMatchCase()};
 }
 
 void storeSearchState(CKEZEditorView& view, const SearchState& state)
 {
-    view.setFindText(state.find);
-    view.setReplaceText(state.replace);
-    view.setSearchDown(state.searchDown);
-    view.setMatchCase(state.matchCase);
+    view.SetFindText(state.find);
+    view.SetReplaceText(state.replace);
+    view.SetSearchDown(state.searchDown);
+    view.SetMatchCase(state.matchCase);
 }
 
 }  // namespace
@@ -215,7 +215,7 @@ void addFindReplaceCommands(ViewCommandRegistry& registry)
     });
     registry.add(
         cmd::FindNext, [](CKEZEditorView& view, int) { onEditFindNext(view, view.services(), searchStateOf(view)); },
-        [](CKEZEditorView& view, int, CommandState& state) { state.enabled = !view.findText().empty(); });
+        [](CKEZEditorView& view, int, CommandState& state) { state.enabled = !view.GetFindText().empty(); });
     registry.add(cmd::Replace, [](CKEZEditorView& view, int) {
         SearchState state = searchStateOf(view);
         onEditReplace(view, view.services(), state);

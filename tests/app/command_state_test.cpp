@@ -137,9 +137,9 @@ TEST_F(CommandStateTest, ActionsAndToolbarButtonsFollowEachChangeAtOnce)
          },
          {{cmd::SelectAll, false}}},
         {"a text to find again", none,
-         [](CKEZEditorView& v, CKEZEditorDoc&, CMainFrame&) { v.setFindText("NOTE"); }, {{cmd::FindNext, true}}},
+         [](CKEZEditorView& v, CKEZEditorDoc&, CMainFrame&) { v.SetFindText("NOTE"); }, {{cmd::FindNext, true}}},
         {"Auto Indent turned off", none,
-         [](CKEZEditorView& v, CKEZEditorDoc&, CMainFrame&) { v.setAutoIndent(false); },
+         [](CKEZEditorView& v, CKEZEditorDoc&, CMainFrame&) { v.SetAutoIndent(false); },
          {{cmd::AutoIndent, true, 0}}},
         {"the toolbar hidden", none, [](CKEZEditorView&, CKEZEditorDoc&, CMainFrame& f) { f.GetToolBar()->hide(); },
          {{cmd::ViewToolbar, true, 0}}},
@@ -219,8 +219,8 @@ TEST_F(CommandStateTest, SwitchingWindowsUpdatesEveryAction)
     frame().GetMdiArea()->setActiveSubWindow(first);
     view().replaceSel("x", true);
     view().setSel(0, 3);
-    view().setFindText("NOTE");
-    view().setAutoIndent(false);
+    view().SetFindText("NOTE");
+    view().SetAutoIndent(false);
     const QList<QAction*> actions = allActions();
     ASSERT_GT(actions.size(), 60);
 

@@ -237,7 +237,7 @@ TEST_F(BackgroundCheckTest, F8AndShiftF8GoRoundTheFaults)
     ASSERT_TRUE(waitChecked());
     ViewCommandRegistry commands;
     addFaultCommands(commands);
-    view.setCommandRegistry(&commands);
+    view.SetCommandRegistry(&commands);
     const auto selected = [this] { return view.selectedText(); };
     const auto caretLine = [this] { return view.lineFromChar(view.caretPosition()); };
     view.setSel(0, 0);

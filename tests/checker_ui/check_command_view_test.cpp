@@ -176,7 +176,7 @@ TEST_F(ViewCheck, TheViewTakesBothCommands)
 {
     ViewCommandRegistry commands;
     addCheckCommands(commands);
-    view->setCommandRegistry(&commands);
+    view->SetCommandRegistry(&commands);
     view->setBytes("(foo)");
     for (const int id : {cmd::SyntaxCheck, cmd::SyntaxDebug}) {
         CommandState state;

@@ -102,7 +102,7 @@ TEST(GoToLine, TheViewTakesTheCommand)
     ViewCommandRegistry commands;
     addGoToLineCommand(commands);
     kez::test::StandaloneView view;
-    view.setCommandRegistry(&commands);
+    view.SetCommandRegistry(&commands);
     view.setBytes(fiveLines());
     CommandState state;
     state.enabled = false;

@@ -40,7 +40,7 @@ struct Window {
     explicit Window(const std::string& bytes)
     {
         addWritingHelpCommands(commands);
-        view->setCommandRegistry(&commands);
+        view->SetCommandRegistry(&commands);
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(view);
         auto bind = [this](QKeySequence key, int& fired) {
@@ -370,7 +370,7 @@ TEST(Reindent, TheSelectionOrTheWholeScriptInOneUndoStep)
     auto view = shownView("(if x\r\n(a)\r\n  (b)\r\n      )\r\n(c)\r\n");
     ViewCommandRegistry commands;
     addWritingHelpCommands(commands);
-    view->setCommandRegistry(&commands);
+    view->SetCommandRegistry(&commands);
     const struct {
         const char* name;
         int selStartLine, selEndLine;  // -1: nothing selected
