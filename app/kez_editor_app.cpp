@@ -129,7 +129,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
 
     // The standard profile settings: the recent-file list first.
     ProfileStore& store = m_services.profile();
-    m_recentFiles.ReadList(store);
+    m_recentFiles.readList(store);
 
     m_strLastFile = store.lastFile();
     m_nStartupOption = store.readInt(ProfileEntry::StartupOption);
@@ -143,7 +143,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     m_pDocTemplate = std::make_unique<CKEZEditorDocTemplate>(m_services);
     m_pDocTemplate->SetViewCommands(&m_viewCommands);
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::recentFileUsed, this,
-            [this](const QString& path) { m_recentFiles.Add(path); });
+            [this](const QString& path) { m_recentFiles.add(path); });
     // Every script is checked as you type (while the Preferences say so).
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::documentOpened, this, [this](CKEZEditorDoc* doc) {
         CKEZEditorView* view = doc->GetView();
@@ -254,7 +254,7 @@ void CKEZEditorApp::ExitInstance()
     if (m_bExited)
         return;
     m_bExited = true;
-    m_recentFiles.WriteList(m_services.profile());
+    m_recentFiles.writeList(m_services.profile());
     m_services.profile().syncOrReport(*m_services.prompts);
 }
 
@@ -317,7 +317,7 @@ void CKEZEditorApp::OnPreferences()
     const QFont before = kez::scriptFontFromProfile(m_services.profile());
     PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, m_services.modifiedMarker,
                              before.family(), before.pointSize(), currentEditorSwitches(m_services)};
-    RunPreferencesCommand(m_services, fields, m_pMainWnd.get());
+    runPreferencesCommand(m_services, fields, m_pMainWnd.get());
     m_strScriptFolder = fields.m_strScriptFolder;
     m_strExeLocation = fields.m_strExeLocation;
     m_nStartupOption = fields.m_nStartupOption;
@@ -347,7 +347,7 @@ void CKEZEditorApp::OnOpenRecentFile(int index)
         return;
     // A file that can no longer be opened leaves the list.
     if (!OpenDocumentFile(path))
-        m_recentFiles.Remove(index);
+        m_recentFiles.remove(index);
 }
 
 bool CKEZEditorApp::SaveAllModified()

@@ -7,9 +7,12 @@
 // The fields are shown in the controls when the dialog opens and taken back
 // from them on OK; Cancel leaves them as they were.
 //
-// RunPreferencesCommand is the application's Preferences command: it
+// runPreferencesCommand is the application's Preferences command: it
 // shows the dialog for the application's three fields and, on OK, stores
 // them in the profile and enters the editor in the sequencer's Tools menu.
+//
+// The dialog's own methods are PascalCase; Qt's virtuals (accept) keep their
+// camelCase names.
 
 #include "view/dialog_template.h"
 
@@ -67,7 +70,7 @@ struct PreferencesFields {
 // is set, their Tools-menu entry (a failure there is silent). On
 // Cancel changes nothing. The dialog is owned by parent (the active window
 // when null) and runs through the services' dialog runner, so tests can answer it.
-void RunPreferencesCommand(AppServices& services, PreferencesFields& appFields, QWidget* parent = nullptr);
+void runPreferencesCommand(AppServices& services, PreferencesFields& appFields, QWidget* parent = nullptr);
 
 }  // namespace kez
 
@@ -104,8 +107,8 @@ protected:
     virtual void DoDataExchange(bool saveAndValidate);
 
 private:
-    QLineEdit* edit(int id) const;
+    QLineEdit* GetEdit(int id) const;
 
     kez::AppServices& m_services;
-    QButtonGroup* m_startupGroup = nullptr;
+    QButtonGroup* m_pStartupGroup = nullptr;
 };

@@ -126,7 +126,7 @@ int main(int argc, char** argv)
     std::vector<double> whole;
     for (int i = 0; i < runs; ++i) {
         report.clock.start();
-        kez::RunSyntaxCheckCommand(*view, services, false);
+        kez::runSyntaxCheckCommand(*view, services, false);
         QApplication::processEvents();
         editor.push_back(report.shownAfterMs);
         whole.push_back(report.clock.nsecsElapsed() / 1e6);
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
         const int last = view->lineIndex(view->lineCount() - 1);
         view->setSel(last, last);
         report.clock.start();
-        kez::RunSyntaxCheckCommand(*view, services, true);
+        kez::runSyntaxCheckCommand(*view, services, true);
         debug.push_back(report.shownAfterMs);
     }
 

@@ -64,7 +64,7 @@ struct ModalWatcher {
             if (auto* d = qobject_cast<CheckTextDialog*>(QApplication::activeModalWidget())) {
                 seen = true;
                 title = d->windowTitle();
-                text = d->textBox()->toPlainText();
+                text = d->GetTextBox()->toPlainText();
                 if (look)
                     look(*d);
                 QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, answer);

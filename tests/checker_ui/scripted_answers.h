@@ -71,7 +71,7 @@ public:
         auto& d = static_cast<CheckTextDialog&>(dialog);
         d.setResult(-1);
         d.show();
-        shown.push_back({d.windowTitle(), d.m_strText, d.textBox()->toPlainText(), d.parentWidget()});
+        shown.push_back({d.windowTitle(), d.m_strText, d.GetTextBox()->toPlainText(), d.parentWidget()});
         if (whileShown)
             whileShown(d);
         Press press = Press::Enter;
