@@ -2,12 +2,15 @@
 // AppServices: what the editor's parts reach outside themselves for, made
 // once by the application object and handed down to its frames, documents,
 // views and dialogs: the views' services (message boxes, dialogs, menus,
-// drags) and the application's own. Each service starts as the real one; a
+// drags, the views' switches), the switches of checking as you type and the
+// application's own. Each service starts as the real one; a
 // test makes its own AppServices and points the services it answers itself
 // at its fakes, so that nothing a test installs outlives it or reaches
 // another test.
 
 #include "app/help_files.h"
+#include "app/window_placement.h"
+#include "checker_ui/check_options.h"
 #include "view/view_services.h"
 
 #include <memory>
@@ -36,6 +39,17 @@ public:
 
     // Shows a help file found; empty: the desktop's viewer.
     HelpViewer helpViewer;
+
+    // Checking as you type, for every script view.
+    CheckOptions checking;
+
+    // The switches of the documents and their windows.
+    bool watchFiles = true;      // tell when another program changes an open script's file
+    bool lineEndNotice = true;   // offer to convert a script's LF line ends to CR LF
+    bool modifiedMarker = true;  // "*" after the title of a script with changes not saved
+    // The show mode of a newly shown script window, shared by all of them
+    // (show_mode::Normal or show_mode::Maximized; see CChildFrame).
+    int childWindowState = show_mode::Maximized;
 
 private:
     ProfileStore* m_profile = nullptr;

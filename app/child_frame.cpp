@@ -19,39 +19,36 @@
 
 using namespace kez;
 
-int CChildFrame::s_nWindowState = show_mode::Maximized;
-bool CChildFrame::s_bModifiedMarker = true;
-
-void CChildFrame::updateTitle()
+void CChildFrame::UpdateTitle()
 {
     if (!m_pDocument)
         return;
     QString title = m_pDocument->GetTitle();
-    if (s_bModifiedMarker && m_pDocument->IsModified())
+    if (m_services.modifiedMarker && m_pDocument->IsModified())
         title += u'*';
     if (windowTitle() != title)
         setWindowTitle(title);
 }
 
-void CChildFrame::setDocument(CKEZEditorDoc* doc)
+void CChildFrame::SetDocument(CKEZEditorDoc* doc)
 {
     if (m_pDocument)
         disconnect(m_pDocument, nullptr, this, nullptr);
     m_pDocument = doc;
     if (!doc)
         return;
-    connect(doc, &CKEZEditorDoc::diskFileChanged, this, &CChildFrame::onDiskFileChanged);
-    connect(doc, &CKEZEditorDoc::bareLineFeedsFound, this, &CChildFrame::onBareLineFeeds);
+    connect(doc, &CKEZEditorDoc::diskFileChanged, this, &CChildFrame::OnDiskFileChanged);
+    connect(doc, &CKEZEditorDoc::bareLineFeedsFound, this, &CChildFrame::OnBareLineFeeds);
 }
 
-void CChildFrame::showNotice(NoticeBar* bar)
+void CChildFrame::ShowNotice(NoticeBar* bar)
 {
     auto* box = qobject_cast<QBoxLayout*>(layout());
     if (!box) {
         delete bar;
         return;
     }
-    if (NoticeBar* old = notice(bar->objectName())) {
+    if (NoticeBar* old = GetNotice(bar->objectName())) {
         old->hide();
         old->deleteLater();
         old->setObjectName(QString());
@@ -63,7 +60,7 @@ void CChildFrame::showNotice(NoticeBar* bar)
     bar->show();
 }
 
-NoticeBar* CChildFrame::notice(const QString& name) const
+NoticeBar* CChildFrame::GetNotice(const QString& name) const
 {
     for (NoticeBar* bar : findChildren<NoticeBar*>(name, Qt::FindDirectChildrenOnly))
         if (!bar->isHidden())
@@ -71,7 +68,7 @@ NoticeBar* CChildFrame::notice(const QString& name) const
     return nullptr;
 }
 
-void CChildFrame::onDiskFileChanged(bool exists)
+void CChildFrame::OnDiskFileChanged(bool exists)
 {
     if (!m_pDocument)
         return;
@@ -83,24 +80,18 @@ void CChildFrame::onDiskFileChanged(bool exists)
     if (exists)
         bar->addChoice(QStringLiteral("Reload"), [doc] {
             if (doc)
-                doc->reloadFromDisk();
+                doc->ReloadFromDisk();
         });
     bar->addChoice(QStringLiteral("Keep my text"), [doc] {
         if (doc)
-            doc->keepOwnText();
+            doc->KeepOwnText();
     });
-    showNotice(bar);
+    ShowNotice(bar);
 }
 
-bool& CChildFrame::lineEndNoticeSwitch()
+void CChildFrame::OnBareLineFeeds()
 {
-    static bool on = true;
-    return on;
-}
-
-void CChildFrame::onBareLineFeeds()
-{
-    if (!lineEndNoticeSwitch())
+    if (!m_services.lineEndNotice)
         return;
     QPointer<CKEZEditorDoc> doc = m_pDocument;
     auto* bar = new NoticeBar(
@@ -108,10 +99,10 @@ void CChildFrame::onBareLineFeeds()
     bar->setObjectName(QStringLiteral("lineEndNotice"));
     bar->addChoice(QStringLiteral("Convert to CR LF"), [doc] {
         if (doc)
-            doc->convertLineEnds();
+            doc->ConvertLineEnds();
     });
     bar->addChoice(QStringLiteral("Keep as it is"), {});
-    showNotice(bar);
+    ShowNotice(bar);
 }
 
 CChildFrame::CChildFrame(kez::AppServices& services, QWidget* parent)
@@ -120,9 +111,9 @@ CChildFrame::CChildFrame(kez::AppServices& services, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // Only the two states the program writes are taken; anything else in the
     // profile (0 would hide the window) leaves the current one.
-    const int stored = m_services.profile().readInt(ProfileEntry::WindowState, s_nWindowState);
+    const int stored = m_services.profile().readInt(ProfileEntry::WindowState, m_services.childWindowState);
     if (stored == show_mode::Normal || stored == show_mode::Maximized)
-        s_nWindowState = stored;
+        m_services.childWindowState = stored;
     // The window menu binds Ctrl+F4 in every script window, which leaves the
     // key ambiguous, and so dead, once two are open: the main frame binds it
     // once, for the active window. The menu still shows the key.
@@ -139,13 +130,13 @@ CChildFrame::CChildFrame(kez::AppServices& services, QWidget* parent)
 
 CChildFrame::~CChildFrame()
 {
-    m_services.profile().write(ProfileEntry::WindowState, s_nWindowState);
+    m_services.profile().write(ProfileEntry::WindowState, m_services.childWindowState);
 }
 
 void CChildFrame::ActivateFrame(int nCmdShow)
 {
     if (nCmdShow == -1)
-        nCmdShow = s_nWindowState;
+        nCmdShow = m_services.childWindowState;
     switch (nCmdShow) {
     case show_mode::Maximized: showMaximized(); break;
     case show_mode::Minimized: showMinimized(); break;
@@ -185,7 +176,7 @@ void CChildFrame::changeEvent(QEvent* e)
     QMdiSubWindow::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange) {
         if (isVisible())
-            takeDefaultSize();
+            TakeDefaultSize();
         OnSize();
     }
 }
@@ -193,10 +184,10 @@ void CChildFrame::changeEvent(QEvent* e)
 void CChildFrame::showEvent(QShowEvent* e)
 {
     QMdiSubWindow::showEvent(e);
-    takeDefaultSize();
+    TakeDefaultSize();
 }
 
-void CChildFrame::takeDefaultSize()
+void CChildFrame::TakeDefaultSize()
 {
     QMdiArea* area = mdiArea();
     if (m_bDefaultSizeTaken || !area || isMaximized() || isMinimized())
@@ -226,5 +217,5 @@ void CChildFrame::OnSize()
 {
     if (!isVisible() || isMinimized())
         return;
-    s_nWindowState = isMaximized() ? show_mode::Maximized : show_mode::Normal;
+    m_services.childWindowState = isMaximized() ? show_mode::Maximized : show_mode::Normal;
 }

@@ -1,10 +1,14 @@
 #pragma once
 // CChildFrame: the window of one open script inside the main frame's MDI
-// area, holding its one view. All child frames share s_nWindowState, the show
-// mode of a newly shown script window: maximized or normal size. It
+// area, holding its one view. All child frames share the services'
+// childWindowState, the show mode of a newly shown script window: maximized
+// or normal size. It
 // is read from "Settings" / "Window State" at each child frame's construction
 // and written there at its destruction, so a state changed in one window
 // reaches the next only through a window that closed.
+//
+// Its own methods are PascalCase; Qt's virtuals (closeEvent, ...) and the
+// kez::CommandTarget overrides keep their camelCase names.
 
 #include "app/window_placement.h"
 #include "view/command_target.h"
@@ -25,34 +29,27 @@ public:
     explicit CChildFrame(kez::AppServices& services, QWidget* parent = nullptr);
     ~CChildFrame() override;
 
-    // Shows and activates the frame; -1 stands for s_nWindowState.
+    // Shows and activates the frame; -1 stands for the shared window state.
     void ActivateFrame(int nCmdShow = -1);
 
     // The frame's document; its notices (file changed on disk, line ends of
     // LF alone) show as bars above the view.
-    void setDocument(CKEZEditorDoc* doc);
-    CKEZEditorDoc* document() const { return m_pDocument; }
+    void SetDocument(CKEZEditorDoc* doc);
+    CKEZEditorDoc* GetDocument() const { return m_pDocument; }
 
     // Close: the save-changes question, then the window closes.
     bool onCommand(int id) override;
     bool onUpdateCommand(int id, kez::CommandState& state) override;
 
-    static int s_nWindowState;
-    // Whether a script with line ends of LF alone gets the bar that offers to
-    // convert them (an Editor Options switch).
-    static bool& lineEndNoticeSwitch();
-
     // Shows bar above the view, in place of a bar of the same object name.
-    void showNotice(kez::NoticeBar* bar);
+    void ShowNotice(kez::NoticeBar* bar);
     // The bar of that object name while it is shown ("diskNotice", "lineEndNotice").
-    kez::NoticeBar* notice(const QString& name) const;
+    kez::NoticeBar* GetNotice(const QString& name) const;
 
     // The window's title: the script's title, followed by "*" while the
-    // script has changes not saved and s_bModifiedMarker is on. The Window
-    // list shows the same.
-    void updateTitle();
-    // The Preferences' "Modified Marker" ("Settings" / "Modified Marker").
-    static bool s_bModifiedMarker;
+    // script has changes not saved and the services' modifiedMarker (the
+    // Preferences' "Modified Marker") is on. The Window list shows the same.
+    void UpdateTitle();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -61,16 +58,17 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void onDiskFileChanged(bool exists);
-    void onBareLineFeeds();
+    void OnDiskFileChanged(bool exists);
+    void OnBareLineFeeds();
 
     // The first time the window is seen at normal size it takes three
     // quarters of the client area, as document windows of desktop programs
     // do, rather than the few lines of the view's own size hint.
-    void takeDefaultSize();
+    void TakeDefaultSize();
 
     // Size changes while the window is shown: a restore to normal size sets
-    // s_nWindowState to 1, a maximize to 3; minimizing leaves it.
+    // the shared window state to normal, a maximize to maximized; minimizing
+    // leaves it.
     void OnSize();
 
     kez::AppServices& m_services;

@@ -181,7 +181,7 @@ QString CrashRecovery::newEntryName()
 
 void CrashRecovery::watch(CKEZEditorDoc* doc)
 {
-    CKEZEditorView* view = doc ? doc->view() : nullptr;
+    CKEZEditorView* view = doc ? doc->GetView() : nullptr;
     if (!view || m_watched.contains(doc))
         return;
     auto watched = std::make_shared<Watched>();
@@ -229,7 +229,7 @@ void CrashRecovery::writeNow(CKEZEditorDoc* doc)
         return;
     Watched& w = **it;
     w.pendingSince.invalidate();
-    if (!w.doc || !w.doc->view())
+    if (!w.doc || !w.doc->GetView())
         return;
     if (!w.doc->IsModified()) {
         remove(doc);
@@ -238,7 +238,7 @@ void CrashRecovery::writeNow(CKEZEditorDoc* doc)
     if (w.entryName.isEmpty())
         w.entryName = newEntryName();
     const QByteArray text = entryText(w.doc->GetPathName(), w.doc->GetTitle(), QDateTime::currentDateTime(),
-                                      w.doc->view()->bytes());
+                                      w.doc->GetView()->bytes());
     m_writer.start([folder = folder(), name = w.entryName, text] { writeEntryFile(folder, name, text); });
 }
 

@@ -1,10 +1,6 @@
 #include "app/editor_options.h"
 
-#include "app/child_frame.h"
-#include "app/kez_editor_doc.h"
-#include "checker_ui/background_check.h"
-#include "view/token_painter.h"
-#include "view/writing_help.h"
+#include "app/app_services.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -14,25 +10,23 @@ namespace kez {
 
 namespace {
 
-bool& completeAfterParenthesis()
-{
-    return writingHelpOptions().completeAfterParenthesis;
-}
-
-bool& callHintNearCaret()
-{
-    return writingHelpOptions().callHintNearCaret;
-}
-
 constexpr EditorSwitch kSwitches[] = {
-    {ProfileEntry::AutoCompletion, "Open the completion list after \"(\"", &completeAfterParenthesis},
-    {ProfileEntry::CallHint, "Show the form of the call near the caret", &callHintNearCaret},
-    {ProfileEntry::CheckAsYouType, "Check the script for faults as you type", &BackgroundCheck::enabledSwitch},
+    {ProfileEntry::AutoCompletion, "Open the completion list after \"(\"",
+     [](const AppServices& s) { return s.options.completeAfterParenthesis(); },
+     [](AppServices& s, bool on) { s.options.setCompleteAfterParenthesis(on); }},
+    {ProfileEntry::CallHint, "Show the form of the call near the caret",
+     [](const AppServices& s) { return s.options.callHintNearCaret(); },
+     [](AppServices& s, bool on) { s.options.setCallHintNearCaret(on); }},
+    {ProfileEntry::CheckAsYouType, "Check the script for faults as you type",
+     [](const AppServices& s) { return s.checking.checkAsYouType(); },
+     [](AppServices& s, bool on) { s.checking.setCheckAsYouType(on); }},
     {ProfileEntry::WatchFiles, "Tell me when another program changes an open script's file",
-     &CKEZEditorDoc::watchFilesSwitch},
-    {ProfileEntry::SyntaxColouring, "Colour the words of the script by their kind", &TokenPainter::enabledSwitch},
+     [](const AppServices& s) { return s.watchFiles; }, [](AppServices& s, bool on) { s.watchFiles = on; }},
+    {ProfileEntry::SyntaxColouring, "Colour the words of the script by their kind",
+     [](const AppServices& s) { return s.options.colouring(); },
+     [](AppServices& s, bool on) { s.options.setColouring(on); }},
     {ProfileEntry::LineEndNotice, "Offer to convert a script's LF line ends to CR LF",
-     &CChildFrame::lineEndNoticeSwitch},
+     [](const AppServices& s) { return s.lineEndNotice; }, [](AppServices& s, bool on) { s.lineEndNotice = on; }},
 };
 
 }  // namespace
@@ -42,24 +36,24 @@ std::span<const EditorSwitch> editorSwitches()
     return kSwitches;
 }
 
-std::vector<bool> currentEditorSwitches()
+std::vector<bool> currentEditorSwitches(const AppServices& services)
 {
     std::vector<bool> values;
     for (const EditorSwitch& s : kSwitches)
-        values.push_back(s.flag());
+        values.push_back(s.get(services));
     return values;
 }
 
-void applyEditorSwitches(const std::vector<bool>& values)
+void applyEditorSwitches(AppServices& services, const std::vector<bool>& values)
 {
     for (std::size_t i = 0; i < std::size(kSwitches) && i < values.size(); ++i)
-        kSwitches[i].flag() = values[i];
+        kSwitches[i].set(services, values[i]);
 }
 
-void readEditorSwitches(const ProfileStore& store)
+void readEditorSwitches(AppServices& services, const ProfileStore& store)
 {
     for (const EditorSwitch& s : kSwitches)
-        s.flag() = store.readInt(s.entry) != 0;
+        s.set(services, store.readInt(s.entry) != 0);
 }
 
 void writeEditorSwitches(ProfileStore& store, const std::vector<bool>& values)

@@ -16,21 +16,25 @@ class QCheckBox;
 
 namespace kez {
 
+class AppServices;
+
 struct EditorSwitch {
     ProfileEntry entry;  // an integer entry of the profile, 0 or 1
     const char* label;   // the check box's text
-    bool& (*flag)();     // where the program keeps the switch
+    // Where the program keeps the switch: among the services.
+    bool (*get)(const AppServices& services);
+    void (*set)(AppServices& services, bool on);
 };
 
 // The switches, in the order the dialog shows them.
 std::span<const EditorSwitch> editorSwitches();
 
-// The switches' values as the program holds them now, in table order.
-std::vector<bool> currentEditorSwitches();
-// Sets the program's switches from values (table order).
-void applyEditorSwitches(const std::vector<bool>& values);
-// Reads every switch from the store into the program (start-up).
-void readEditorSwitches(const ProfileStore& store);
+// The switches' values as the services hold them now, in table order.
+std::vector<bool> currentEditorSwitches(const AppServices& services);
+// Sets the services' switches from values (table order).
+void applyEditorSwitches(AppServices& services, const std::vector<bool>& values);
+// Reads every switch from the store into the services (start-up).
+void readEditorSwitches(AppServices& services, const ProfileStore& store);
 // Writes values (table order) to the store.
 void writeEditorSwitches(ProfileStore& store, const std::vector<bool>& values);
 

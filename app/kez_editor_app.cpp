@@ -120,7 +120,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
         if (m_pSingleInstance->start(files) == SingleInstance::Role::HandedOver)
             return StartResult::HandedOver;
         connect(m_pSingleInstance.get(), &SingleInstance::openRequested, this, [this](const QStringList& paths) {
-            bringToFront();
+            BringToFront();
             CollectedMessages oneMessage(m_services);
             for (const QString& path : paths)
                 OpenDocumentFile(path);
@@ -129,27 +129,27 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
 
     // The standard profile settings: the recent-file list first.
     ProfileStore& store = m_services.profile();
-    m_recentFiles.ReadList(store);
+    m_recentFiles.readList(store);
 
     m_strLastFile = store.lastFile();
     m_nStartupOption = store.readInt(ProfileEntry::StartupOption);
     m_strScriptFolder = store.readString(ProfileEntry::ScriptFolder);
     m_strExeLocation = store.readString(ProfileEntry::ExeLocation);
-    CChildFrame::s_bModifiedMarker = store.readInt(ProfileEntry::ModifiedMarker) != 0;
-    readEditorSwitches(store);
-    LineNumberGutter::setShown(store.readInt(ProfileEntry::LineNumbers) != 0);
-    BackgroundCheck::setAnalysisWanted(TokenPainter::enabledSwitch());
+    m_services.modifiedMarker = store.readInt(ProfileEntry::ModifiedMarker) != 0;
+    readEditorSwitches(m_services, store);
+    m_services.options.setLineNumbers(store.readInt(ProfileEntry::LineNumbers) != 0);
+    m_services.checking.setAnalysisWanted(m_services.options.colouring());
 
     m_pDocTemplate = std::make_unique<CKEZEditorDocTemplate>(m_services);
-    m_pDocTemplate->setViewCommands(&m_viewCommands);
+    m_pDocTemplate->SetViewCommands(&m_viewCommands);
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::recentFileUsed, this,
-            [this](const QString& path) { m_recentFiles.Add(path); });
+            [this](const QString& path) { m_recentFiles.add(path); });
     // Every script is checked as you type (while the Preferences say so).
     connect(m_pDocTemplate.get(), &CKEZEditorDocTemplate::documentOpened, this, [this](CKEZEditorDoc* doc) {
-        CKEZEditorView* view = doc->view();
+        CKEZEditorView* view = doc->GetView();
         if (!view || BackgroundCheck::of(*view))
             return;
-        auto* check = new BackgroundCheck(*view);
+        auto* check = new BackgroundCheck(*view, m_services.checking);
         // The language in the view: the colours take the declared names
         // from each run of the check.
         auto* painter = new TokenPainter(*view);
@@ -157,7 +157,7 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
         new LineNumberGutter(*view);
         // The window came to the front before its check was there.
         if (m_pMainWnd)
-            m_pMainWnd->watchActiveScript();
+            m_pMainWnd->WatchActiveScript();
     });
     if (m_options.crashRecovery) {
         m_pRecovery = std::make_unique<CrashRecovery>();
@@ -168,12 +168,12 @@ CKEZEditorApp::StartResult CKEZEditorApp::InitInstance(const QStringList& files,
     m_pMainWnd = std::make_unique<CMainFrame>(*this);
     if (!m_pMainWnd->Create())
         return StartResult::Failed;
-    m_pMainWnd->setQuitAfterFirstShow(m_options.quitAfterFirstShow);
-    m_pDocTemplate->setMdiArea(m_pMainWnd->mdiArea());
+    m_pMainWnd->SetQuitAfterFirstShow(m_options.quitAfterFirstShow);
+    m_pDocTemplate->SetMdiArea(m_pMainWnd->GetMdiArea());
 
     m_pMainWnd->SetMenus(m_pMainWnd->BuildDefaultMenu(), m_pMainWnd->BuildDocumentMenu());
     m_services.popupMenus = [this](int menuId, QWidget* parent) {
-        return m_pMainWnd ? m_pMainWnd->buildPopupMenu(menuId, parent) : nullptr;
+        return m_pMainWnd ? m_pMainWnd->BuildPopupMenu(menuId, parent) : nullptr;
     };
     // Files dropped on the main window are accepted by the frame itself.
 
@@ -222,12 +222,12 @@ void CKEZEditorApp::OfferRecovery()
                 doc = m_pDocTemplate->OpenDocumentFile(QString(), true);
                 if (doc && !entry.path.isEmpty()) {
                     doc->SetPathName(entry.path, false);
-                    doc->setNewFile(false);
+                    doc->SetNewFile(false);
                 }
             }
-            if (!doc || !doc->view())
+            if (!doc || !doc->GetView())
                 continue;  // kept for the next start
-            CKEZEditorView* view = doc->view();
+            CKEZEditorView* view = doc->GetView();
             view->setSel(0, -1);
             view->replaceSel(entry.bytes, true);
             view->setSel(0, 0);
@@ -254,7 +254,7 @@ void CKEZEditorApp::ExitInstance()
     if (m_bExited)
         return;
     m_bExited = true;
-    m_recentFiles.WriteList(m_services.profile());
+    m_recentFiles.writeList(m_services.profile());
     m_services.profile().syncOrReport(*m_services.prompts);
 }
 
@@ -262,8 +262,8 @@ CKEZEditorDoc* CKEZEditorApp::OpenDocumentFile(const QString& path)
 {
     if (!m_pDocTemplate)
         return nullptr;
-    if (CKEZEditorDoc* open = m_pDocTemplate->findDocument(path)) {
-        if (CChildFrame* frame = m_pDocTemplate->frameOf(open))
+    if (CKEZEditorDoc* open = m_pDocTemplate->FindDocument(path)) {
+        if (CChildFrame* frame = m_pDocTemplate->FrameOf(open))
             frame->ActivateFrame(-1);
         return open;
     }
@@ -315,29 +315,28 @@ void CKEZEditorApp::OnAppAbout()
 void CKEZEditorApp::OnPreferences()
 {
     const QFont before = kez::scriptFontFromProfile(m_services.profile());
-    PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, CChildFrame::s_bModifiedMarker,
-                             before.family(), before.pointSize(), currentEditorSwitches()};
-    RunPreferencesCommand(m_services, fields, m_pMainWnd.get());
+    PreferencesFields fields{m_strScriptFolder, m_strExeLocation, m_nStartupOption, m_services.modifiedMarker,
+                             before.family(), before.pointSize(), currentEditorSwitches(m_services)};
+    runPreferencesCommand(m_services, fields, m_pMainWnd.get());
     m_strScriptFolder = fields.m_strScriptFolder;
     m_strExeLocation = fields.m_strExeLocation;
     m_nStartupOption = fields.m_nStartupOption;
-    applyEditorSwitches(fields.m_editorSwitches);
-    BackgroundCheck::applyEnabled();
-    BackgroundCheck::setAnalysisWanted(TokenPainter::enabledSwitch());
-    TokenPainter::applyEnabled();
-    if (fields.m_bModifiedMarker != CChildFrame::s_bModifiedMarker) {
-        CChildFrame::s_bModifiedMarker = fields.m_bModifiedMarker;
+    // Each switch takes effect in every open script as it is set.
+    applyEditorSwitches(m_services, fields.m_editorSwitches);
+    m_services.checking.setAnalysisWanted(m_services.options.colouring());
+    if (fields.m_bModifiedMarker != m_services.modifiedMarker) {
+        m_services.modifiedMarker = fields.m_bModifiedMarker;
         if (m_pDocTemplate)
-            for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
-                if (CChildFrame* frame = m_pDocTemplate->frameOf(doc))
-                    frame->updateTitle();
+            for (CKEZEditorDoc* doc : m_pDocTemplate->GetDocuments())
+                if (CChildFrame* frame = m_pDocTemplate->FrameOf(doc))
+                    frame->UpdateTitle();
     }
     // A new script font shows at once in every open script.
     const QFont after = kez::scriptFontFromProfile(m_services.profile());
     if (after != before && m_pDocTemplate)
-        for (CKEZEditorDoc* doc : m_pDocTemplate->documents())
-            if (doc->view())
-                doc->view()->setBaseFont(after);
+        for (CKEZEditorDoc* doc : m_pDocTemplate->GetDocuments())
+            if (doc->GetView())
+                doc->GetView()->setBaseFont(after);
     emit optionsChanged();
 }
 
@@ -348,7 +347,7 @@ void CKEZEditorApp::OnOpenRecentFile(int index)
         return;
     // A file that can no longer be opened leaves the list.
     if (!OpenDocumentFile(path))
-        m_recentFiles.Remove(index);
+        m_recentFiles.remove(index);
 }
 
 bool CKEZEditorApp::SaveAllModified()
@@ -362,14 +361,14 @@ void CKEZEditorApp::CloseAllDocuments(bool)
         m_pDocTemplate->CloseAllDocuments();
 }
 
-void CKEZEditorApp::onMainFrameClosed()
+void CKEZEditorApp::OnMainFrameClosed()
 {
     ExitInstance();
     if (m_options.quitWhenClosed)
         QCoreApplication::quit();
 }
 
-void CKEZEditorApp::bringToFront()
+void CKEZEditorApp::BringToFront()
 {
     if (!m_pMainWnd)
         return;

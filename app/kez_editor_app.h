@@ -8,6 +8,9 @@
 //
 // It is not the QApplication: the program (main.cpp) and the tests make that
 // first, then one CKEZEditorApp.
+//
+// Its own methods are PascalCase; the signal and the kez::CommandTarget
+// overrides keep their camelCase names.
 
 #include "app/app_services.h"
 #include "app/recent_file_list.h"
@@ -81,18 +84,18 @@ public:
     bool SaveAllModified();
     void CloseAllDocuments(bool endSession);
     // Called by the main frame once it has closed for good.
-    void onMainFrameClosed();
+    void OnMainFrameClosed();
 
-    CMainFrame* mainFrame() const { return m_pMainWnd.get(); }
-    CKEZEditorDocTemplate* docTemplate() const { return m_pDocTemplate.get(); }
-    kez::RecentFileList& recentFiles() { return m_recentFiles; }
+    CMainFrame* GetMainFrame() const { return m_pMainWnd.get(); }
+    CKEZEditorDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
+    kez::RecentFileList& GetRecentFiles() { return m_recentFiles; }
     // The script views' commands beyond the view's own.
-    const kez::ViewCommandRegistry& viewCommands() const { return m_viewCommands; }
-    kez::SingleInstance* singleInstance() const { return m_pSingleInstance.get(); }
-    kez::CrashRecovery* crashRecovery() const { return m_pRecovery.get(); }
+    const kez::ViewCommandRegistry& GetViewCommands() const { return m_viewCommands; }
+    kez::SingleInstance* GetSingleInstance() const { return m_pSingleInstance.get(); }
+    kez::CrashRecovery* GetCrashRecovery() const { return m_pRecovery.get(); }
     // What the frames, documents and dialogs reach outside themselves for.
     // A test points the ones it answers at its own before InitInstance.
-    kez::AppServices& services() { return m_services; }
+    kez::AppServices& GetServices() { return m_services; }
 
     // The unsaved text of editors that ended without saving it, offered
     // back one by one: Yes recovers it into a modified document, No
@@ -112,7 +115,7 @@ public:
 
 private:
     bool ProcessShellCommand(const QStringList& files);
-    void bringToFront();
+    void BringToFront();
 
     // First, so that it outlives everything that was handed it.
     kez::AppServices m_services;

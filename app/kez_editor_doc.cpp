@@ -128,10 +128,10 @@ std::optional<QString> readScriptText(const QString& path, kez::TextSnapshot& te
 CKEZEditorDoc::CKEZEditorDoc(kez::AppServices& services, QObject* parent)
     : QObject(parent), m_services(services)
 {
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CKEZEditorDoc::checkDisk);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CKEZEditorDoc::CheckDisk);
     // A file replaced or removed drops out of the watch; its folder tells
     // when it comes back.
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CKEZEditorDoc::checkDisk);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CKEZEditorDoc::CheckDisk);
 }
 
 CKEZEditorDoc::~CKEZEditorDoc()
@@ -140,7 +140,7 @@ CKEZEditorDoc::~CKEZEditorDoc()
         m_pView->m_pDocument = nullptr;
 }
 
-void CKEZEditorDoc::attachView(CKEZEditorView* view)
+void CKEZEditorDoc::AttachView(CKEZEditorView* view)
 {
     m_pView = view;
     if (!view)
@@ -181,7 +181,7 @@ void CKEZEditorDoc::SetModifiedFlag(bool modified)
 
 // --------------------------------------------------------------- new, open
 
-bool CKEZEditorDoc::onNewDocument()
+bool CKEZEditorDoc::OnNewDocument()
 {
     if (!m_pView)
         return false;
@@ -191,7 +191,7 @@ bool CKEZEditorDoc::onNewDocument()
     return true;
 }
 
-bool CKEZEditorDoc::onOpenDocument(const QString& path)
+bool CKEZEditorDoc::OnOpenDocument(const QString& path)
 {
     if (!m_pView)
         return false;
@@ -203,17 +203,17 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
     }
     // The file as it was before reading it: a change made while it is read
     // counts as a change from elsewhere when the script is saved.
-    noteDiskState(path);
+    NoteDiskState(path);
     const auto opened = [&](bool bareLineFeeds) {
         SetPathName(path, true);
-        watchFile();
+        WatchFile();
         if (bareLineFeeds)
             emit bareLineFeedsFound();
         return true;
     };
     // The script named at start-up may have been read while the windows
     // were being built; it is used when the file is still as it was read.
-    if (const std::optional<kez::TextSnapshot> read = kez::takePrefetchedScript(path, m_diskSize, m_diskTime)) {
+    if (const std::optional<kez::TextSnapshot> read = kez::takePrefetchedScript(path, m_nDiskSize, m_diskTime)) {
         if (m_pView->setText(*read))
             return opened(read->hasBareLineFeeds());
     }
@@ -232,9 +232,9 @@ bool CKEZEditorDoc::onOpenDocument(const QString& path)
 
 // -------------------------------------------------------------------- save
 
-bool CKEZEditorDoc::onSaveDocument(const QString& path)
+bool CKEZEditorDoc::OnSaveDocument(const QString& path)
 {
-    if (!m_pView || !mayReplaceOnDisk(path))
+    if (!m_pView || !MayReplaceOnDisk(path))
         return false;
     const std::string bytes = m_pView->bytes();
     const kez::ScriptWriteResult written =
@@ -244,62 +244,57 @@ bool CKEZEditorDoc::onSaveDocument(const QString& path)
                         QString::fromLocal8Bit(written.reason));
         return false;
     }
-    noteDiskState(path);
-    watchFile();
+    NoteDiskState(path);
+    WatchFile();
     m_pView->setModified(false);
     return true;
 }
 
-void CKEZEditorDoc::noteDiskState(const QString& path)
+void CKEZEditorDoc::NoteDiskState(const QString& path)
 {
     const QFileInfo info(path);
-    m_diskPath = info.absoluteFilePath();
+    m_strDiskPath = info.absoluteFilePath();
     m_diskTime = info.lastModified();
-    m_diskSize = info.exists() ? info.size() : -1;
-    m_toldSize = -2;
+    m_nDiskSize = info.exists() ? info.size() : -1;
+    m_nToldSize = -2;
 }
 
-void CKEZEditorDoc::watchFile()
+void CKEZEditorDoc::WatchFile()
 {
     const QStringList watched = m_watcher.files() + m_watcher.directories();
     if (!watched.isEmpty())
         m_watcher.removePaths(watched);
-    if (m_diskPath.isEmpty())
+    if (m_strDiskPath.isEmpty())
         return;
-    if (QFileInfo::exists(m_diskPath))
-        m_watcher.addPath(m_diskPath);
-    m_watcher.addPath(QFileInfo(m_diskPath).absolutePath());
+    if (QFileInfo::exists(m_strDiskPath))
+        m_watcher.addPath(m_strDiskPath);
+    m_watcher.addPath(QFileInfo(m_strDiskPath).absolutePath());
 }
 
-bool& CKEZEditorDoc::watchFilesSwitch()
+void CKEZEditorDoc::CheckDisk()
 {
-    static bool on = true;
-    return on;
-}
-
-void CKEZEditorDoc::checkDisk()
-{
-    if (!watchFilesSwitch() || m_diskPath.isEmpty() || m_diskPath != QFileInfo(m_strPathName).absoluteFilePath())
+    if (!m_services.watchFiles || m_strDiskPath.isEmpty()
+        || m_strDiskPath != QFileInfo(m_strPathName).absoluteFilePath())
         return;
-    const QFileInfo now(m_diskPath);
+    const QFileInfo now(m_strDiskPath);
     const bool exists = now.exists();
-    if (exists && !m_watcher.files().contains(m_diskPath))
-        m_watcher.addPath(m_diskPath);
+    if (exists && !m_watcher.files().contains(m_strDiskPath))
+        m_watcher.addPath(m_strDiskPath);
     const QDateTime time = exists ? now.lastModified() : QDateTime();
     const qint64 size = exists ? now.size() : -1;
     // As it was read or saved here (our own save), or as last told.
-    if ((time == m_diskTime && size == m_diskSize) || (time == m_toldTime && size == m_toldSize))
+    if ((time == m_diskTime && size == m_nDiskSize) || (time == m_toldTime && size == m_nToldSize))
         return;
     m_toldTime = time;
-    m_toldSize = size;
+    m_nToldSize = size;
     emit diskFileChanged(exists);
 }
 
-bool CKEZEditorDoc::reloadFromDisk()
+bool CKEZEditorDoc::ReloadFromDisk()
 {
     if (!m_pView || m_strPathName.isEmpty())
         return false;
-    noteDiskState(m_strPathName);
+    NoteDiskState(m_strPathName);
     std::string bytes;
     if (const auto reason = readScriptBytes(m_strPathName, bytes)) {
         reportFileError(*m_services.prompts, QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName, *reason);
@@ -309,17 +304,17 @@ bool CKEZEditorDoc::reloadFromDisk()
     m_pView->replaceSel(bytes, true);
     m_pView->setSel(0, 0);
     m_pView->setModified(false);
-    watchFile();
+    WatchFile();
     return true;
 }
 
-void CKEZEditorDoc::keepOwnText()
+void CKEZEditorDoc::KeepOwnText()
 {
-    if (!m_diskPath.isEmpty() && !QFileInfo::exists(m_diskPath))
+    if (!m_strDiskPath.isEmpty() && !QFileInfo::exists(m_strDiskPath))
         SetModifiedFlag(true);
 }
 
-void CKEZEditorDoc::convertLineEnds()
+void CKEZEditorDoc::ConvertLineEnds()
 {
     if (!m_pView)
         return;
@@ -332,11 +327,11 @@ void CKEZEditorDoc::convertLineEnds()
     m_pView->setSel(0, 0);
 }
 
-bool CKEZEditorDoc::mayReplaceOnDisk(const QString& path) const
+bool CKEZEditorDoc::MayReplaceOnDisk(const QString& path) const
 {
     const QFileInfo now(path);
-    if (now.absoluteFilePath() != m_diskPath || !now.exists()
-        || (now.lastModified() == m_diskTime && now.size() == m_diskSize))
+    if (now.absoluteFilePath() != m_strDiskPath || !now.exists()
+        || (now.lastModified() == m_diskTime && now.size() == m_nDiskSize))
         return true;
     return m_services.prompts->messageBox(QStringLiteral("%1 has been changed since it was opened or saved here.\n\n"
                                                          "Save over it?")
@@ -345,15 +340,15 @@ bool CKEZEditorDoc::mayReplaceOnDisk(const QString& path) const
            == kez::UserPrompts::Answer::Yes;
 }
 
-QString CKEZEditorDoc::scriptDialogInitialName() const
+QString CKEZEditorDoc::ScriptDialogInitialName() const
 {
     return m_services.profile().readString(kez::ProfileEntry::ScriptFolder) + QStringLiteral("*.kez");
 }
 
-QString CKEZEditorDoc::runScriptSaveDialog() const
+QString CKEZEditorDoc::RunScriptSaveDialog() const
 {
     kez::UserPrompts::FileDialog dialog;
-    dialog.initialName = scriptDialogInitialName();
+    dialog.initialName = ScriptDialogInitialName();
     dialog.filter = kScriptFilter;
     dialog.defaultSuffix = kScriptSuffix;
     return askSaveFileName(*m_services.prompts, dialog);
@@ -361,10 +356,10 @@ QString CKEZEditorDoc::runScriptSaveDialog() const
 
 void CKEZEditorDoc::OnFileSaveAs()
 {
-    const QString path = runScriptSaveDialog();
+    const QString path = RunScriptSaveDialog();
     if (path.isEmpty())
         return;
-    onSaveDocument(path);
+    OnSaveDocument(path);
     SetPathName(path, true);
     SetTitle(fileTitle(path));
 }
@@ -372,16 +367,16 @@ void CKEZEditorDoc::OnFileSaveAs()
 void CKEZEditorDoc::OnFileSave()
 {
     if (m_bNewFile) {
-        const QString path = runScriptSaveDialog();
+        const QString path = RunScriptSaveDialog();
         if (path.isEmpty())
             return;
         m_bNewFile = false;
-        onSaveDocument(path);
+        OnSaveDocument(path);
         SetPathName(path, true);
         SetTitle(fileTitle(path));
         return;
     }
-    onSaveDocument(m_strPathName);
+    OnSaveDocument(m_strPathName);
 }
 
 bool CKEZEditorDoc::SaveModified()
@@ -407,7 +402,7 @@ bool CKEZEditorDoc::SaveModified()
         if (path.isEmpty())
             return false;
     }
-    if (!onSaveDocument(path))
+    if (!OnSaveDocument(path))
         return false;
     if (path != m_strPathName)
         SetPathName(path, true);

@@ -6,15 +6,18 @@
 // the script was made by New (m_bNewFile), and takes Save and Save As.
 //
 // Pairing: the document template creates the document, its child frame and
-// its view, then calls attachView(view) once, then onNewDocument() or
-// onOpenDocument(path). When either returns false the template destroys the
+// its view, then calls AttachView(view) once, then OnNewDocument() or
+// OnOpenDocument(path). When either returns false the template destroys the
 // triple (a file that cannot be read leaves no document open). The title of
 // a new document ("KEZ" plus a running number) is the template's, through
-// setTitle. The modified flag is the view's (its QTextDocument's).
+// SetTitle. The modified flag is the view's (its QTextDocument's).
 //
 // Saving keeps the file what it was and holds its old bytes or the new ones,
 // never a mix (script_file_writer.h). A failed save shows a message naming the file and the reason and
 // leaves the document modified. Dialogs and messages go through the services' prompts.
+//
+// Its own methods are PascalCase; signals and the kez::CommandTarget
+// overrides keep their camelCase names.
 
 #include "view/command_target.h"
 #include "view/kez_editor_view.h"
@@ -39,18 +42,18 @@ public:
     ~CKEZEditorDoc() override;
 
     // --- Pairing with the one view (see above).
-    void attachView(CKEZEditorView* view);
-    CKEZEditorView* view() const { return m_pView; }
+    void AttachView(CKEZEditorView* view);
+    CKEZEditorView* GetView() const { return m_pView; }
 
     // --- New, open and save, and the save question before closing.
     // A new, empty script: the view emptied, m_bNewFile TRUE.
-    bool onNewDocument();
+    bool OnNewDocument();
     // Loads the file's bytes into the view; path and title those of the file,
     // not modified. On failure a message, false, and the view is left empty.
-    bool onOpenDocument(const QString& path);
+    bool OnOpenDocument(const QString& path);
     // Writes the text to path atomically; on success clears the modified flag.
     // On failure a message naming the file and the reason, and false.
-    bool onSaveDocument(const QString& path);
+    bool OnSaveDocument(const QString& path);
     // The save-changes question for a modified document, asked
     // when it closes or by Save All: Yes saves (a document without a path
     // asks for one first, proposing the title plus ".kez"), No leaves it.
@@ -74,28 +77,25 @@ public:
     void SetTitle(const QString& title);
     bool IsModified() const;
     void SetModifiedFlag(bool modified = true);
-    bool isNewFile() const { return m_bNewFile; }
-    void setNewFile(bool isNew) { m_bNewFile = isNew; }
+    bool IsNewFile() const { return m_bNewFile; }
+    void SetNewFile(bool isNew) { m_bNewFile = isNew; }
 
     // --- The file on disk while the script is open. Its changes by another
-    // program are watched (unless watchFilesSwitch() is off); our own saves
-    // are no change.
+    // program are watched unless the services' watchFiles (the Editor
+    // Options' "Settings" / "Watch Files") is off; our own saves are no change.
     // Reload: the file's bytes in place of the text, as one undo step; the
     // script is then unmodified. False (and a message) when it cannot be read.
-    bool reloadFromDisk();
+    bool ReloadFromDisk();
     // Keep my text: the change on disk is not shown again; a file that is
     // gone makes the script modified, so closing asks to save it.
-    void keepOwnText();
+    void KeepOwnText();
     // Line ends of LF alone become CR LF, as one undo step (the file changes
     // only when saved).
-    void convertLineEnds();
-    // Whether a change of the file by another program is told (the Editor
-    // Options' switch, "Settings" / "Watch Files"); on unless switched off.
-    static bool& watchFilesSwitch();
+    void ConvertLineEnds();
 
     // The initial name of the script Save dialog: "Script Folder" read afresh
     // plus "*.kez".
-    QString scriptDialogInitialName() const;
+    QString ScriptDialogInitialName() const;
 
 signals:
     void titleChanged(const QString& title);
@@ -110,26 +110,26 @@ signals:
 
 private:
     // The script Save dialog; empty on cancel.
-    QString runScriptSaveDialog() const;
+    QString RunScriptSaveDialog() const;
     // What the file at path looked like when this document last read or
     // wrote it, and whether saving to path may replace what is there now: a
     // file another program (or another window) changed since is only
     // replaced when the user says so.
-    void noteDiskState(const QString& path);
-    bool mayReplaceOnDisk(const QString& path) const;
-    void watchFile();
-    void checkDisk();
+    void NoteDiskState(const QString& path);
+    bool MayReplaceOnDisk(const QString& path) const;
+    void WatchFile();
+    void CheckDisk();
 
     kez::AppServices& m_services;
     QPointer<CKEZEditorView> m_pView;
     QString m_strPathName;
     QString m_strTitle;
     bool m_bNewFile = false;
-    QString m_diskPath;
+    QString m_strDiskPath;
     QDateTime m_diskTime;
-    qint64 m_diskSize = -1;
+    qint64 m_nDiskSize = -1;
     QFileSystemWatcher m_watcher;
     // The state on disk last told to the user, so that one change is told once.
     QDateTime m_toldTime;
-    qint64 m_toldSize = -2;
+    qint64 m_nToldSize = -2;
 };

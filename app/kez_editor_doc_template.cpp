@@ -54,7 +54,7 @@ CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool
 {
     auto* frame = new CChildFrame(m_services);
     auto* view = new CKEZEditorView(m_services);
-    view->setCommandRegistry(m_viewCommands);
+    view->SetCommandRegistry(m_pViewCommands);
     kez::applyScriptFont(*view, m_services.profile());
     kez::keepZoomInProfile(*view, m_services);
     // Typed, pasted or dropped characters the code page cannot hold: the
@@ -66,33 +66,33 @@ CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool
     auto* doc = new CKEZEditorDoc(m_services, this);
     frame->setWidget(view);
     frame->setWindowIcon(kez::documentIcon());
-    frame->setDocument(doc);
-    doc->attachView(view);
+    frame->SetDocument(doc);
+    doc->AttachView(view);
     if (m_pMdiArea)
         m_pMdiArea->addSubWindow(frame);
 
-    connect(doc, &CKEZEditorDoc::titleChanged, frame, &CChildFrame::updateTitle);
-    connect(doc, &CKEZEditorDoc::modifiedChanged, frame, &CChildFrame::updateTitle);
+    connect(doc, &CKEZEditorDoc::titleChanged, frame, &CChildFrame::UpdateTitle);
+    connect(doc, &CKEZEditorDoc::modifiedChanged, frame, &CChildFrame::UpdateTitle);
     connect(doc, &CKEZEditorDoc::recentFileUsed, this, &CKEZEditorDocTemplate::recentFileUsed);
     // The frame owns the view; when it goes, its document goes with it.
-    connect(frame, &QObject::destroyed, this, [this, doc] { destroyDocument(doc); });
+    connect(frame, &QObject::destroyed, this, [this, doc] { DestroyDocument(doc); });
     m_docs.append(doc);
 
     bool ok = false;
     if (path.isEmpty()) {
         doc->SetTitle(QString::fromLatin1(kDocName) + QString::number(m_nUntitledCount + 1));
-        ok = doc->onNewDocument();
+        ok = doc->OnNewDocument();
         if (ok)
             ++m_nUntitledCount;
     } else {
-        ok = doc->onOpenDocument(path);
+        ok = doc->OnOpenDocument(path);
     }
     if (!ok) {
         frame->m_bCloseWithoutAsking = true;
         delete frame;
         return nullptr;
     }
-    frame->updateTitle();
+    frame->UpdateTitle();
     if (!path.isEmpty())
         emit recentFileUsed(doc->GetPathName());
     if (makeVisible)
@@ -101,17 +101,17 @@ CKEZEditorDoc* CKEZEditorDocTemplate::OpenDocumentFile(const QString& path, bool
     return doc;
 }
 
-CChildFrame* CKEZEditorDocTemplate::frameOf(CKEZEditorDoc* doc) const
+CChildFrame* CKEZEditorDocTemplate::FrameOf(CKEZEditorDoc* doc) const
 {
-    if (!doc || !doc->view())
+    if (!doc || !doc->GetView())
         return nullptr;
-    for (QWidget* w = doc->view()->parentWidget(); w; w = w->parentWidget())
+    for (QWidget* w = doc->GetView()->parentWidget(); w; w = w->parentWidget())
         if (auto* frame = qobject_cast<CChildFrame*>(w))
             return frame;
     return nullptr;
 }
 
-CKEZEditorDoc* CKEZEditorDocTemplate::findDocument(const QString& path) const
+CKEZEditorDoc* CKEZEditorDocTemplate::FindDocument(const QString& path) const
 {
     for (CKEZEditorDoc* doc : m_docs)
         if (samePath(doc->GetPathName(), path))
@@ -123,11 +123,11 @@ void CKEZEditorDocTemplate::CloseAllDocuments()
 {
     const QList<CKEZEditorDoc*> docs = m_docs;
     for (CKEZEditorDoc* doc : docs) {
-        if (CChildFrame* frame = frameOf(doc)) {
+        if (CChildFrame* frame = FrameOf(doc)) {
             frame->m_bCloseWithoutAsking = true;
             delete frame;  // destroys the document too
         } else {
-            destroyDocument(doc);
+            DestroyDocument(doc);
         }
     }
 }
@@ -141,7 +141,7 @@ bool CKEZEditorDocTemplate::SaveAllModified()
     return true;
 }
 
-void CKEZEditorDocTemplate::destroyDocument(CKEZEditorDoc* doc)
+void CKEZEditorDocTemplate::DestroyDocument(CKEZEditorDoc* doc)
 {
     if (!m_docs.removeOne(doc))
         return;

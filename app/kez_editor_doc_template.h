@@ -3,6 +3,8 @@
 // It pairs every CKEZEditorDoc with one CChildFrame in the main frame's MDI
 // area and one CKEZEditorView, owns the documents, and names new documents
 // "KEZ" plus a running number that starts at 1 and is never reused.
+//
+// Its own methods are PascalCase; its signals are camelCase, as Qt's are.
 
 #include <QList>
 #include <QObject>
@@ -33,9 +35,9 @@ public:
     ~CKEZEditorDocTemplate() override;
 
     // Where child frames go; set once the main frame exists.
-    void setMdiArea(QMdiArea* area) { m_pMdiArea = area; }
+    void SetMdiArea(QMdiArea* area) { m_pMdiArea = area; }
     // The commands every new view takes beyond its own (owned by the caller).
-    void setViewCommands(const kez::ViewCommandRegistry* commands) { m_viewCommands = commands; }
+    void SetViewCommands(const kez::ViewCommandRegistry* commands) { m_pViewCommands = commands; }
 
     // A new document (empty path) or the file at path, in a new child frame,
     // shown with ActivateFrame(-1) when makeVisible. nullptr when the document
@@ -43,10 +45,10 @@ public:
     // nothing is left open then.
     CKEZEditorDoc* OpenDocumentFile(const QString& path, bool makeVisible = true);
 
-    QList<CKEZEditorDoc*> documents() const { return m_docs; }
-    CChildFrame* frameOf(CKEZEditorDoc* doc) const;
+    QList<CKEZEditorDoc*> GetDocuments() const { return m_docs; }
+    CChildFrame* FrameOf(CKEZEditorDoc* doc) const;
     // The open document whose file is path, or nullptr.
-    CKEZEditorDoc* findDocument(const QString& path) const;
+    CKEZEditorDoc* FindDocument(const QString& path) const;
 
     // Closes every document without asking.
     void CloseAllDocuments();
@@ -60,11 +62,11 @@ signals:
     void recentFileUsed(const QString& path);
 
 private:
-    void destroyDocument(CKEZEditorDoc* doc);
+    void DestroyDocument(CKEZEditorDoc* doc);
 
     kez::AppServices& m_services;
     QMdiArea* m_pMdiArea = nullptr;
-    const kez::ViewCommandRegistry* m_viewCommands = nullptr;
+    const kez::ViewCommandRegistry* m_pViewCommands = nullptr;
     QList<CKEZEditorDoc*> m_docs;
     int m_nUntitledCount = 0;
 };

@@ -18,8 +18,8 @@
 #include "view/call_hint.h"
 #include "view/insert_menu.h"
 #include "view/kez_editor_view.h"
-#include "view/line_number_gutter.h"
 #include "view/template_table.h"
+#include "view/view_options.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -85,7 +85,7 @@ QString latin1(std::string_view s)
 CMainFrame::CMainFrame(CKEZEditorApp& app, QWidget* parent)
     : QMainWindow(parent)
     , m_app(app)
-    , m_router([this] { return chain(); })
+    , m_router([this] { return GetChain(); })
 {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("KEZ Editor"));
@@ -105,8 +105,8 @@ CMainFrame::~CMainFrame()
     // which go with this class's members first.
     if (m_wndToolBar)
         disconnect(m_wndToolBar, nullptr, this, nullptr);
-    if (m_faultsPanel)
-        disconnect(m_faultsPanel, nullptr, this, nullptr);
+    if (m_pFaultsPanel)
+        disconnect(m_pFaultsPanel, nullptr, this, nullptr);
     qDeleteAll(m_defaultMenu);
     qDeleteAll(m_documentMenu);
 }
@@ -118,12 +118,12 @@ bool CMainFrame::Create()
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
-    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::activeWindowChanged);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::ActiveWindowChanged);
 
-    createToolBar();
-    createStatusBar();
-    createAccelerators();
-    createFaultsPanel();
+    CreateToolBar();
+    CreateStatusBar();
+    CreateAccelerators();
+    CreateFaultsPanel();
     if (!m_wndToolBar || !statusBar())
         return false;
 
@@ -133,14 +133,14 @@ bool CMainFrame::Create()
     // The bars are children, hidden as the frame's QWidget part deletes them,
     // after the router is gone: the router is the connections' context.
     connect(m_wndToolBar, &QToolBar::visibilityChanged, &m_router, [this] { m_router.refresh(state_source::Bars); });
-    connect(m_faultsPanel, &QDockWidget::visibilityChanged, &m_router,
+    connect(m_pFaultsPanel, &QDockWidget::visibilityChanged, &m_router,
             [this] { m_router.refresh(state_source::Bars); });
     connect(&m_app, &CKEZEditorApp::optionsChanged, this, [this] { m_router.refresh(state_source::Options); });
-    activeWindowChanged();
+    ActiveWindowChanged();
     return true;
 }
 
-QAction* CMainFrame::commandAction(int id)
+QAction* CMainFrame::GetCommandAction(int id)
 {
     QAction*& action = m_actions[id];
     if (!action)
@@ -148,7 +148,7 @@ QAction* CMainFrame::commandAction(int id)
     return action;
 }
 
-void CMainFrame::createToolBar()
+void CMainFrame::CreateToolBar()
 {
     m_wndToolBar = new QToolBar(QStringLiteral("Toolbar"), this);
     m_wndToolBar->setObjectName(QStringLiteral("toolBar"));
@@ -160,12 +160,12 @@ void CMainFrame::createToolBar()
         if (id == 0)
             m_wndToolBar->addSeparator();
         else
-            m_wndToolBar->addAction(commandAction(id));
+            m_wndToolBar->addAction(GetCommandAction(id));
     }
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
 }
 
-void CMainFrame::createStatusBar()
+void CMainFrame::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
@@ -182,12 +182,12 @@ void CMainFrame::createStatusBar()
         bar->addPermanentWidget(label);
         m_panes.insert(def.id, label);
     }
-    m_lockKeys = new LockKeyIndicators(*this, m_panes.value(cmd::PaneCaps), m_panes.value(cmd::PaneNum),
+    m_pLockKeys = new LockKeyIndicators(*this, m_panes.value(cmd::PaneCaps), m_panes.value(cmd::PaneNum),
                                        m_panes.value(cmd::PaneScroll));
-    m_lockKeys->update();
+    m_pLockKeys->update();
 }
 
-void CMainFrame::createAccelerators()
+void CMainFrame::CreateAccelerators()
 {
     // The accelerator keys, in force in every state. Its keys sit on actions
     // of their own, so that menu items show the table's shortcut texts and no
@@ -220,10 +220,10 @@ void CMainFrame::createAccelerators()
         QList<QKeySequence> keys;
         void (CMainFrame::*run)();
     } windowKeys[] = {
-        {"windowKeyClose", closeKeys, &CMainFrame::closeActiveScriptWindow},
-        {"windowKeyNext", {QKeySequence(Qt::CTRL | Qt::Key_F6)}, &CMainFrame::activateNextScriptWindow},
+        {"windowKeyClose", closeKeys, &CMainFrame::CloseActiveScriptWindow},
+        {"windowKeyNext", {QKeySequence(Qt::CTRL | Qt::Key_F6)}, &CMainFrame::ActivateNextScriptWindow},
         {"windowKeyPrevious", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)},
-         &CMainFrame::activatePreviousScriptWindow},
+         &CMainFrame::ActivatePreviousScriptWindow},
     };
     for (const auto& k : windowKeys) {
         auto* key = new QAction(this);
@@ -235,32 +235,32 @@ void CMainFrame::createAccelerators()
     }
 }
 
-void CMainFrame::createFaultsPanel()
+void CMainFrame::CreateFaultsPanel()
 {
-    m_faultsPanel = new FaultsPanel(this);
-    addDockWidget(Qt::BottomDockWidgetArea, m_faultsPanel);
-    m_faultsPanel->setVisible(m_app.services().profile().readInt(ProfileEntry::FaultsPanel) != 0);
+    m_pFaultsPanel = new FaultsPanel(this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_pFaultsPanel);
+    m_pFaultsPanel->setVisible(m_app.GetServices().profile().readInt(ProfileEntry::FaultsPanel) != 0);
 }
 
-void CMainFrame::closeActiveScriptWindow()
+void CMainFrame::CloseActiveScriptWindow()
 {
-    if (activeChild())
+    if (GetActiveChild())
         m_router.dispatch(cmd::Close);
 }
 
-void CMainFrame::activateNextScriptWindow()
+void CMainFrame::ActivateNextScriptWindow()
 {
     if (m_pMdiArea)
         m_pMdiArea->activateNextSubWindow();
 }
 
-void CMainFrame::activatePreviousScriptWindow()
+void CMainFrame::ActivatePreviousScriptWindow()
 {
     if (m_pMdiArea)
         m_pMdiArea->activatePreviousSubWindow();
 }
 
-QMenu* CMainFrame::buildPopup(const MenuItemDef& def, QWidget* parent, bool shared)
+QMenu* CMainFrame::BuildPopup(const MenuItemDef& def, QWidget* parent, bool shared)
 {
     auto* menu = new QMenu(latin1(def.text), parent);
     if (shared) {
@@ -269,28 +269,28 @@ QMenu* CMainFrame::buildPopup(const MenuItemDef& def, QWidget* parent, bool shar
         auto fill = std::make_shared<QMetaObject::Connection>();
         *fill = connect(menu, &QMenu::aboutToShow, this, [this, menu, &def, fill] {
             disconnect(*fill);
-            fillPopup(*menu, def, true);
+            FillPopup(*menu, def, true);
             for (QAction* a : menu->actions())
                 if (QMenu* sub = a->menu())
                     m_router.updateOnShow(sub);
         });
     } else {
-        fillPopup(*menu, def, false);
+        FillPopup(*menu, def, false);
     }
     // The lists are brought up to date each time the popup opens, once its
     // items are there.
     for (const MenuItemDef& item : def.items) {
         if (item.kind == MenuItemDef::RecentFiles) {
-            connect(menu, &QMenu::aboutToShow, this, &CMainFrame::refreshRecentFiles);
+            connect(menu, &QMenu::aboutToShow, this, &CMainFrame::RefreshRecentFiles);
         } else if (item.kind == MenuItemDef::WindowList) {
             menu->setProperty(kWindowListProperty, true);
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] { refreshWindowList(menu); });
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { RefreshWindowList(menu); });
         }
     }
     return menu;
 }
 
-void CMainFrame::fillPopup(QMenu& menu, const MenuItemDef& def, bool shared)
+void CMainFrame::FillPopup(QMenu& menu, const MenuItemDef& def, bool shared)
 {
     for (const MenuItemDef& item : def.items) {
         switch (item.kind) {
@@ -298,7 +298,7 @@ void CMainFrame::fillPopup(QMenu& menu, const MenuItemDef& def, bool shared)
             menu.addSeparator();
             break;
         case MenuItemDef::Command: {
-            QAction* action = shared && item.text.empty() ? commandAction(item.id)
+            QAction* action = shared && item.text.empty() ? GetCommandAction(item.id)
                                                           : m_router.makeAction(item.id, &menu, latin1(item.text));
             if (item.grayed)
                 action->setEnabled(false);
@@ -306,27 +306,27 @@ void CMainFrame::fillPopup(QMenu& menu, const MenuItemDef& def, bool shared)
             break;
         }
         case MenuItemDef::Popup:
-            menu.addMenu(buildPopup(item, &menu, shared));
+            menu.addMenu(BuildPopup(item, &menu, shared));
             break;
         case MenuItemDef::RecentFiles:
             // "Recent File" (grayed) stands where the list goes while it is
             // empty; the other entries follow it and show as the list fills.
-            menu.addAction(commandAction(cmd::RecentFileFirst));
+            menu.addAction(GetCommandAction(cmd::RecentFileFirst));
             for (int i = 1; i < cmd::RecentFileCount; ++i)
-                menu.addAction(commandAction(cmd::RecentFileFirst + i));
+                menu.addAction(GetCommandAction(cmd::RecentFileFirst + i));
             break;
         case MenuItemDef::WindowList:
-            // Appended by refreshWindowList when the popup opens.
+            // Appended by RefreshWindowList when the popup opens.
             break;
         case MenuItemDef::InsertMain:
         case MenuItemDef::InsertContext:
-            menu.addMenu(buildInsertPopup(item.kind == MenuItemDef::InsertMain, &menu));
+            menu.addMenu(BuildInsertPopup(item.kind == MenuItemDef::InsertMain, &menu));
             break;
         }
     }
 }
 
-QMenu* CMainFrame::buildInsertPopup(bool mainMenu, QWidget* parent)
+QMenu* CMainFrame::BuildInsertPopup(bool mainMenu, QWidget* parent)
 {
     const InsertMenuItem& insert = insertMenu(mainMenu ? InsertMenuVariant::MainMenu : InsertMenuVariant::ContextMenu);
     auto* menu = new QMenu(latin1(insert.label), parent);
@@ -347,8 +347,8 @@ QList<QMenu*> CMainFrame::BuildDocumentMenu()
 {
     QList<QMenu*> bar;
     for (const MenuItemDef& popup : menuResource(menu::DocumentBar).items) {
-        QMenu* m = popup.kind == MenuItemDef::Popup ? buildPopup(popup, nullptr, true)
-                                                     : buildInsertPopup(popup.kind == MenuItemDef::InsertMain, nullptr);
+        QMenu* m = popup.kind == MenuItemDef::Popup ? BuildPopup(popup, nullptr, true)
+                                                     : BuildInsertPopup(popup.kind == MenuItemDef::InsertMain, nullptr);
         m_router.updateOnShow(m);
         bar << m;
     }
@@ -359,7 +359,7 @@ QList<QMenu*> CMainFrame::BuildDefaultMenu()
 {
     QList<QMenu*> bar;
     for (const MenuItemDef& popup : menuResource(menu::DefaultBar).items) {
-        QMenu* m = buildPopup(popup, nullptr, true);
+        QMenu* m = BuildPopup(popup, nullptr, true);
         m_router.updateOnShow(m);
         bar << m;
     }
@@ -371,25 +371,25 @@ void CMainFrame::SetMenus(QList<QMenu*> defaultMenu, QList<QMenu*> documentMenu)
     m_defaultMenu = std::move(defaultMenu);
     m_documentMenu = std::move(documentMenu);
     m_bMenusInstalled = false;
-    installMenuBar();
+    InstallMenuBar();
 }
 
-QList<QMenu*> CMainFrame::menuBarPopups() const
+QList<QMenu*> CMainFrame::GetMenuBarPopups() const
 {
     return m_bDocumentMenuShown ? m_documentMenu : m_defaultMenu;
 }
 
-std::unique_ptr<QMenu> CMainFrame::buildPopupMenu(int menuId, QWidget* parent)
+std::unique_ptr<QMenu> CMainFrame::BuildPopupMenu(int menuId, QWidget* parent)
 {
     const MenuItemDef& res = menuResource(menuId);
     if (res.items.empty())
         return nullptr;
-    QMenu* built = buildPopup(res.items.front(), parent, false);
+    QMenu* built = BuildPopup(res.items.front(), parent, false);
     m_router.updateOnShow(built);
     return std::unique_ptr<QMenu>(built);
 }
 
-QList<CKEZEditorView*> CMainFrame::views() const
+QList<CKEZEditorView*> CMainFrame::GetViews() const
 {
     QList<CKEZEditorView*> result;
     if (!m_pMdiArea)
@@ -400,30 +400,30 @@ QList<CKEZEditorView*> CMainFrame::views() const
     return result;
 }
 
-CChildFrame* CMainFrame::activeChild() const
+CChildFrame* CMainFrame::GetActiveChild() const
 {
     return m_pMdiArea ? qobject_cast<CChildFrame*>(m_pMdiArea->currentSubWindow()) : nullptr;
 }
 
-CKEZEditorView* CMainFrame::activeView() const
+CKEZEditorView* CMainFrame::GetActiveView() const
 {
-    CChildFrame* frame = activeChild();
+    CChildFrame* frame = GetActiveChild();
     return frame ? qobject_cast<CKEZEditorView*>(frame->widget()) : nullptr;
 }
 
-CKEZEditorDoc* CMainFrame::activeDocument() const
+CKEZEditorDoc* CMainFrame::GetActiveDocument() const
 {
-    CChildFrame* frame = activeChild();
-    return frame ? frame->document() : nullptr;
+    CChildFrame* frame = GetActiveChild();
+    return frame ? frame->GetDocument() : nullptr;
 }
 
-QList<CommandTarget*> CMainFrame::chain() const
+QList<CommandTarget*> CMainFrame::GetChain() const
 {
     QList<CommandTarget*> targets;
-    if (CChildFrame* frame = activeChild()) {
-        if (CKEZEditorView* view = activeView())
+    if (CChildFrame* frame = GetActiveChild()) {
+        if (CKEZEditorView* view = GetActiveView())
             targets << view;
-        if (CKEZEditorDoc* doc = frame->document())
+        if (CKEZEditorDoc* doc = frame->GetDocument())
             targets << doc;
         targets << frame;
     }
@@ -431,19 +431,19 @@ QList<CommandTarget*> CMainFrame::chain() const
     return targets;
 }
 
-void CMainFrame::activeWindowChanged()
+void CMainFrame::ActiveWindowChanged()
 {
-    installMenuBar();
-    watchActiveScript();
+    InstallMenuBar();
+    WatchActiveScript();
     // Every command's state comes from the chain, which changed.
     m_router.refreshAll();
-    updatePanes();
-    updateTitle();
+    UpdatePanes();
+    UpdateTitle();
 }
 
-void CMainFrame::installMenuBar()
+void CMainFrame::InstallMenuBar()
 {
-    const bool wantDocumentMenu = activeChild() != nullptr;
+    const bool wantDocumentMenu = GetActiveChild() != nullptr;
     if (m_bMenusInstalled && wantDocumentMenu == m_bDocumentMenuShown)
         return;
     // An open popup belongs to the bar it came from; switch once it closes.
@@ -453,7 +453,7 @@ void CMainFrame::installMenuBar()
         m_bMenuBarPending = true;
         auto retry = [this] {
             m_bMenuBarPending = false;
-            installMenuBar();
+            InstallMenuBar();
         };
         if (auto* menu = qobject_cast<QMenu*>(popup))
             connect(menu, &QMenu::aboutToHide, this, [this, retry] { QTimer::singleShot(0, this, retry); },
@@ -470,22 +470,22 @@ void CMainFrame::installMenuBar()
     m_bMenusInstalled = true;
 }
 
-void CMainFrame::watchActiveScript()
+void CMainFrame::WatchActiveScript()
 {
     for (const QMetaObject::Connection& c : std::as_const(m_watched))
         disconnect(c);
     m_watched.clear();
-    CChildFrame* frame = activeChild();
-    CKEZEditorView* view = activeView();
+    CChildFrame* frame = GetActiveChild();
+    CKEZEditorView* view = GetActiveView();
     BackgroundCheck* check = view ? BackgroundCheck::of(*view) : nullptr;
-    if (m_faultsPanel)
-        m_faultsPanel->setMarks(check ? &check->marks() : nullptr);
+    if (m_pFaultsPanel)
+        m_pFaultsPanel->setMarks(check ? &check->marks() : nullptr);
     if (!frame)
         return;
     auto follow = [this](unsigned sources) { return [this, sources] { m_router.refresh(sources); }; };
-    m_watched << connect(frame, &QWidget::windowTitleChanged, this, &CMainFrame::updateTitle)
-              << connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::updateTitle);
-    if (CKEZEditorDoc* doc = frame->document())
+    m_watched << connect(frame, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateTitle)
+              << connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateTitle);
+    if (CKEZEditorDoc* doc = frame->GetDocument())
         m_watched << connect(doc, &CKEZEditorDoc::modifiedChanged, this, follow(state_source::Modified));
     if (!view)
         return;
@@ -497,24 +497,24 @@ void CMainFrame::watchActiveScript()
               << connect(view, &CKEZEditorView::findTextChanged, this, follow(state_source::FindText))
               << connect(view, &CKEZEditorView::indentStateChanged, this, [this] {
                      m_router.refresh(state_source::Indent);
-                     updatePane(cmd::PaneAutoIndent);
+                     UpdatePane(cmd::PaneAutoIndent);
                  })
-              << connect(view, &EditControl::selectionChanged, this, [this] { updatePane(cmd::PaneLine); });
+              << connect(view, &EditControl::selectionChanged, this, [this] { UpdatePane(cmd::PaneLine); });
     if (const auto* hint = view->findChild<CallHint*>(QString(), Qt::FindDirectChildrenOnly))
-        m_watched << connect(hint, &CallHint::textChanged, this, [this] { updatePane(cmd::PaneMessage); });
+        m_watched << connect(hint, &CallHint::textChanged, this, [this] { UpdatePane(cmd::PaneMessage); });
     // The marks lose faults as their text is deleted, and all of them when
     // checking is turned off, without a run of the check.
     if (check)
         m_watched << connect(&check->marks(), &FaultMarks::faultsReset, this, follow(state_source::Faults));
 }
 
-void CMainFrame::updatePanes()
+void CMainFrame::UpdatePanes()
 {
     for (int id : {cmd::PaneLine, cmd::PaneAutoIndent, cmd::PaneMessage})
-        updatePane(id);
+        UpdatePane(id);
 }
 
-void CMainFrame::updatePane(int paneId)
+void CMainFrame::UpdatePane(int paneId)
 {
     QLabel* label = m_panes.value(paneId);
     if (!label)
@@ -531,17 +531,17 @@ void CMainFrame::updatePane(int paneId)
         widenPaneToText(*label);
 }
 
-QString CMainFrame::paneText(int paneId) const
+QString CMainFrame::GetPaneText(int paneId) const
 {
     QLabel* label = m_panes.value(paneId);
     return label ? label->text() : QString();
 }
 
-void CMainFrame::updateTitle()
+void CMainFrame::UpdateTitle()
 {
     static const QString appTitle = QStringLiteral("KEZ Editor");
-    CChildFrame* frame = activeChild();
-    CKEZEditorDoc* doc = frame ? frame->document() : nullptr;
+    CChildFrame* frame = GetActiveChild();
+    CKEZEditorDoc* doc = frame ? frame->GetDocument() : nullptr;
     QString title = appTitle;
     // The script window's title: the document's, with the modified marker
     // when the Preferences show it (the maximized form must match what the
@@ -553,20 +553,20 @@ void CMainFrame::updateTitle()
         setWindowTitle(title);
 }
 
-void CMainFrame::refreshRecentFiles()
+void CMainFrame::RefreshRecentFiles()
 {
-    const RecentFileList& mru = m_app.recentFiles();
-    QAction* placeholder = commandAction(cmd::RecentFileFirst);
+    const RecentFileList& mru = m_app.GetRecentFiles();
+    QAction* placeholder = GetCommandAction(cmd::RecentFileFirst);
     if (mru.size() == 0) {
         placeholder->setText(QStringLiteral("Recent File"));
         placeholder->setVisible(true);
         placeholder->setEnabled(false);
         for (int i = 1; i < cmd::RecentFileCount; ++i)
-            commandAction(cmd::RecentFileFirst + i)->setVisible(false);
+            GetCommandAction(cmd::RecentFileFirst + i)->setVisible(false);
         return;
     }
     for (int i = 0; i < cmd::RecentFileCount; ++i) {
-        QAction* entry = commandAction(cmd::RecentFileFirst + i);
+        QAction* entry = GetCommandAction(cmd::RecentFileFirst + i);
         entry->setVisible(i < mru.size());
         if (i < mru.size()) {
             entry->setText(mru.menuText(i));
@@ -575,7 +575,7 @@ void CMainFrame::refreshRecentFiles()
     }
 }
 
-void CMainFrame::refreshWindowList(QMenu* menu)
+void CMainFrame::RefreshWindowList(QMenu* menu)
 {
     for (QAction* old : m_windowListActions.take(menu)) {
         menu->removeAction(old);
@@ -668,10 +668,10 @@ bool CMainFrame::onCommand(int id)
     switch (id) {
     case cmd::HelpContents:
     case cmd::HelpIndex:
-        openHelpFile(QString::fromLatin1(kEditorHelpFile), m_app.services().helpViewer);
+        openHelpFile(QString::fromLatin1(kEditorHelpFile), m_app.GetServices().helpViewer);
         return true;
     case cmd::HelpReference:
-        openHelpFile(QString::fromLatin1(kReferenceHelpFile), m_app.services().helpViewer);
+        openHelpFile(QString::fromLatin1(kReferenceHelpFile), m_app.GetServices().helpViewer);
         return true;
     case cmd::WindowCascade:
         Cascade();
@@ -691,15 +691,17 @@ bool CMainFrame::onCommand(int id)
         statusBar()->setVisible(statusBar()->isHidden());
         m_router.refresh(state_source::Bars);
         return true;
-    case cmd::ViewLineNumbers:
-        LineNumberGutter::setShown(!LineNumberGutter::isShown());
-        m_app.services().profile().write(ProfileEntry::LineNumbers, LineNumberGutter::isShown() ? 1 : 0);
+    case cmd::ViewLineNumbers: {
+        ViewOptions& options = m_app.GetServices().options;
+        options.setLineNumbers(!options.lineNumbers());
+        m_app.GetServices().profile().write(ProfileEntry::LineNumbers, options.lineNumbers() ? 1 : 0);
         m_router.refresh(state_source::Options);
         return true;
+    }
     case cmd::ViewFaults:
-        m_faultsPanel->setVisible(m_faultsPanel->isHidden());
-        if (!m_faultsPanel->isHidden())
-            m_faultsPanel->raise();
+        m_pFaultsPanel->setVisible(m_pFaultsPanel->isHidden());
+        if (!m_pFaultsPanel->isHidden())
+            m_pFaultsPanel->raise();
         m_router.refresh(state_source::Bars);
         return true;
     default:
@@ -717,7 +719,7 @@ bool CMainFrame::onUpdateCommand(int id, CommandState& state)
     case cmd::WindowCascade:
     case cmd::WindowTile:
     case cmd::WindowArrange:
-        state.enabled = activeChild() != nullptr;
+        state.enabled = GetActiveChild() != nullptr;
         return true;
     case cmd::ViewToolbar:
         state.checked = !m_wndToolBar->isHidden();
@@ -726,10 +728,10 @@ bool CMainFrame::onUpdateCommand(int id, CommandState& state)
         state.checked = !statusBar()->isHidden();
         return true;
     case cmd::ViewLineNumbers:
-        state.checked = LineNumberGutter::isShown();
+        state.checked = m_app.GetServices().options.lineNumbers();
         return true;
     case cmd::ViewFaults:
-        state.checked = !m_faultsPanel->isHidden();
+        state.checked = !m_pFaultsPanel->isHidden();
         return true;
     default:
         return false;
@@ -741,7 +743,7 @@ void CMainFrame::InitialShowWindow(int nCmdShow)
     WindowPlacement wp;
     unsigned showCmd = unsigned(nCmdShow);
     bool restoreToMaximized = false;
-    if (ReadWindowPlacement(m_app.services().profile(), &wp)) {
+    if (ReadWindowPlacement(m_app.GetServices().profile(), &wp)) {
         if (nCmdShow != show_mode::Normal)
             wp.showCmd = unsigned(nCmdShow);
         applyPlacement(*this, wp);
@@ -773,10 +775,10 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     // A window minimized from maximized still carries the maximized state in
     // Qt, but it is not maximized at this moment.
     wp.flags = isMaximized() && !isMinimized() ? WindowPlacement::kRestoreToMaximized : 0;
-    WriteWindowPlacement(m_app.services().profile(), &wp);
-    m_app.services().profile().write(ProfileEntry::FaultsPanel, m_faultsPanel && !m_faultsPanel->isHidden() ? 1 : 0);
+    WriteWindowPlacement(m_app.GetServices().profile(), &wp);
+    m_app.GetServices().profile().write(ProfileEntry::FaultsPanel, m_pFaultsPanel && !m_pFaultsPanel->isHidden() ? 1 : 0);
     // A hand-over taken now would open into a window about to close.
-    SingleInstance* channel = m_app.singleInstance();
+    SingleInstance* channel = m_app.GetSingleInstance();
     if (channel)
         channel->stopListening();
     if (!m_app.SaveAllModified()) {
@@ -787,7 +789,7 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     }
     m_app.CloseAllDocuments(true);
     e->accept();
-    m_app.onMainFrameClosed();
+    m_app.OnMainFrameClosed();
 }
 
 void CMainFrame::showEvent(QShowEvent* e)

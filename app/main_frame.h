@@ -8,6 +8,9 @@
 // signals of what they show: the active script window, its document and view,
 // the clipboard, the bars, the lock keys. It shows itself at the stored
 // placement and stores it on closing.
+//
+// Its own methods are PascalCase; Qt's virtuals (closeEvent, createPopupMenu,
+// ...) and the kez::CommandTarget overrides keep their camelCase names.
 
 #include "app/command_router.h"
 #include "view/command_target.h"
@@ -54,32 +57,32 @@ public:
     void InitialShowWindow(int nCmdShow);
 
     // A right-button menu (kez::menu::Context) routed like the menu bar.
-    std::unique_ptr<QMenu> buildPopupMenu(int menuId, QWidget* parent);
+    std::unique_ptr<QMenu> BuildPopupMenu(int menuId, QWidget* parent);
 
-    QMdiArea* mdiArea() const { return m_pMdiArea; }
-    CChildFrame* activeChild() const;
-    CKEZEditorView* activeView() const;
-    CKEZEditorDoc* activeDocument() const;
+    QMdiArea* GetMdiArea() const { return m_pMdiArea; }
+    CChildFrame* GetActiveChild() const;
+    CKEZEditorView* GetActiveView() const;
+    CKEZEditorDoc* GetActiveDocument() const;
 
-    kez::CommandRouter& router() { return m_router; }
+    kez::CommandRouter& GetRouter() { return m_router; }
     // The action of id shared by the menu bars and the toolbar.
-    QAction* commandAction(int id);
-    QToolBar* toolBar() const { return m_wndToolBar; }
+    QAction* GetCommandAction(int id);
+    QToolBar* GetToolBar() const { return m_wndToolBar; }
     // The "Faults" dock: the faults of the active script.
-    kez::FaultsPanel* faultsPanel() const { return m_faultsPanel; }
-    QList<QMenu*> menuBarPopups() const;  // the bar installed now
+    kez::FaultsPanel* GetFaultsPanel() const { return m_pFaultsPanel; }
+    QList<QMenu*> GetMenuBarPopups() const;  // the bar installed now
     // The text a status pane shows now (cmd::PaneLine and the other panes).
-    QString paneText(int paneId) const;
-    QLabel* pane(int paneId) const { return m_panes.value(paneId); }
+    QString GetPaneText(int paneId) const;
+    QLabel* GetPane(int paneId) const { return m_panes.value(paneId); }
 
     // Follows the signals of the active script's view, document and window
     // (again: after the script's background check was attached).
-    void watchActiveScript();
+    void WatchActiveScript();
     // The CAP, NUM and SCRL panes.
-    kez::LockKeyIndicators& lockKeyIndicators() { return *m_lockKeys; }
+    kez::LockKeyIndicators& GetLockKeyIndicators() { return *m_pLockKeys; }
 
     // For start-up measurements: print a line and close once first shown.
-    void setQuitAfterFirstShow(bool quit) { m_bQuitAfterFirstShow = quit; }
+    void SetQuitAfterFirstShow(bool quit) { m_bQuitAfterFirstShow = quit; }
 
     // Help, Window and View commands.
     bool onCommand(int id) override;
@@ -93,28 +96,28 @@ protected:
     QMenu* createPopupMenu() override;
 
 private:
-    QList<CKEZEditorView*> views() const;
-    QList<kez::CommandTarget*> chain() const;
-    QMenu* buildPopup(const kez::MenuItemDef& def, QWidget* parent, bool shared);
-    void fillPopup(QMenu& menu, const kez::MenuItemDef& def, bool shared);
-    QMenu* buildInsertPopup(bool mainMenu, QWidget* parent);
-    void createStatusBar();
-    void createToolBar();
-    void createAccelerators();
-    void createFaultsPanel();
-    void closeActiveScriptWindow();
-    void activateNextScriptWindow();
-    void activatePreviousScriptWindow();
-    void refreshRecentFiles();
-    void refreshWindowList(QMenu* menu);
+    QList<CKEZEditorView*> GetViews() const;
+    QList<kez::CommandTarget*> GetChain() const;
+    QMenu* BuildPopup(const kez::MenuItemDef& def, QWidget* parent, bool shared);
+    void FillPopup(QMenu& menu, const kez::MenuItemDef& def, bool shared);
+    QMenu* BuildInsertPopup(bool mainMenu, QWidget* parent);
+    void CreateStatusBar();
+    void CreateToolBar();
+    void CreateAccelerators();
+    void CreateFaultsPanel();
+    void CloseActiveScriptWindow();
+    void ActivateNextScriptWindow();
+    void ActivatePreviousScriptWindow();
+    void RefreshRecentFiles();
+    void RefreshWindowList(QMenu* menu);
     // Another script window became active, or none is.
-    void activeWindowChanged();
+    void ActiveWindowChanged();
     // The menu bar for the state: the document bar while a script window is
     // active (once no popup of the other bar is open).
-    void installMenuBar();
-    void updatePanes();
-    void updatePane(int paneId);
-    void updateTitle();
+    void InstallMenuBar();
+    void UpdatePanes();
+    void UpdatePane(int paneId);
+    void UpdateTitle();
     void Cascade();
     void ArrangeIcons();
 
@@ -122,7 +125,7 @@ private:
     kez::CommandRouter m_router;
     QMdiArea* m_pMdiArea = nullptr;
     QToolBar* m_wndToolBar = nullptr;
-    kez::FaultsPanel* m_faultsPanel = nullptr;
+    kez::FaultsPanel* m_pFaultsPanel = nullptr;
     QHash<int, QAction*> m_actions;
     QHash<int, QLabel*> m_panes;
     QList<QMenu*> m_defaultMenu;
@@ -130,7 +133,7 @@ private:
     bool m_bDocumentMenuShown = false;
     bool m_bMenusInstalled = false;
     QHash<QMenu*, QList<QAction*>> m_windowListActions;
-    kez::LockKeyIndicators* m_lockKeys = nullptr;
+    kez::LockKeyIndicators* m_pLockKeys = nullptr;
     // The connections to the active script's objects.
     QList<QMetaObject::Connection> m_watched;
     bool m_bMenuBarPending = false;

@@ -82,9 +82,9 @@ void showText(QLineEdit* edit, const QString& text)
 CPreferencesDlg::CPreferencesDlg(kez::AppServices& services, QWidget* parent)
     : TemplateDialog(kTemplate, parent), m_services(services)
 {
-    m_startupGroup = new QButtonGroup(this);
+    m_pStartupGroup = new QButtonGroup(this);
     for (int option = 0; option < int(std::size(kStartupButtons)); ++option)
-        m_startupGroup->addButton(static_cast<QRadioButton*>(control(kStartupButtons[option])), option);
+        m_pStartupGroup->addButton(static_cast<QRadioButton*>(control(kStartupButtons[option])), option);
 
     for (const Handler& h : kMessageMap) {
         auto* button = static_cast<QAbstractButton*>(control(h.id));
@@ -100,7 +100,7 @@ CPreferencesDlg::CPreferencesDlg(kez::AppServices& services, QWidget* parent)
     }
 }
 
-QLineEdit* CPreferencesDlg::edit(int id) const
+QLineEdit* CPreferencesDlg::GetEdit(int id) const
 {
     return static_cast<QLineEdit*>(control(id));
 }
@@ -113,24 +113,24 @@ void CPreferencesDlg::UpdateData(bool saveAndValidate)
 void CPreferencesDlg::DoDataExchange(bool saveAndValidate)
 {
     if (saveAndValidate) {
-        m_strScriptFolder = edit(id::ScriptFolder)->text();
-        m_strExeLocation = edit(id::ExeLocation)->text();
-        m_nStartupOption = m_startupGroup->checkedId();  // -1 when none is selected
+        m_strScriptFolder = GetEdit(id::ScriptFolder)->text();
+        m_strExeLocation = GetEdit(id::ExeLocation)->text();
+        m_nStartupOption = m_pStartupGroup->checkedId();  // -1 when none is selected
         m_bModifiedMarker = static_cast<QCheckBox*>(control(id::ModifiedMarker))->isChecked();
         return;
     }
-    showText(edit(id::ScriptFolder), m_strScriptFolder);
-    showText(edit(id::ExeLocation), m_strExeLocation);
+    showText(GetEdit(id::ScriptFolder), m_strScriptFolder);
+    showText(GetEdit(id::ExeLocation), m_strExeLocation);
     static_cast<QCheckBox*>(control(id::ModifiedMarker))->setChecked(m_bModifiedMarker);
-    showText(edit(id::ScriptFont), m_strFontFamily.isEmpty() ? QString()
+    showText(GetEdit(id::ScriptFont), m_strFontFamily.isEmpty() ? QString()
                                                              : QStringLiteral("%1, %2 pt").arg(m_strFontFamily).arg(m_nFontSize));
     // An exclusive group cannot be emptied button by button; a stored value
     // outside the buttons' range selects none.
-    m_startupGroup->setExclusive(false);
-    const QList<QAbstractButton*> buttons = m_startupGroup->buttons();
+    m_pStartupGroup->setExclusive(false);
+    const QList<QAbstractButton*> buttons = m_pStartupGroup->buttons();
     for (QAbstractButton* b : buttons)
-        b->setChecked(m_startupGroup->id(b) == m_nStartupOption);
-    m_startupGroup->setExclusive(true);
+        b->setChecked(m_pStartupGroup->id(b) == m_nStartupOption);
+    m_pStartupGroup->setExclusive(true);
 }
 
 int CPreferencesDlg::DoModal()
@@ -168,7 +168,7 @@ void CPreferencesDlg::OnBrowseExe()
         dialog.initialName = chosen;
     }
     m_strExeLocation = chosen;
-    showText(edit(id::ExeLocation), m_strExeLocation);
+    showText(GetEdit(id::ExeLocation), m_strExeLocation);
 }
 
 void CPreferencesDlg::OnBrowseFolder()
@@ -183,7 +183,7 @@ void CPreferencesDlg::OnBrowseFolder()
     // the file pattern straight after it.
     if (!m_strScriptFolder.endsWith(QDir::separator()))
         m_strScriptFolder += QDir::separator();
-    showText(edit(id::ScriptFolder), m_strScriptFolder);
+    showText(GetEdit(id::ScriptFolder), m_strScriptFolder);
 }
 
 void CPreferencesDlg::OnStartOpenDialog()
@@ -209,39 +209,27 @@ void CPreferencesDlg::OnChooseFont()
         return;
     m_strFontFamily = font.family();
     m_nFontSize = font.pointSize() > 0 ? font.pointSize() : 10;
-    showText(edit(id::ScriptFont), QStringLiteral("%1, %2 pt").arg(m_strFontFamily).arg(m_nFontSize));
+    showText(GetEdit(id::ScriptFont), QStringLiteral("%1, %2 pt").arg(m_strFontFamily).arg(m_nFontSize));
 }
 
 void CPreferencesDlg::OnEditorOptions()
 {
-    kez::EditorOptionsDialog options(m_editorSwitches.empty() ? kez::currentEditorSwitches() : m_editorSwitches, this);
+    kez::EditorOptionsDialog options(m_editorSwitches.empty() ? kez::currentEditorSwitches(m_services) : m_editorSwitches, this);
     if (m_services.dialogs->run(options) == QDialog::Accepted)
         m_editorSwitches = options.values();
 }
 
 namespace kez {
 
-void RunPreferencesCommand(AppServices& services, PreferencesFields& appFields, QWidget* parent)
+void runPreferencesCommand(AppServices& services, PreferencesFields& appFields, QWidget* parent)
 {
     CPreferencesDlg dlg(services, parent ? parent : QApplication::activeWindow());
-    dlg.m_strExeLocation = appFields.m_strExeLocation;
-    dlg.m_strScriptFolder = appFields.m_strScriptFolder;
-    dlg.m_nStartupOption = appFields.m_nStartupOption;
-    dlg.m_bModifiedMarker = appFields.m_bModifiedMarker;
-    dlg.m_strFontFamily = appFields.m_strFontFamily;
-    dlg.m_nFontSize = appFields.m_nFontSize;
-    dlg.m_editorSwitches = appFields.m_editorSwitches;
+    static_cast<PreferencesFields&>(dlg) = appFields;
     // Cancel leaves everything as it was, whatever the Browse buttons did.
     if (dlg.DoModal() != QDialog::Accepted)
         return;
 
-    appFields.m_strScriptFolder = dlg.m_strScriptFolder;
-    appFields.m_strExeLocation = dlg.m_strExeLocation;
-    appFields.m_nStartupOption = dlg.m_nStartupOption;
-    appFields.m_bModifiedMarker = dlg.m_bModifiedMarker;
-    appFields.m_strFontFamily = dlg.m_strFontFamily;
-    appFields.m_nFontSize = dlg.m_nFontSize;
-    appFields.m_editorSwitches = dlg.m_editorSwitches;
+    appFields = static_cast<const PreferencesFields&>(dlg);
 
     // All three on every OK, whatever changed.
     ProfileStore& store = services.profile();

@@ -7,9 +7,12 @@
 // The fields are shown in the controls when the dialog opens and taken back
 // from them on OK; Cancel leaves them as they were.
 //
-// RunPreferencesCommand is the application's Preferences command: it
+// runPreferencesCommand is the application's Preferences command: it
 // shows the dialog for the application's three fields and, on OK, stores
 // them in the profile and enters the editor in the sequencer's Tools menu.
+//
+// The dialog's own methods are PascalCase; Qt's virtuals (accept) keep their
+// camelCase names.
 
 #include "view/dialog_template.h"
 
@@ -47,7 +50,8 @@ inline constexpr int None = DialogControl::NoId;  // group boxes
 // included.
 inline const char* const kProgramFileName = "kez-editor";
 
-// The three Preferences settings of the application object.
+// The Preferences settings of the application object, and the fields of
+// the dialog that shows them.
 struct PreferencesFields {
     QString m_strScriptFolder;
     QString m_strExeLocation;
@@ -66,28 +70,20 @@ struct PreferencesFields {
 // is set, their Tools-menu entry (a failure there is silent). On
 // Cancel changes nothing. The dialog is owned by parent (the active window
 // when null) and runs through the services' dialog runner, so tests can answer it.
-void RunPreferencesCommand(AppServices& services, PreferencesFields& appFields, QWidget* parent = nullptr);
+void runPreferencesCommand(AppServices& services, PreferencesFields& appFields, QWidget* parent = nullptr);
 
 }  // namespace kez
 
-class CPreferencesDlg : public kez::TemplateDialog {
+// The fields: the folder and the program in their edits, the start-up
+// option as the radio group (the index of the selected button; -1 when none
+// is), the modified marker as the check box ("*" after the name of a
+// modified script in its window's title), the script font in its edit as
+// "Family, N pt", the Editor Options behind the "Options..." button.
+class CPreferencesDlg : public kez::TemplateDialog, public kez::PreferencesFields {
     Q_OBJECT
 
 public:
     explicit CPreferencesDlg(kez::AppServices& services, QWidget* parent = nullptr);
-
-    // The fields, shown in the folder and program edits and the start-up
-    // radio group (the index of the selected button; -1 when none is).
-    QString m_strScriptFolder;
-    QString m_strExeLocation;
-    int m_nStartupOption = 0;
-    // The check box: "*" after the name of a modified script in its window's title.
-    bool m_bModifiedMarker = true;
-    // The script font, shown in its edit as "Family, N pt".
-    QString m_strFontFamily;
-    int m_nFontSize = 0;
-    // The Editor Options (the "Options..." button), in the order of their table.
-    std::vector<bool> m_editorSwitches{};
 
     // Fields to controls (false) or controls to fields (true).
     void UpdateData(bool saveAndValidate);
@@ -111,8 +107,8 @@ protected:
     virtual void DoDataExchange(bool saveAndValidate);
 
 private:
-    QLineEdit* edit(int id) const;
+    QLineEdit* GetEdit(int id) const;
 
     kez::AppServices& m_services;
-    QButtonGroup* m_startupGroup = nullptr;
+    QButtonGroup* m_pStartupGroup = nullptr;
 };

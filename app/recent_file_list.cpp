@@ -34,17 +34,17 @@ QString shortened(const QString& path)
 
 }  // namespace
 
-void RecentFileList::ReadList(const ProfileStore& store)
+void RecentFileList::readList(const ProfileStore& store)
 {
     m_files = store.recentFiles().mid(0, cmd::RecentFileCount);
 }
 
-void RecentFileList::WriteList(ProfileStore& store) const
+void RecentFileList::writeList(ProfileStore& store) const
 {
     store.writeRecentFiles(m_files);
 }
 
-void RecentFileList::Add(const QString& path)
+void RecentFileList::add(const QString& path)
 {
     if (path.isEmpty())
         return;
@@ -60,7 +60,7 @@ void RecentFileList::Add(const QString& path)
         m_files.removeLast();
 }
 
-void RecentFileList::Remove(int index)
+void RecentFileList::remove(int index)
 {
     if (index >= 0 && index < m_files.size())
         m_files.removeAt(index);

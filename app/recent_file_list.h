@@ -13,12 +13,12 @@ class ProfileStore;
 
 class RecentFileList {
 public:
-    void ReadList(const ProfileStore& store);
-    void WriteList(ProfileStore& store) const;
+    void readList(const ProfileStore& store);
+    void writeList(ProfileStore& store) const;
 
     // Puts path (made absolute) at the top; an entry for the same file moves up.
-    void Add(const QString& path);
-    void Remove(int index);
+    void add(const QString& path);
+    void remove(int index);
     QStringList files() const { return m_files; }
     int size() const { return int(m_files.size()); }
     QString at(int index) const { return m_files.value(index); }

@@ -8,7 +8,7 @@ namespace kez {
 
 QFont scriptFontFromProfile(const ProfileStore& store)
 {
-    QFont font = CKEZEditorView::defaultScriptFont();
+    QFont font = CKEZEditorView::GetDefaultScriptFont();
     const QString family = store.readString(ProfileEntry::ScriptFont).trimmed();
     if (!family.isEmpty())
         font.setFamily(family);

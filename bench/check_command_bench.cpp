@@ -11,7 +11,9 @@
 // Without a script it checks the benchmark script of 1,000,000 generated
 // lines (make_script 1000000), written to a temporary file.
 
+#include "bench/median.h"
 #include "bench/script_generator.h"
+#include "bench/widget_bench.h"
 #include "checker_ui/check_command.h"
 #include "view/dialog_runner.h"
 #include "view/kez_editor_view.h"
@@ -32,11 +34,7 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using kez::bench::median;
 
 // Shows the report dialog and lets it paint, then closes it: the time to
 // the report is taken once it is on screen.
@@ -72,7 +70,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kez::bench::useOffscreenUnlessNamed();
     QApplication app(argc, argv);
     QTemporaryDir work;
     QString script;
@@ -128,7 +126,7 @@ int main(int argc, char** argv)
     std::vector<double> whole;
     for (int i = 0; i < runs; ++i) {
         report.clock.start();
-        kez::RunSyntaxCheckCommand(*view, services, false);
+        kez::runSyntaxCheckCommand(*view, services, false);
         QApplication::processEvents();
         editor.push_back(report.shownAfterMs);
         whole.push_back(report.clock.nsecsElapsed() / 1e6);
@@ -144,7 +142,7 @@ int main(int argc, char** argv)
         const int last = view->lineIndex(view->lineCount() - 1);
         view->setSel(last, last);
         report.clock.start();
-        kez::RunSyntaxCheckCommand(*view, services, true);
+        kez::runSyntaxCheckCommand(*view, services, true);
         debug.push_back(report.shownAfterMs);
     }
 

@@ -7,15 +7,8 @@
 # Usage: bench/compare_jobs.sh [BUILD_DIR [RUNS]]   (default: build 21)
 set -euo pipefail
 
-build=${1:-build}
-runs=${2:-21}
-check="$build/cli/kez-check"
-make_script="$build/bench/make_script"
 . "$(dirname "$0")/side_by_side.sh"
-need_built "$build" "$check" "$make_script"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+kez_check_bench "${1:-build}" "${2:-21}"
 for i in $(seq -w 1 1000); do
   "$make_script" 1000 $(( 10#$i % 40 + 1 )) > "$work/script$i.kez"
 done

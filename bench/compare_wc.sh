@@ -10,15 +10,8 @@
 # The medians of RUNS alternated runs.
 set -euo pipefail
 
-build=${1:-build}
-runs=${2:-21}
-check="$build/cli/kez-check"
-make_script="$build/bench/make_script"
 . "$(dirname "$0")/side_by_side.sh"
-need_built "$build" "$check" "$make_script"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+kez_check_bench "${1:-build}" "${2:-21}"
 "$make_script" 1000000 > "$work/script.kez"
 "$make_script" 1000000 10 > "$work/names10.kez"
 "$make_script" 1000000 100000 > "$work/names100000.kez"

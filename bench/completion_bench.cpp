@@ -13,6 +13,7 @@
 // for a user, and its time is not in the figures.
 
 #include "bench/script_generator.h"
+#include "bench/widget_bench.h"
 #include "view/completion_popup.h"
 #include "view/kez_editor_view.h"
 #include "view/view_services.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
@@ -57,10 +57,7 @@ kez::CompletionPopup& popup()
 
 void press(int key, Qt::KeyboardModifiers mods, const QString& text)
 {
-    QKeyEvent down(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(&view(), &down);
-    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(&view(), &up);
+    kez::bench::sendKey(view(), key, mods, text);
 }
 
 void placeInTheMiddle()

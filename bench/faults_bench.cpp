@@ -13,14 +13,16 @@
 // keys are typed while a check of the whole script runs on the worker.
 
 #include "app/faults_panel.h"
+#include "bench/median.h"
 #include "bench/script_generator.h"
+#include "bench/widget_bench.h"
 #include "checker_ui/background_check.h"
+#include "checker_ui/check_options.h"
 #include "view/kez_editor_view.h"
 #include "view/view_services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,14 +53,11 @@ std::string faultyScript()
     return out;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using kez::bench::median;
 
 struct Bench {
     kez::ViewServices services;
+    kez::CheckOptions checking;
     CKEZEditorView view{services};
     kez::BackgroundCheck* check = nullptr;
     kez::FaultsPanel panel;
@@ -98,10 +97,7 @@ struct Bench {
     {
         QElapsedTimer t;
         t.start();
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
-        QApplication::sendEvent(&view, &press);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-        QApplication::sendEvent(&view, &release);
+        kez::bench::sendKey(view, code, Qt::NoModifier, text);
         view.viewport()->repaint();
         // The margin and the list repaint in the same pass of the loop.
         QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
@@ -135,7 +131,7 @@ int main(int argc, char** argv)
     b.view.resize(1000, 700);
     b.view.show();
     b.view.setBytes(faultyScript());
-    b.check = new kez::BackgroundCheck(b.view);
+    b.check = new kez::BackgroundCheck(b.view, b.checking);
     b.panel.resize(600, 300);
     b.panel.show();
     b.panel.setMarks(&b.check->marks());
@@ -147,7 +143,7 @@ int main(int argc, char** argv)
     std::vector<double> typedOn, typedOff, typedDuringRun, enterOn, enterOff, slices, snapshots, runs;
     for (int r = 0; r < rounds; ++r) {
         // On: the faults shown, typing faster than the pause.
-        kez::BackgroundCheck::setEnabled(true);
+        b.checking.setCheckAsYouType(true);
         slices.push_back(b.waitForCheck());
         b.keys(false, typedOn);
         b.keys(true, enterOn);
@@ -163,7 +159,7 @@ int main(int argc, char** argv)
         slices.push_back(b.waitForCheck());
         runs.push_back(static_cast<double>(run.elapsed()));
         // Off.
-        kez::BackgroundCheck::setEnabled(false);
+        b.checking.setCheckAsYouType(false);
         QApplication::processEvents();
         b.keys(false, typedOff);
         b.keys(true, enterOff);

@@ -17,9 +17,12 @@
 // Medians of the rounds; the goal is at most 1.2 times plain for a
 // keystroke with both on, and a page within one 16 ms frame.
 
+#include "bench/median.h"
 #include "bench/script_generator.h"
+#include "bench/widget_bench.h"
 #include "checker/analysis.h"
 #include "checker_ui/background_check.h"
+#include "checker_ui/check_options.h"
 #include "view/kez_editor_view.h"
 #include "view/line_number_gutter.h"
 #include "view/token_painter.h"
@@ -28,7 +31,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -70,6 +72,7 @@ std::string withFaults(const std::string& script)
 
 struct Bench {
     kez::ViewServices services;
+    kez::CheckOptions checking;
     CKEZEditorView view{services};
     kez::TokenPainter* painter = nullptr;
     kez::LineNumberGutter* gutter = nullptr;
@@ -77,13 +80,12 @@ struct Bench {
 
     void setMode(Mode mode)
     {
-        kez::TokenPainter::enabledSwitch() = mode == On || mode == Colours;
-        kez::TokenPainter::applyEnabled();
-        kez::LineNumberGutter::setShown(mode == On || mode == Numbers);
+        services.options.setColouring(mode == On || mode == Colours);
+        services.options.setLineNumbers(mode == On || mode == Numbers);
         // As the application does: runs after a pause for the colours' names
         // even while checking is off.
-        kez::BackgroundCheck::setAnalysisWanted(kez::TokenPainter::enabledSwitch());
-        kez::BackgroundCheck::setEnabled(mode == On || mode == Faults);
+        checking.setAnalysisWanted(services.options.colouring());
+        checking.setCheckAsYouType(mode == On || mode == Faults);
         view.setLineFormatter(painter, mode == Plain ? nullptr : painter);
         // The first run of the set-up ends before it is timed.
         QElapsedTimer wait;
@@ -95,11 +97,7 @@ struct Bench {
 
     void press(int key, const char* text)
     {
-        const QString t = QString::fromLatin1(text);
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
-        QApplication::sendEvent(&view, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
-        QApplication::sendEvent(&view, &release);
+        kez::bench::sendKey(view, key, Qt::NoModifier, QString::fromLatin1(text));
         // What the key made out of date is painted, as in the next frame.
         QApplication::processEvents();
     }
@@ -142,17 +140,13 @@ struct Bench {
     }
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using kez::bench::median;
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kez::bench::useOffscreenUnlessNamed();
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     // A second argument: only that set-up (for a profiler).
@@ -166,7 +160,7 @@ int main(int argc, char** argv)
     b.painter = new kez::TokenPainter(b.view);
     b.gutter = new kez::LineNumberGutter(b.view);
     b.painter->setAnalysis(std::make_shared<kez::Analysis>(kez::analyse(script)));
-    b.check = new kez::BackgroundCheck(b.view);
+    b.check = new kez::BackgroundCheck(b.view, b.checking);
     QObject::connect(b.check, &kez::BackgroundCheck::analysed, b.painter, &kez::TokenPainter::setAnalysis);
     QApplication::processEvents();
     const int pageLines = b.view.viewport()->height() / b.view.lineHeight();

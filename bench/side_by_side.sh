@@ -7,6 +7,11 @@
 # commands in turn RUNS times (after one warm-up run each), their output
 # thrown away, and prints each one's median wall time and the ratio A / B.
 # Sets MEDIAN_A and MEDIAN_B (ms).
+#
+# kez_check_bench BUILD_DIR RUNS: the start of the kez-check benchmarks. Sets
+# build and runs, check and make_script (kez-check and the script generator
+# of that build), stops unless both are built, and sets work to a temporary
+# folder that is removed when the script exits.
 
 # A run's time is taken by bench/wall_time when need_built has found it in
 # the build (set WALL_TIME to its path): from the command's start to its end,
@@ -44,6 +49,16 @@ alternate() {
   printf '%-32s %10s ms (median of %d alternated runs)\n' "$label_a" "$MEDIAN_A" "$runs"
   printf '%-32s %10s ms\n' "$label_b" "$MEDIAN_B"
   awk -v a="$MEDIAN_A" -v b="$MEDIAN_B" -v l="$label_a / $label_b" 'BEGIN { printf "%-32s %10.2f\n", l, a / b }'
+}
+
+kez_check_bench() {
+  build=$1
+  runs=$2
+  check=$build/cli/kez-check
+  make_script=$build/bench/make_script
+  need_built "$build" "$check" "$make_script"
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
 }
 
 need_built() {

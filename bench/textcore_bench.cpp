@@ -6,6 +6,7 @@
 //
 //   textcore_bench [--benchmark_filter=...]   (writes its scripts to $TMPDIR)
 
+#include "bench/replace_workload.h"
 #include "bench/script_generator.h"
 #include "textcore/document_editor.h"
 #include "textcore/text_document.h"
@@ -123,19 +124,12 @@ void BM_Open_50MBLine_ReadIntoString(benchmark::State& state) { Open_ReadIntoStr
 
 // ------------------------------------------------------------ Replace All
 
-constexpr const char* kFind = "tally";
-constexpr const char* kReplace = "total";
+using kez::bench::kReplaceFind;
+using kez::bench::kReplaceWith;
 
-// 1,000,000 lines of 40 bytes; every tenth holds the search word once.
 const std::string& replaceScript()
 {
-    static const std::string text = [] {
-        std::string t;
-        t.reserve(40'000'000);
-        for (int i = 0; i < 1'000'000; ++i)
-            t += i % 10 == 0 ? "\t(++ tally) ; counts the notes seen\r\n" : "\t(insert 0 1 NOTE 60 100 96 ) ; a note\r\n";
-        return t;
-    }();
+    static const std::string text = kez::bench::makeReplaceScript();
     return text;
 }
 
@@ -146,7 +140,7 @@ void BM_ReplaceAll_Document(benchmark::State& state)
         state.PauseTiming();
         editor.setBytes(std::string_view(replaceScript()));
         state.ResumeTiming();
-        const int count = editor.replaceAll(kFind, kReplace, true);
+        const int count = editor.replaceAll(kReplaceFind, kReplaceWith, true);
         benchmark::DoNotOptimize(count);
         state.counters["replaced"] = count;
     }
@@ -155,19 +149,9 @@ void BM_ReplaceAll_Document(benchmark::State& state)
 void BM_ReplaceAll_OnePassOverString(benchmark::State& state)
 {
     const std::string& text = replaceScript();
-    const std::string_view what = kFind;
-    const std::string_view with = kReplace;
     for (auto _ : state) {
         std::string out;
-        out.reserve(text.size());
-        std::size_t from = 0;
-        int count = 0;
-        for (auto hit = text.find(what); hit != std::string::npos; hit = text.find(what, from)) {
-            out.append(text, from, hit - from).append(with);
-            from = hit + what.size();
-            ++count;
-        }
-        out.append(text, from);
+        const int count = kez::bench::replaceInString(text, kReplaceFind, kReplaceWith, out);
         benchmark::DoNotOptimize(out.data());
         state.counters["replaced"] = count;
     }

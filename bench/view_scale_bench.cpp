@@ -15,12 +15,12 @@
 #include "app/app_services.h"
 #include "app/kez_editor_doc.h"
 #include "bench/script_generator.h"
+#include "bench/widget_bench.h"
 #include "resources/command_ids.h"
 #include "view/kez_editor_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -129,11 +129,7 @@ void placeCaret(CKEZEditorView& view, Where where, const Key& key)
 
 void pressKey(QWidget& w, const Key& key)
 {
-    const QString text = QString::fromLatin1(key.text);
-    QKeyEvent press(QEvent::KeyPress, key.key, key.mods, text);
-    QApplication::sendEvent(&w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key.key, key.mods, text);
-    QApplication::sendEvent(&w, &release);
+    kez::bench::sendKey(w, key.key, key.mods, QString::fromLatin1(key.text));
 }
 
 void BM_Key(benchmark::State& state, const std::string* bytes, const Key& key, Where where)
@@ -202,11 +198,11 @@ void BM_Save(benchmark::State& state)
     CKEZEditorView& view = loadedView(script());
     kez::AppServices services;
     CKEZEditorDoc doc(services);
-    doc.attachView(&view);
+    doc.AttachView(&view);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.kez"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(doc.onSaveDocument(path));
+        benchmark::DoNotOptimize(doc.OnSaveDocument(path));
 }
 
 // Scrolling the 50 MB line sideways, a screen at a time, far from its start.
@@ -246,8 +242,8 @@ int openForMemory(const char* path)
     view.resize(1000, 700);
     view.show();
     CKEZEditorDoc doc(services);
-    doc.attachView(&view);
-    if (!doc.onOpenDocument(QString::fromLocal8Bit(path)))
+    doc.AttachView(&view);
+    if (!doc.OnOpenDocument(QString::fromLocal8Bit(path)))
         return 1;
     view.viewport()->repaint();
     settle();
@@ -283,7 +279,7 @@ int compareMemory(const char* self)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kez::bench::useOffscreenUnlessNamed();
     if (argc > 1 && std::string(argv[1]) == "--memory")
         return compareMemory(argv[0]);
     QApplication app(argc, argv);

@@ -32,4 +32,19 @@ std::size_t forEachCompleteLine(std::string_view text, const LineFound& lineFoun
     }
 }
 
+// Where the line content from pos on ends: at the first CR LF whose LF
+// comes after pos, or at the text's end.
+inline std::size_t lineContentEnd(std::string_view text, std::size_t pos)
+{
+    for (std::size_t from = pos;;) {
+        const void* lf = from < text.size() ? std::memchr(text.data() + from, '\n', text.size() - from) : nullptr;
+        if (!lf)
+            return text.size();
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
+        if (at > pos && text[at - 1] == '\r')
+            return at - 1;
+        from = at + 1;  // a bare LF is part of the line
+    }
+}
+
 }  // namespace kez

@@ -1,6 +1,7 @@
 #include "checker_ui/background_check.h"
 
 #include "checker/analysis.h"
+#include "checker_ui/check_options.h"
 #include "textcore/document_editor.h"
 #include "textcore/text_snapshot.h"
 #include "view/edit_control.h"
@@ -18,15 +19,6 @@
 namespace kez {
 
 namespace {
-
-bool g_enabled = true;
-bool g_analysisWanted = false;
-
-bool runsWanted()
-{
-    return g_enabled || g_analysisWanted;
-}
-std::vector<BackgroundCheck*> g_checks;
 
 // The runs of every view; two at once at most, so that a second script is
 // not held up behind a large one and the machine keeps its other cores.
@@ -58,22 +50,22 @@ struct BackgroundCheck::Result {
     std::shared_ptr<const Analysis> analysis;
 };
 
-BackgroundCheck::BackgroundCheck(EditControl& control)
-    : QObject(&control), m_control(control), m_channel(std::make_shared<Channel>())
+BackgroundCheck::BackgroundCheck(EditControl& control, const CheckOptions& options)
+    : QObject(&control), m_control(control), m_options(options), m_channel(std::make_shared<Channel>())
 {
     setObjectName(QStringLiteral("backgroundCheck"));
     m_channel->receiver = this;
     m_marks = new FaultMarks(control);
-    m_marks->setShown(g_enabled);
-    g_checks.push_back(this);
+    m_marks->setShown(options.checkAsYouType());
     connect(&control, &EditControl::textChanged, this, &BackgroundCheck::textChanged);
-    if (runsWanted())
+    connect(&options, &CheckOptions::checkAsYouTypeChanged, this, &BackgroundCheck::checkingSwitched);
+    connect(&options, &CheckOptions::analysisResumed, this, &BackgroundCheck::checkNow);
+    if (options.runsWanted())
         m_pause.start(m_pauseMs, this);
 }
 
 BackgroundCheck::~BackgroundCheck()
 {
-    std::erase(g_checks, this);
     const std::lock_guard lock(m_channel->mutex);
     m_channel->receiver = nullptr;
 }
@@ -83,43 +75,16 @@ BackgroundCheck* BackgroundCheck::of(const EditControl& control)
     return control.findChild<BackgroundCheck*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void BackgroundCheck::setEnabled(bool on)
+void BackgroundCheck::checkingSwitched(bool on)
 {
-    g_enabled = on;
-    for (BackgroundCheck* check : g_checks) {
-        if (check->m_marks->isShown() == on)
-            continue;
-        check->m_marks->setShown(on);
-        check->m_pending = false;
-        if (runsWanted())
-            check->checkNow();
-        else
-            check->m_pause.stop();
-    }
-}
-
-void BackgroundCheck::setAnalysisWanted(bool wanted)
-{
-    const bool before = runsWanted();
-    g_analysisWanted = wanted;
-    if (runsWanted() && !before)
-        for (BackgroundCheck* check : g_checks)
-            check->checkNow();
-}
-
-bool& BackgroundCheck::enabledSwitch()
-{
-    return g_enabled;
-}
-
-void BackgroundCheck::applyEnabled()
-{
-    setEnabled(g_enabled);
-}
-
-bool BackgroundCheck::isEnabled()
-{
-    return g_enabled;
+    if (m_marks->isShown() == on)
+        return;
+    m_marks->setShown(on);
+    m_pending = false;
+    if (m_options.runsWanted())
+        checkNow();
+    else
+        m_pause.stop();
 }
 
 bool BackgroundCheck::isIdle() const
@@ -129,7 +94,7 @@ bool BackgroundCheck::isIdle() const
 
 void BackgroundCheck::textChanged()
 {
-    if (!runsWanted())
+    if (!m_options.runsWanted())
         return;
     // Every keystroke moves the end of the pause; the timer is not started
     // again each time but, when it fires, waits on for what is left.
@@ -161,7 +126,7 @@ void BackgroundCheck::checkNow()
 
 void BackgroundCheck::startRun()
 {
-    if (!runsWanted())
+    if (!m_options.runsWanted())
         return;
     if (m_running) {
         m_pending = true;
@@ -214,8 +179,8 @@ void BackgroundCheck::runFinished(Result& result)
     // Too late: the text has changed and that change asked for a newer run.
     // Without the memory for a run the marks stay as they are; the next
     // pause tries again.
-    if (runsWanted() && result.ok && result.revision == m_control.editor().document().revision()) {
-        if (g_enabled) {
+    if (m_options.runsWanted() && result.ok && result.revision == m_control.editor().document().revision()) {
+        if (m_options.checkAsYouType()) {
             QElapsedTimer handOver;
             handOver.start();
             m_shownRevision = result.revision;

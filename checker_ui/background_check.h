@@ -7,8 +7,9 @@
 // nothing over (the edit asked for a newer run). A view has at most one run
 // under way; a pause during a run asks for another as soon as it ends.
 //
-// Checking as you type is one switch for every view (setEnabled): while it
-// is off no run starts and every view's marks are hidden.
+// Checking as you type is one switch for every view that shares the
+// CheckOptions (checkAsYouType): while it is off no run starts and every
+// view's marks are hidden.
 
 #include "view/fault_marks.h"
 
@@ -22,6 +23,7 @@
 namespace kez {
 
 struct Analysis;
+class CheckOptions;
 class EditControl;
 
 class BackgroundCheck : public QObject {
@@ -30,9 +32,9 @@ class BackgroundCheck : public QObject {
 public:
     static constexpr int kPauseMs = 300;
 
-    // Checks control's text from now on, the first time after a pause; a
-    // child of control.
-    explicit BackgroundCheck(EditControl& control);
+    // Checks control's text from now on, the first time after a pause, as
+    // options say; a child of control. options must outlive it.
+    BackgroundCheck(EditControl& control, const CheckOptions& options);
     ~BackgroundCheck() override;
 
     // The one of a control, or nullptr.
@@ -58,17 +60,6 @@ public:
     // The document revision of the faults shown; -1 before the first run.
     long long shownRevision() const { return m_shownRevision; }
 
-    // Checking as you type for every view; on by default.
-    static void setEnabled(bool on);
-    static bool isEnabled();
-    // The switch itself, for a table of switches that sets it directly;
-    // applyEnabled() then brings every view to it.
-    static bool& enabledSwitch();
-    static void applyEnabled();
-    // Runs after a pause even while checking is off, for analysed() (the
-    // colouring wants the declared names); off by default.
-    static void setAnalysisWanted(bool wanted);
-
 signals:
     // The marks were replaced by a run's faults.
     void checked();
@@ -84,10 +75,13 @@ private:
     struct Result;
 
     void textChanged();
+    // Checking as you type was switched on or off.
+    void checkingSwitched(bool on);
     void startRun();
     void runFinished(Result& result);
 
     EditControl& m_control;
+    const CheckOptions& m_options;
     FaultMarks* m_marks = nullptr;
     std::shared_ptr<Channel> m_channel;
     QBasicTimer m_pause;

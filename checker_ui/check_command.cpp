@@ -67,7 +67,7 @@ CheckRunText::RangeReader rangeReader(EditOperations& view)
 
 }  // namespace
 
-void RunSyntaxCheckCommand(EditOperations& view, ViewServices& services, bool debug)
+void runSyntaxCheckCommand(EditOperations& view, ViewServices& services, bool debug)
 {
     DialogCheckUi dialogs(services, dynamic_cast<QWidget*>(&view));
     auto* control = dynamic_cast<EditControl*>(&view);
@@ -85,12 +85,12 @@ void RunSyntaxCheckCommand(EditOperations& view, ViewServices& services, bool de
 
 void OnSyntaxCheck(CKEZEditorView& view)
 {
-    RunSyntaxCheckCommand(view, view.services(), false);
+    runSyntaxCheckCommand(view, view.services(), false);
 }
 
 void OnSyntaxDebug(CKEZEditorView& view)
 {
-    RunSyntaxCheckCommand(view, view.services(), true);
+    runSyntaxCheckCommand(view, view.services(), true);
 }
 
 void addCheckCommands(ViewCommandRegistry& registry)

@@ -13,7 +13,7 @@ class ViewServices;
 // Runs CheckSyntax on view with the start-line question and the Debug and
 // Check Report dialogs, shown through services; debug selects Syntax Debug.
 // If view is a widget the dialogs belong to its window.
-void RunSyntaxCheckCommand(EditOperations& view, ViewServices& services, bool debug);
+void runSyntaxCheckCommand(EditOperations& view, ViewServices& services, bool debug);
 
 // The view's handlers of the two commands.
 void OnSyntaxCheck(CKEZEditorView& view);

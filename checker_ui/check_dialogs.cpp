@@ -56,30 +56,30 @@ const DialogTemplate& debugDialogTemplate() { return kDebugTemplate; }
 const DialogTemplate& checkReportDialogTemplate() { return kReportTemplate; }
 
 CheckTextDialog::CheckTextDialog(const DialogTemplate& layout, int textId, QWidget* parent)
-    : TemplateDialog(layout, parent), m_textId(textId)
+    : TemplateDialog(layout, parent), m_nTextId(textId)
 {
 }
 
-ReportEdit* CheckTextDialog::textBox() const
+ReportEdit* CheckTextDialog::GetTextBox() const
 {
-    return static_cast<ReportEdit*>(control(m_textId));
+    return static_cast<ReportEdit*>(control(m_nTextId));
 }
 
 void CheckTextDialog::DoDataExchange(bool saveAndValidate)
 {
     if (saveAndValidate)
-        m_strText = codepage::fromDisplay(textBox()->toPlainText());
+        m_strText = codepage::fromDisplay(GetTextBox()->toPlainText());
     else
-        textBox()->setPlainText(boxText(m_strText));
+        GetTextBox()->setPlainText(boxText(m_strText));
 }
 
 void CheckTextDialog::showEvent(QShowEvent* event)
 {
     // The first showing is the dialog's initialisation: the field goes into
     // the box then, so it can be set any time before.
-    if (!m_exchanged) {
+    if (!m_bExchanged) {
         DoDataExchange(false);
-        m_exchanged = true;
+        m_bExchanged = true;
     }
     QDialog::showEvent(event);
 }
@@ -104,14 +104,14 @@ CCheckReportDialog::CCheckReportDialog(QWidget* parent)
             m_templateGeometry.insert(w, w->geometry());
     setMinimumSize(m_templateSize);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    textBox()->viewport()->installEventFilter(this);
+    GetTextBox()->viewport()->installEventFilter(this);
 }
 
 bool CCheckReportDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == textBox()->viewport() && event->type() == QEvent::MouseButtonDblClick
+    if (watched == GetTextBox()->viewport() && event->type() == QEvent::MouseButtonDblClick
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        ReportEdit* box = textBox();
+        ReportEdit* box = GetTextBox();
         const int position = box->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint()).position();
         // The box's lines as shown (line separators and block ends alike), and
         // the one clicked.
@@ -120,7 +120,7 @@ bool CCheckReportDialog::eventFilter(QObject* watched, QEvent* event)
         const auto clicked = static_cast<std::size_t>(QStringView(text).left(position).count(u'\n'));
         const long long line = report::scriptLineNamedAt(codepage::fromDisplay(text), clicked);
         if (line > 0) {
-            m_chosenLine = line;
+            m_nChosenLine = line;
             accept();
             return true;
         }
@@ -133,7 +133,7 @@ void CCheckReportDialog::resizeEvent(QResizeEvent* event)
     const QSize grown = size() - m_templateSize;
     for (auto it = m_templateGeometry.cbegin(); it != m_templateGeometry.cend(); ++it) {
         QRect r = it.value();
-        if (it.key() == textBox())
+        if (it.key() == GetTextBox())
             r.setSize(r.size() + grown);
         else
             r.translate(grown.width(), 0);

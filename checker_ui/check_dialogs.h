@@ -29,12 +29,14 @@ const DialogTemplate& debugDialogTemplate();
 const DialogTemplate& checkReportDialogTemplate();
 
 // A dialog built from its template whose one field is exchanged with its text box.
+// It is the common part of the two dialogs, so it names as they do: its own
+// methods PascalCase, Qt's virtuals (accept, showEvent) camelCase.
 class CheckTextDialog : public TemplateDialog {
     Q_OBJECT
 public:
     std::string m_strText;  // the report, 8-bit, CR LF line breaks
 
-    ReportEdit* textBox() const;
+    ReportEdit* GetTextBox() const;
 
     // Data exchange: false puts m_strText into the text box, true reads it back.
     void DoDataExchange(bool saveAndValidate);
@@ -46,8 +48,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    int m_textId;
-    bool m_exchanged = false;
+    int m_nTextId;
+    bool m_bExchanged = false;
 };
 
 // "Debug KEZ Script": "Next Line" (Enter) accepts, "Exit Debug" (Esc) rejects.
@@ -68,14 +70,14 @@ public:
     explicit CCheckReportDialog(QWidget* parent = nullptr);
 
     // The one-based script line a double click chose, 0 for none.
-    long long chosenLine() const { return m_chosenLine; }
+    long long GetChosenLine() const { return m_nChosenLine; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    long long m_chosenLine = 0;
+    long long m_nChosenLine = 0;
     QSize m_templateSize;
     QHash<QWidget*, QRect> m_templateGeometry;
 };

@@ -98,7 +98,7 @@ void DialogCheckUi::showScriptReport(const std::string& scriptReport)
     CCheckReportDialog dialog(parentWindow());
     dialog.m_strText = scriptReport;
     m_services.dialogs->run(dialog);
-    m_chosenLine = dialog.chosenLine();
+    m_chosenLine = dialog.GetChosenLine();
 }
 
 }  // namespace kez

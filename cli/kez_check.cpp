@@ -13,17 +13,14 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <mutex>
 #include <new>
 #include <optional>
-#include <pthread.h>
 #include <sched.h>
 #include <stdexcept>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -401,8 +398,8 @@ struct LineCursor {
     static constexpr std::size_t kNoLength = static_cast<std::size_t>(-1);
 };
 
-// A text's memory that a run keeps for the next file; a larger one goes
-// back as soon as its file is checked.
+// The memory of a file's text that a worker keeps for its next file; a
+// larger one goes back as soon as its file is checked.
 constexpr std::size_t kKeptTextCapacity = std::size_t(1) << 20;
 
 // Checks one file and writes its report; returns its exit status. The file
@@ -529,125 +526,19 @@ int checkFile(const std::string& name, std::FILE* in, const Options& options, bo
     return faults > 0 ? kExitFaults : kExitClean;
 }
 
-// Stacks for worker threads, in one mapping, each with a guard page below
-// it. A thread that maps a stack of its own waits for the lock of the
-// address space that the threads started before it take for their memory,
-// and gives the stack back page by page as it ends; and unmapping the
-// stacks of threads that ran on many processors takes longer than the end
-// of the process does. So one mapping is made the first time and kept for
-// the life of the process (as the C library keeps the stacks of ended
-// threads), for one run of workers at a time; a run beside it maps stacks
-// of its own.
-class WorkerStacks {
-public:
-    // Stacks for count threads; none (nullptr from stack()) when no mapping could be had.
-    explicit WorkerStacks(std::size_t count)
-    {
-        Cache& cache = Cache::instance();
-        const std::lock_guard lock(cache.mutex);
-        if (!cache.busy) {
-            if (cache.mapping.count < count) {
-                cache.mapping.unmap();
-                cache.mapping = Mapping::make(count);
-            }
-            if (cache.mapping.base) {
-                cache.busy = true;
-                m_mapping = &cache.mapping;
-                return;
-            }
-        }
-        m_own = Mapping::make(count);
-        m_mapping = &m_own;
-    }
-    WorkerStacks(const WorkerStacks&) = delete;
-    WorkerStacks& operator=(const WorkerStacks&) = delete;
-    // Only after the threads on them have ended.
-    ~WorkerStacks()
-    {
-        if (m_mapping == &m_own) {
-            m_own.unmap();
-            return;
-        }
-        Cache& cache = Cache::instance();
-        const std::lock_guard lock(cache.mutex);
-        cache.busy = false;
-    }
-
-    // Stack i in attributes for a new thread; false when there is none.
-    bool setIn(pthread_attr_t& attributes, std::size_t i)
-    {
-        Mapping& m = *m_mapping;
-        if (i >= m.count)
-            return false;
-        char* const stack = m.base + i * m.stackSize;
-        for (; m.guarded <= i; ++m.guarded) {
-            if (mprotect(m.base + m.guarded * m.stackSize, m.guard, PROT_NONE) != 0)
-                return false;
-        }
-        return pthread_attr_setstack(&attributes, stack + m.guard, m.stackSize - m.guard) == 0;
-    }
-
-private:
-    struct Mapping {
-        char* base = nullptr;
-        std::size_t count = 0;
-        std::size_t stackSize = 0;  // with the guard page
-        std::size_t guard = 0;
-        std::size_t guarded = 0;  // stacks whose guard page is made
-
-        static Mapping make(std::size_t count)
-        {
-            Mapping m;
-            // As large as the C library's own stacks.
-            std::size_t size = std::size_t(8) << 20;
-            pthread_attr_t defaults;
-            if (pthread_getattr_default_np(&defaults) == 0) {
-                pthread_attr_getstacksize(&defaults, &size);
-                pthread_attr_destroy(&defaults);
-            }
-            m.guard = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-            m.stackSize = (std::max<std::size_t>(size, std::size_t(1) << 20) + m.guard - 1) / m.guard * m.guard + m.guard;
-            void* base = mmap(nullptr, count * m.stackSize, PROT_READ | PROT_WRITE,
-                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
-            if (base != MAP_FAILED) {
-                m.base = static_cast<char*>(base);
-                m.count = count;
-            }
-            return m;
-        }
-        void unmap()
-        {
-            if (base)
-                munmap(base, count * stackSize);
-            *this = Mapping();
-        }
-    };
-    struct Cache {
-        std::mutex mutex;
-        Mapping mapping;
-        bool busy = false;
-        static Cache& instance()
-        {
-            static Cache cache;
-            return cache;
-        }
-    };
-
-    Mapping* m_mapping = nullptr;
-    Mapping m_own;
-};
-
 // Threads that run one piece of work side by side with the calling thread,
-// as many as can be had up to a number. When the work is done the calling
-// thread waits for the others awake for a moment before it sleeps: they end
-// together, and a sleeping thread takes longer to wake than they take to end.
+// as many as can be had up to a number (the calling thread's share covers
+// the rest).
 template <typename Work>
 class WorkerThreads {
 public:
-    WorkerThreads(unsigned count, const Work& work) : m_work(work), m_stacks(count)
+    WorkerThreads(unsigned count, const Work& work)
     {
         m_threads.reserve(count);
-        for (unsigned i = 0; i < count && start(i); ++i) {
+        try {
+            for (unsigned i = 0; i < count; ++i)
+                m_threads.emplace_back(std::cref(work));
+        } catch (const std::system_error&) {
         }
     }
     WorkerThreads(const WorkerThreads&) = delete;
@@ -656,46 +547,13 @@ public:
 
     void join()
     {
-        constexpr auto kAwake = std::chrono::microseconds(200);
-        const auto until = std::chrono::steady_clock::now() + kAwake;
-        for (const pthread_t thread : m_threads) {
-            while (pthread_tryjoin_np(thread, nullptr) == EBUSY) {
-                if (std::chrono::steady_clock::now() > until) {
-                    pthread_join(thread, nullptr);
-                    break;
-                }
-            }
-        }
+        for (std::thread& thread : m_threads)
+            thread.join();
         m_threads.clear();
     }
 
 private:
-    bool start(unsigned i)
-    {
-        pthread_attr_t attributes;
-        if (pthread_attr_init(&attributes) != 0)
-            return false;
-        // Without a stack of the mapping the thread maps one of its own.
-        m_stacks.setIn(attributes, i);
-        pthread_t thread;
-        const int failed =
-            pthread_create(&thread, &attributes, &entry, const_cast<void*>(static_cast<const void*>(&m_work)));
-        pthread_attr_destroy(&attributes);
-        if (failed)
-            return false;
-        m_threads.push_back(thread);
-        return true;
-    }
-
-    static void* entry(void* work)
-    {
-        (*static_cast<const Work*>(work))();
-        return nullptr;
-    }
-
-    const Work& m_work;
-    WorkerStacks m_stacks;
-    std::vector<pthread_t> m_threads;
+    std::vector<std::thread> m_threads;
 };
 
 // Checks the files on threads, jobs at a time, their reports in order.

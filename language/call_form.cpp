@@ -1,5 +1,7 @@
 #include "language/call_form.h"
 
+#include "checker/script_lines.h"
+
 #include <vector>
 
 namespace kez {
@@ -71,15 +73,6 @@ std::size_t lineBegin(std::string_view text, std::size_t offset)
     return 0;
 }
 
-// The end of the line content that starts at begin (its CR LF, or the text's end).
-std::size_t lineEnd(std::string_view text, std::size_t begin)
-{
-    for (std::size_t i = text.find('\n', begin); i != std::string_view::npos; i = text.find('\n', i + 1))
-        if (i > begin && text[i - 1] == '\r')
-            return i - 1;
-    return text.size();
-}
-
 // The elements of the call whose "(" is at callBegin, read from there to its
 // ")" or the end of the caret's line: the name (element 0) and the
 // arguments, a nested call or a string counting as one.
@@ -96,7 +89,7 @@ std::vector<Element> callElements(std::string_view text, std::size_t callBegin, 
     std::size_t lineStart = callBegin;
     int depth = 0;
     for (;;) {
-        const std::size_t end = lineEnd(text, lineStart);
+        const std::size_t end = lineContentEnd(text, lineStart);
         pieces.clear();
         readPieces(text, lineStart, std::min(end, text.size()), pieces);
         for (const Piece& p : pieces) {
@@ -171,7 +164,7 @@ std::optional<CallForm> callFormAt(std::string_view text, std::size_t offset, in
     if (offset > text.size())
         return std::nullopt;
     const std::size_t caretLineBegin = lineBegin(text, offset);
-    const std::size_t caretLineEnd = lineEnd(text, caretLineBegin);
+    const std::size_t caretLineEnd = lineContentEnd(text, caretLineBegin);
     if (offset > caretLineEnd)
         return std::nullopt;  // between CR and LF
 
@@ -187,7 +180,7 @@ std::optional<CallForm> callFormAt(std::string_view text, std::size_t offset, in
     for (int line = 0; line <= lookBackLines; ++line) {
         if (!caretLine) {
             pieces.clear();
-            readPieces(text, lineStart, lineEnd(text, lineStart), pieces);
+            readPieces(text, lineStart, lineContentEnd(text, lineStart), pieces);
         }
         for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
             if (caretLine && it->begin >= offset)

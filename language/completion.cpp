@@ -79,8 +79,7 @@ TypedWord typedWordAt(std::string_view text, std::size_t offset)
     offset = std::min(offset, text.size());
     std::size_t begin = offset;
     while (begin > 0) {
-        const char c = text[begin - 1];
-        if (c == ' ' || c == '\t' || c == '(' || c == ')' || c == '"' || c == '\r' || c == '\n')
+        if (endsTypedWord(text[begin - 1]))
             break;
         --begin;
     }

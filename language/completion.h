@@ -65,9 +65,16 @@ struct CompletionList {
 CompletionList completionItems(std::string_view prefix, CompletionPlace place, const DeclaredNames& names,
                                long long line, PromptLanguage language, std::size_t maxDeclared = 200);
 
+// Whether c ends the word being completed: a delimiter (blank, parenthesis,
+// double quote) or a line break.
+inline bool endsTypedWord(char c)
+{
+    return c == ' ' || c == '\t' || c == '(' || c == ')' || c == '"' || c == '\r' || c == '\n';
+}
+
 // The word being typed that ends at offset of text: the bytes back to the
-// previous delimiter (blank, parenthesis, double quote) or line break, and
-// whether "(" stands before it.
+// previous character that ends a word (endsTypedWord), and whether "("
+// stands before it.
 struct TypedWord {
     std::size_t begin = 0;
     std::string_view word;

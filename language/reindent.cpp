@@ -1,6 +1,7 @@
 #include "language/reindent.h"
 
-#include <cstring>
+#include "checker/script_lines.h"
+#include "language/parentheses.h"
 
 namespace kez {
 
@@ -9,42 +10,6 @@ namespace {
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-// The end of the line that starts at pos: the position of its CR LF, or the
-// end of the text.
-std::size_t lineContentEnd(std::string_view text, std::size_t pos)
-{
-    for (;;) {
-        const void* lf = pos < text.size() ? std::memchr(text.data() + pos, '\n', text.size() - pos) : nullptr;
-        if (!lf)
-            return text.size();
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
-        if (at > 0 && text[at - 1] == '\r')
-            return at - 1;
-        pos = at + 1;  // a bare LF belongs to the line
-    }
-}
-
-// Calls parenthesis(offset, opening) for every parenthesis of one line's
-// content, strings (to the next double quote or the line's end) and
-// comments (from ";") left out.
-template <typename Parenthesis>
-void forEachParenthesis(std::string_view line, const Parenthesis& parenthesis)
-{
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == ';')
-            break;
-        if (c == '"') {
-            const auto close = line.find('"', i + 1);
-            if (close == std::string_view::npos)
-                break;
-            i = close;
-        } else if (c == '(' || c == ')') {
-            parenthesis(i, c == '(');
-        }
-    }
 }
 
 // Opening minus closing parentheses of one line's content.

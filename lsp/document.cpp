@@ -32,25 +32,6 @@ const ByteOf& byteOf()
     return table;
 }
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Decodes one character at i of utf8 and moves i past it.
 char32_t decodeUtf8(std::string_view s, std::size_t& i)
 {
@@ -149,7 +130,7 @@ std::string Document::utf8() const
     out.reserve(m_bytes.size());
     auto foreign = m_foreign.begin();
     for (std::size_t i = 0; i < m_bytes.size(); ++i)
-        appendUtf8(out, characterAt(i, foreign));
+        cp1252::appendUtf8(out, characterAt(i, foreign));
     return out;
 }
 

@@ -288,51 +288,63 @@ void closeCross(QPainter& p)
     p.drawLine(QPointF(11.5, 4.5), QPointF(4.5, 11.5));
 }
 
+// A colour picture with nothing on it yet.
+QImage transparentImage(int width, int height)
+{
+    QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+// An icon size by size pixels, drawn on a 100 by 100 grid: paint gets the
+// painter and the outline's width on that grid, one pixel at small sizes.
+template <class Paint>
+QImage drawIcon(int size, Paint paint)
+{
+    QImage img = transparentImage(size, size);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(size / 100.0, size / 100.0);
+    paint(p, size <= 24 ? 100.0 / size : 2.0);
+    return img;
+}
+
 }  // namespace
 
 QImage drawProgramIcon(int size)
 {
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.scale(size / 100.0, size / 100.0);
-    QLinearGradient g(0, 0, 0, 100);
-    g.setColorAt(0, kBlue.lighter(125));
-    g.setColorAt(1, kBlue.darker(125));
-    p.setPen(QPen(kInk, size <= 24 ? 100.0 / size : 2.0));
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(3, 3, 94, 94), 18, 18);
-    noteMark(p, kPaper, size <= 24 ? 11 : 8);
-    return img;
+    return drawIcon(size, [size](QPainter& p, qreal outline) {
+        QLinearGradient g(0, 0, 0, 100);
+        g.setColorAt(0, kBlue.lighter(125));
+        g.setColorAt(1, kBlue.darker(125));
+        p.setPen(QPen(kInk, outline));
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(3, 3, 94, 94), 18, 18);
+        noteMark(p, kPaper, size <= 24 ? 11 : 8);
+    });
 }
 
 QImage drawDocumentIcon(int size)
 {
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.scale(size / 100.0, size / 100.0);
-    const qreal pen = size <= 24 ? 100.0 / size : 2.0;
-    QPainterPath sheet;
-    sheet.moveTo(14, 2);
-    sheet.lineTo(64, 2);
-    sheet.lineTo(88, 26);
-    sheet.lineTo(88, 98);
-    sheet.lineTo(14, 98);
-    sheet.closeSubpath();
-    p.setPen(QPen(kInk, pen));
-    p.setBrush(kPaper);
-    p.drawPath(sheet);
-    p.setBrush(kPaperShade);
-    p.drawPolygon(QPolygonF({QPointF(64, 2), QPointF(64, 26), QPointF(88, 26)}));
-    p.save();
-    p.translate(20, 34);
-    p.scale(0.62, 0.62);
-    noteMark(p, kBlue, size <= 24 ? 14 : 9);
-    p.restore();
-    return img;
+    return drawIcon(size, [size](QPainter& p, qreal outline) {
+        QPainterPath sheet;
+        sheet.moveTo(14, 2);
+        sheet.lineTo(64, 2);
+        sheet.lineTo(88, 26);
+        sheet.lineTo(88, 98);
+        sheet.lineTo(14, 98);
+        sheet.closeSubpath();
+        p.setPen(QPen(kInk, outline));
+        p.setBrush(kPaper);
+        p.drawPath(sheet);
+        p.setBrush(kPaperShade);
+        p.drawPolygon(QPolygonF({QPointF(64, 2), QPointF(64, 26), QPointF(88, 26)}));
+        p.save();
+        p.translate(20, 34);
+        p.scale(0.62, 0.62);
+        noteMark(p, kBlue, size <= 24 ? 14 : 9);
+        p.restore();
+    });
 }
 
 QImage drawToolbarBitmap()
@@ -345,8 +357,7 @@ QImage drawToolbarBitmap()
         const auto it = std::find_if(pictures.begin(), pictures.end(), [id](const auto& entry) { return entry.first == id; });
         inOrder.push_back(it == pictures.end() ? nullptr : &it->second);  // no picture: an empty place
     }
-    QImage strip(kW * int(inOrder.size()), kH, QImage::Format_ARGB32_Premultiplied);
-    strip.fill(Qt::transparent);
+    QImage strip = transparentImage(kW * int(inOrder.size()), kH);
     for (size_t i = 0; i < inOrder.size(); ++i) {
         if (!inOrder[i])
             continue;
@@ -364,8 +375,7 @@ QImage drawTitleGlyphs()
     using Glyph = void (*)(QPainter&);
     static constexpr Glyph kGlyphs[kTitleGlyphCount] = {chevronsRight, chevronsDown, minimize,
                                                          maximize,      restore,      closeCross};
-    QImage strip(kTitleGlyphSize * kTitleGlyphCount, kTitleGlyphSize, QImage::Format_ARGB32_Premultiplied);
-    strip.fill(Qt::transparent);
+    QImage strip = transparentImage(kTitleGlyphSize * kTitleGlyphCount, kTitleGlyphSize);
     QPainter p(&strip);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -61,8 +61,8 @@ struct Block {
 // is found where they meet (the first ends in CR, the second starts with LF).
 struct Summary {
     int bytes = 0;
-    int breaks = 0;          // CR LF pairs wholly inside
-    bool bareLF = false;     // an LF past the first byte without a CR before it
+    int breaks = 0;       // CR LF pairs wholly inside
+    bool bareLF = false;  // an LF past the first byte without a CR before it
     bool firstLF = false;
     bool lastCR = false;
 };

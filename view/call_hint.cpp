@@ -4,6 +4,7 @@
 #include "view/code_page.h"
 #include "view/kez_editor_view.h"
 #include "view/writing_help.h"
+#include "view/view_services.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -73,7 +74,7 @@ void CallHint::update()
 
 void CallHint::placeHint()
 {
-    if (m_text.isEmpty() || !writingHelpOptions().callHintNearCaret || !m_view.isVisible() || !m_view.hasFocus()) {
+    if (m_text.isEmpty() || !m_view.services().options.callHintNearCaret() || !m_view.isVisible() || !m_view.hasFocus()) {
         m_hint->hide();
         return;
     }

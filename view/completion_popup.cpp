@@ -7,6 +7,7 @@
 #include "view/kez_editor_view.h"
 #include "view/template_table.h"
 #include "view/writing_help.h"
+#include "view/view_services.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -31,11 +32,6 @@ constexpr int kLongestWord = 256;
 constexpr int kShownRows = 10;
 // The word column's width in the list, in characters.
 constexpr int kWordColumn = 16;
-
-bool endsWord(char c)
-{
-    return c == ' ' || c == '\t' || c == '(' || c == ')' || c == '"' || c == '\r' || c == '\n';
-}
 
 QString latin(std::string_view text)
 {
@@ -112,7 +108,7 @@ CompletionPopup::CompletionPopup(CKEZEditorView& view)
             return;
         m_parenTyped = false;
         const Selection sel = m_view.getSel();
-        if (!writingHelpOptions().completeAfterParenthesis || sel.start != sel.end || sel.start == 0)
+        if (!m_view.services().options.completeAfterParenthesis() || sel.start != sel.end || sel.start == 0)
             return;
         const int lineStart = m_view.lineIndex(m_view.lineFromChar(sel.start));
         const std::string head = m_view.textRange(std::max(lineStart, sel.start - 4096), sel.start);
@@ -189,7 +185,7 @@ void CompletionPopup::narrow(bool force)
         return;
     }
     const std::string prefix = m_view.textRange(m_wordBegin, caret);
-    if (std::ranges::any_of(prefix, endsWord)) {
+    if (std::ranges::any_of(prefix, endsTypedWord)) {
         close();
         return;
     }

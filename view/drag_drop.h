@@ -2,14 +2,7 @@
 // The arithmetic of dragging text within a script view and of dropping text
 // into it, kept apart from the widget so that it can be checked on its own.
 
-#include <string>
-#include <string_view>
-
 namespace kez {
-
-// Dropped text in the script's line-break form: every LF that does not follow
-// a CR becomes CR LF; CR LF pairs and lone CRs stay as they are.
-std::string toScriptLineBreaks(std::string_view text);
 
 // What a drop of the view's own dragged text (dragStart to dragEnd) at
 // position drop does.

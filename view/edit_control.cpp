@@ -1283,9 +1283,10 @@ bool isTyping(const QKeyEvent* e)
     const QString text = e->text();
     if (text.isEmpty())
         return false;
-    // Ctrl with a letter is a command; AltGr (Ctrl+Alt on some systems) types.
+    // Ctrl with a letter is a command and Alt with one a menu's mnemonic;
+    // AltGr (Ctrl+Alt on some systems) types.
     const Qt::KeyboardModifiers mods = e->modifiers();
-    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))
+    if (bool(mods & Qt::ControlModifier) != bool(mods & Qt::AltModifier))
         return false;
     const QChar c = text.at(0);
     return c.isPrint() || c.category() == QChar::Other_Format;

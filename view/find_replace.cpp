@@ -11,7 +11,6 @@
 #include "view/view_services.h"
 
 #include <QApplication>
-#include <QPointer>
 
 #include <vector>
 
@@ -19,36 +18,24 @@ namespace kez {
 
 namespace {
 
-// The window of the view whose command shows the dialogs. Between two
-// showings of the Replace dialog the application has no active window (the
-// dialog just closed was it, and the window manager has not yet handed the
-// focus back), so the active window cannot serve as the owner.
-QPointer<QWidget> g_owner;
-
-class DialogOwner {
-public:
-    explicit DialogOwner(QWidget& view) : m_before(g_owner) { g_owner = view.window(); }
-    ~DialogOwner() { g_owner = m_before; }
-    DialogOwner(const DialogOwner&) = delete;
-    DialogOwner& operator=(const DialogOwner&) = delete;
-
-private:
-    QPointer<QWidget> m_before;
-};
-
-QWidget* dialogOwner()
+// The window of the view the dialogs search. Between two showings of the
+// Replace dialog the application has no active window (the dialog just
+// closed was it, and the window manager has not yet handed the focus back),
+// so the active window cannot serve as the owner of the next one.
+QWidget* windowOf(EditOperations& ops)
 {
-    return g_owner ? g_owner.data() : QApplication::activeWindow();
+    auto* widget = dynamic_cast<QWidget*>(&ops);
+    return widget ? widget->window() : nullptr;
 }
 
-// Runs a Find or Replace dialog on values, modal to the view's window; the
-// values come back unless the dialog was cancelled. A dialog ended by other
-// means than its buttons (closed by the window manager, say) counts as
-// cancelled.
+// Runs a Find or Replace dialog on values, modal to owner (the active
+// window when null); the values come back unless the dialog was cancelled.
+// A dialog ended by other means than its buttons (closed by the window
+// manager, say) counts as cancelled.
 template <class Dialog>
-int runSearchDialog(DialogRunner& runner, SearchState& values)
+int runSearchDialog(DialogRunner& runner, SearchState& values, QWidget* owner)
 {
-    Dialog dialog(dialogOwner());
+    Dialog dialog(owner ? owner : QApplication::activeWindow());
     dialog.setValues(values);
     int result = runner.run(dialog);
     if (result == QDialog::Rejected)
@@ -77,27 +64,27 @@ std::vector<int> occurrencesInOnePass(std::string_view text, std::string_view wh
 
 SearchState searchStateOf(const CKEZEditorView& view)
 {
-    return {view.findText(), view.replaceText(), view.searchDown(), view.matchCase()};
+    return {view.GetFindText(), view.GetReplaceText(), view.GetSearchDown(), view.GetMatchCase()};
 }
 
 void storeSearchState(CKEZEditorView& view, const SearchState& state)
 {
-    view.setFindText(state.find);
-    view.setReplaceText(state.replace);
-    view.setSearchDown(state.searchDown);
-    view.setMatchCase(state.matchCase);
+    view.SetFindText(state.find);
+    view.SetReplaceText(state.replace);
+    view.SetSearchDown(state.searchDown);
+    view.SetMatchCase(state.matchCase);
 }
 
 }  // namespace
 
-int QtSearchDialogs::runFind(SearchState& values)
+int QtSearchDialogs::runFind(SearchState& values, QWidget* owner)
 {
-    return runSearchDialog<FindDialog>(*m_services.dialogs, values);
+    return runSearchDialog<FindDialog>(*m_services.dialogs, values, owner);
 }
 
-int QtSearchDialogs::runReplace(SearchState& values)
+int QtSearchDialogs::runReplace(SearchState& values, QWidget* owner)
 {
-    return runSearchDialog<ReplaceDialog>(*m_services.dialogs, values);
+    return runSearchDialog<ReplaceDialog>(*m_services.dialogs, values, owner);
 }
 
 bool findNext(EditOperations& ops, ViewServices& services, std::string_view what, bool forward, bool matchCase)
@@ -176,7 +163,7 @@ void onEditFind(EditOperations& ops, ViewServices& services, SearchState& state)
     if (std::string selected = ops.selectedText(); !selected.empty())
         state.find = std::move(selected);
     SearchState values = state;
-    if (services.searchDialogs->runFind(values) != search_result::Ok)
+    if (services.searchDialogs->runFind(values, windowOf(ops)) != search_result::Ok)
         return;
     state.find = values.find;
     state.searchDown = values.searchDown;
@@ -197,7 +184,7 @@ void onEditReplace(EditOperations& ops, ViewServices& services, SearchState& sta
         state.find = std::move(selected);
     for (;;) {
         SearchState values = state;
-        const int result = services.searchDialogs->runReplace(values);
+        const int result = services.searchDialogs->runReplace(values, windowOf(ops));
         if (result == search_result::Cancel)
             return;
         switch (result) {
@@ -222,16 +209,14 @@ void onEditReplace(EditOperations& ops, ViewServices& services, SearchState& sta
 void addFindReplaceCommands(ViewCommandRegistry& registry)
 {
     registry.add(cmd::Find, [](CKEZEditorView& view, int) {
-        const DialogOwner owner(view);
         SearchState state = searchStateOf(view);
         onEditFind(view, view.services(), state);
         storeSearchState(view, state);
     });
     registry.add(
         cmd::FindNext, [](CKEZEditorView& view, int) { onEditFindNext(view, view.services(), searchStateOf(view)); },
-        [](CKEZEditorView& view, int, CommandState& state) { state.enabled = !view.findText().empty(); });
+        [](CKEZEditorView& view, int, CommandState& state) { state.enabled = !view.GetFindText().empty(); });
     registry.add(cmd::Replace, [](CKEZEditorView& view, int) {
-        const DialogOwner owner(view);
         SearchState state = searchStateOf(view);
         onEditReplace(view, view.services(), state);
         storeSearchState(view, state);

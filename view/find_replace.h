@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+class QWidget;
+
 namespace kez {
 
 class ViewCommandRegistry;
@@ -32,7 +34,8 @@ inline constexpr int ReplaceAll = 1019;
 }  // namespace search_result
 
 // Shows the Find and Replace dialogs. Each run fills the dialog from values,
-// shows it modally and returns the id of the button that closed it; values
+// shows it modally to owner (the window of the view searched; null for the
+// active window) and returns the id of the button that closed it; values
 // are updated from the controls unless the result is Cancel. The real
 // dialogs run through the services' dialog runner like every other dialog;
 // this seam lets tests answer a level above it, with the values a user
@@ -40,16 +43,16 @@ inline constexpr int ReplaceAll = 1019;
 class SearchDialogs {
 public:
     virtual ~SearchDialogs() = default;
-    virtual int runFind(SearchState& values) = 0;
-    virtual int runReplace(SearchState& values) = 0;
+    virtual int runFind(SearchState& values, QWidget* owner) = 0;
+    virtual int runReplace(SearchState& values, QWidget* owner) = 0;
 };
 
-// The real dialogs, modal to the window of the view whose command shows them.
+// The real dialogs.
 class QtSearchDialogs final : public SearchDialogs {
 public:
     explicit QtSearchDialogs(ViewServices& services) : m_services(services) {}
-    int runFind(SearchState& values) override;
-    int runReplace(SearchState& values) override;
+    int runFind(SearchState& values, QWidget* owner) override;
+    int runReplace(SearchState& values, QWidget* owner) override;
 
 private:
     ViewServices& m_services;

@@ -10,7 +10,7 @@
 
 #include <QKeyEvent>
 
-QFont CKEZEditorView::defaultScriptFont()
+QFont CKEZEditorView::GetDefaultScriptFont()
 {
     // DejaVu Sans Mono is well hinted at screen sizes and has every
     // character of the code page; the control pictures it lacks come from
@@ -24,7 +24,7 @@ QFont CKEZEditorView::defaultScriptFont()
 CKEZEditorView::CKEZEditorView(kez::ViewServices& services, QWidget* parent)
     : kez::EditControl(services, parent)
 {
-    setBaseFont(defaultScriptFont());
+    setBaseFont(GetDefaultScriptFont());
     viewport()->setAcceptDrops(true);
     // Mouse, drag and drop and the context menu.
     kez::ViewMouse::attach(*this);
@@ -39,7 +39,7 @@ CKEZEditorView::~CKEZEditorView() = default;
 bool CKEZEditorView::onCommand(int id)
 {
     namespace cmd = kez::cmd;
-    if (m_commands && m_commands->run(*this, id))
+    if (m_pCommands && m_pCommands->run(*this, id))
         return true;
     if (OnInsertTemplate(id))
         return true;
@@ -65,7 +65,7 @@ bool CKEZEditorView::onCommand(int id)
 bool CKEZEditorView::onUpdateCommand(int id, kez::CommandState& state)
 {
     namespace cmd = kez::cmd;
-    if (m_commands && m_commands->update(*this, id, state))
+    if (m_pCommands && m_pCommands->update(*this, id, state))
         return true;
     if (kez::findTemplateCommand(id)) {
         state.enabled = true;
@@ -89,29 +89,29 @@ bool CKEZEditorView::onUpdateCommand(int id, kez::CommandState& state)
     case cmd::SelectAll: state.enabled = textLength() > 0; return true;
     case cmd::PaneLine:
         state.enabled = true;
-        state.setText(lineIndicator());
+        state.setText(GetLineIndicator());
         return true;
     case cmd::PaneAutoIndent:
         state.enabled = true;
-        state.setText(autoIndentIndicator());
+        state.setText(GetAutoIndentIndicator());
         return true;
     default: return false;
     }
 }
 
-QString CKEZEditorView::lineIndicator() const
+QString CKEZEditorView::GetLineIndicator() const
 {
     return QStringLiteral("Line %1").arg(lineFromChar(-1) + 1);
 }
 
-QString CKEZEditorView::autoIndentIndicator() const
+QString CKEZEditorView::GetAutoIndentIndicator() const
 {
     return m_bAutoIndent ? QStringLiteral("Auto Indent %1").arg(m_nIndentLevel) : QStringLiteral("Auto Indent Off");
 }
 
 // ----------------------------------------------------------------- state
 
-void CKEZEditorView::setIndentLevel(int level)
+void CKEZEditorView::SetIndentLevel(int level)
 {
     if (level == m_nIndentLevel)
         return;
@@ -119,7 +119,7 @@ void CKEZEditorView::setIndentLevel(int level)
     emit indentStateChanged();
 }
 
-void CKEZEditorView::setAutoIndent(bool on)
+void CKEZEditorView::SetAutoIndent(bool on)
 {
     if (on == m_bAutoIndent)
         return;
@@ -129,7 +129,7 @@ void CKEZEditorView::setAutoIndent(bool on)
 
 // ------------------------------------------------------------ indentation
 
-template <class Transform> void CKEZEditorView::reindentSelectedLines(Transform transform)
+template <class Transform> void CKEZEditorView::ReindentSelectedLines(Transform transform)
 {
     const kez::Selection sel = getSel();
     int s = sel.start;
@@ -168,21 +168,21 @@ void CKEZEditorView::OnIncreaseIndent()
 {
     const kez::Selection sel = getSel();
     if (sel.end > sel.start) {
-        reindentSelectedLines([](std::string_view line, std::string& out) {
+        ReindentSelectedLines([](std::string_view line, std::string& out) {
             out += '\t';
             out += line;
         });
     } else {
         replaceSel("\t", true);
     }
-    setIndentLevel(m_nIndentLevel + 1);
+    SetIndentLevel(m_nIndentLevel + 1);
 }
 
 void CKEZEditorView::OnDecreaseIndent()
 {
     const kez::Selection sel = getSel();
     if (sel.end > sel.start) {
-        reindentSelectedLines([](std::string_view line, std::string& out) {
+        ReindentSelectedLines([](std::string_view line, std::string& out) {
             if (!line.empty() && line.front() == '\t')
                 line.remove_prefix(1);
             out += line;
@@ -202,17 +202,17 @@ void CKEZEditorView::OnDecreaseIndent()
         scrollCaret();
     }
     if (m_nIndentLevel > 0)
-        setIndentLevel(m_nIndentLevel - 1);
+        SetIndentLevel(m_nIndentLevel - 1);
 }
 
 void CKEZEditorView::OnReset()
 {
-    setIndentLevel(0);
+    SetIndentLevel(0);
 }
 
 void CKEZEditorView::OnAutoIndent()
 {
-    setAutoIndent(!m_bAutoIndent);
+    SetAutoIndent(!m_bAutoIndent);
 }
 
 void CKEZEditorView::OnChar(char ch)
@@ -226,7 +226,7 @@ void CKEZEditorView::OnChar(char ch)
                 replaceSel("\t", true);
     } else if (ch == '\n') {
         if (m_bAutoIndent)
-            setIndentLevel(0);
+            SetIndentLevel(0);
         replaceSel("\r\n", true);
     } else {
         replaceSel(std::string_view(&ch, 1), true);
@@ -247,7 +247,7 @@ void CKEZEditorView::InsertBlockTemplate(std::string_view opening, std::string_v
 {
     int level = m_nIndentLevel;
     kez::InsertBlockTemplate(*this, *services().prompts, level, m_bAutoIndent, opening, body, closing, placeholder);
-    setIndentLevel(level);
+    SetIndentLevel(level);
     viewport()->update();
     scrollCaret();
 }
@@ -259,7 +259,7 @@ void CKEZEditorView::InsertTwoBodyTemplate(std::string_view opening, std::string
     int level = m_nIndentLevel;
     kez::InsertTwoBodyTemplate(*this, *services().prompts, level, m_bAutoIndent, opening, firstBody, secondBody,
                                closing, placeholder);
-    setIndentLevel(level);
+    SetIndentLevel(level);
     viewport()->update();
     scrollCaret();
 }

@@ -15,7 +15,11 @@
 // Keys: Enter and Ctrl+Enter are the view's own (automatic indentation).
 // Tab, Shift+Tab and Shift+Enter are the window's accelerators; when no
 // window shortcut takes them (no main window, as in tests) the view runs
-// their commands itself unless setCommandKeysRunCommands(false).
+// their commands itself unless SetCommandKeysRunCommands(false).
+//
+// Its own methods are PascalCase; what it has of kez::EditControl, Qt's
+// virtuals, its signals and the kez::CommandTarget overrides keep their
+// camelCase names.
 
 #include "view/command_target.h"
 #include "view/edit_control.h"
@@ -45,7 +49,7 @@ public:
     // The script font unless the preferences name another.
     static constexpr const char* kDefaultFontFamily = "DejaVu Sans Mono";
     static constexpr int kDefaultFontSize = 10;
-    static QFont defaultScriptFont();
+    static QFont GetDefaultScriptFont();
 
     // --- Command routing (kez::CommandTarget).
     bool onCommand(int id) override;
@@ -53,10 +57,10 @@ public:
 
     // The commands the view takes beyond its own; the registry outlives the
     // view (the application owns it). nullptr: only the view's own.
-    void setCommandRegistry(const kez::ViewCommandRegistry* registry) { m_commands = registry; }
-    const kez::ViewCommandRegistry* commandRegistry() const { return m_commands; }
+    void SetCommandRegistry(const kez::ViewCommandRegistry* registry) { m_pCommands = registry; }
+    const kez::ViewCommandRegistry* GetCommandRegistry() const { return m_pCommands; }
 
-    // --- The document this view shows (set by CKEZEditorDoc::attachView).
+    // --- The document this view shows (set by CKEZEditorDoc::AttachView).
     CKEZEditorDoc* GetDocument() const { return m_pDocument; }
 
     // --- Command handlers.
@@ -81,44 +85,44 @@ public:
     bool OnInsertTemplate(int id);
 
     // The status panes' texts.
-    QString lineIndicator() const;        // "Line %d"
-    QString autoIndentIndicator() const;  // "Auto Indent %d" / "Auto Indent Off"
+    QString GetLineIndicator() const;        // "Line %d"
+    QString GetAutoIndentIndicator() const;  // "Auto Indent %d" / "Auto Indent Off"
 
     // --- Per-view state.
-    int indentLevel() const { return m_nIndentLevel; }
-    void setIndentLevel(int level);
-    bool autoIndent() const { return m_bAutoIndent; }
-    void setAutoIndent(bool on);
+    int GetIndentLevel() const { return m_nIndentLevel; }
+    void SetIndentLevel(int level);
+    bool GetAutoIndent() const { return m_bAutoIndent; }
+    void SetAutoIndent(bool on);
 
-    const std::string& findText() const { return m_strFind; }
-    void setFindText(const std::string& s)
+    const std::string& GetFindText() const { return m_strFind; }
+    void SetFindText(const std::string& s)
     {
         if (s == m_strFind)
             return;
         m_strFind = s;
         emit findTextChanged();
     }
-    const std::string& replaceText() const { return m_strReplace; }
-    void setReplaceText(const std::string& s) { m_strReplace = s; }
-    bool searchDown() const { return m_bSearchDown; }
-    void setSearchDown(bool b) { m_bSearchDown = b; }
-    bool matchCase() const { return m_bMatchCase; }
-    void setMatchCase(bool b) { m_bMatchCase = b; }
+    const std::string& GetReplaceText() const { return m_strReplace; }
+    void SetReplaceText(const std::string& s) { m_strReplace = s; }
+    bool GetSearchDown() const { return m_bSearchDown; }
+    void SetSearchDown(bool b) { m_bSearchDown = b; }
+    bool GetMatchCase() const { return m_bMatchCase; }
+    void SetMatchCase(bool b) { m_bMatchCase = b; }
 
-    bool dragFromHere() const { return m_bDragFromHere; }
-    void setDragFromHere(bool b) { m_bDragFromHere = b; }
-    int dragStart() const { return m_nDragStart; }
-    int dragEnd() const { return m_nDragEnd; }
-    void setDragRange(int start, int end) { m_nDragStart = start; m_nDragEnd = end; }
+    bool GetDragFromHere() const { return m_bDragFromHere; }
+    void SetDragFromHere(bool b) { m_bDragFromHere = b; }
+    int GetDragStart() const { return m_nDragStart; }
+    int GetDragEnd() const { return m_nDragEnd; }
+    void SetDragRange(int start, int end) { m_nDragStart = start; m_nDragEnd = end; }
 
-    QMenu* contextMenu() const { return m_contextMenu; }
-    void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
-    QDrag* dragSource() const { return m_dragSource; }
-    void setDragSource(QDrag* drag) { m_dragSource = drag; }
+    QMenu* GetContextMenu() const { return m_contextMenu; }
+    void SetContextMenu(QMenu* menu) { m_contextMenu = menu; }
+    QDrag* GetDragSource() const { return m_dragSource; }
+    void SetDragSource(QDrag* drag) { m_dragSource = drag; }
 
     // Whether Tab, Shift+Tab and Shift+Enter arriving as key presses run their
     // commands (default true); false swallows them.
-    void setCommandKeysRunCommands(bool run) { m_bKeysRunCommands = run; }
+    void SetCommandKeysRunCommands(bool run) { m_bKeysRunCommands = run; }
 
 signals:
     // The indent level or the Auto Indent switch changed (its pane, its check mark).
@@ -137,7 +141,7 @@ private:
 
     // Reads the selected lines as both indent commands do, writes them back
     // through transform and reselects them.
-    template <class Transform> void reindentSelectedLines(Transform transform);
+    template <class Transform> void ReindentSelectedLines(Transform transform);
 
     // Fields in the order of the view's field table. The context menu and the
     // drag source are Qt objects made when needed; the drop target is the
@@ -155,6 +159,6 @@ private:
     int m_nDragStart = 0;
 
     CKEZEditorDoc* m_pDocument = nullptr;
-    const kez::ViewCommandRegistry* m_commands = nullptr;
+    const kez::ViewCommandRegistry* m_pCommands = nullptr;
     bool m_bKeysRunCommands = true;
 };

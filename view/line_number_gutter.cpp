@@ -2,6 +2,7 @@
 
 #include "view/edit_control.h"
 #include "view/token_painter.h"
+#include "view/view_services.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,9 +13,6 @@
 namespace kez {
 
 namespace {
-
-bool g_shown = true;
-std::vector<LineNumberGutter*> g_gutters;
 
 // Blank cells beside the numbers: one left, one right of them.
 constexpr int kPaddingCells = 2;
@@ -27,17 +25,18 @@ LineNumberGutter::LineNumberGutter(EditControl& control) : QWidget(&control), m_
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_digits = digitCount(control.lineCount());
     m_lines = control.lineCount();
-    g_gutters.push_back(this);
-    setVisible(g_shown);
+    const ViewOptions& options = control.services().options;
+    setVisible(options.lineNumbers());
     control.addSideBar(this);
+    connect(&options, &ViewOptions::lineNumbersChanged, this, [this](bool shown) {
+        setVisible(shown);
+        m_control.updateSideBars();
+    });
     connect(&control, &EditControl::textChanged, this, &LineNumberGutter::textChanged);
     connect(&control, &EditControl::selectionChanged, this, &LineNumberGutter::caretMoved);
 }
 
-LineNumberGutter::~LineNumberGutter()
-{
-    std::erase(g_gutters, this);
-}
+LineNumberGutter::~LineNumberGutter() = default;
 
 LineNumberGutter* LineNumberGutter::of(const EditControl& control)
 {
@@ -55,20 +54,6 @@ int LineNumberGutter::digitCount(int lineCount)
 int LineNumberGutter::widthFor(int digits, int cellWidth)
 {
     return (digits + kPaddingCells) * cellWidth;
-}
-
-void LineNumberGutter::setShown(bool shown)
-{
-    g_shown = shown;
-    for (LineNumberGutter* gutter : g_gutters) {
-        gutter->setVisible(shown);
-        gutter->m_control.updateSideBars();
-    }
-}
-
-bool LineNumberGutter::isShown()
-{
-    return g_shown;
 }
 
 QSize LineNumberGutter::sizeHint() const

@@ -5,8 +5,8 @@
 // only when the count passes a power of ten; the caret's line has its number
 // in the text colour and the line's background.
 //
-// Showing line numbers is one switch for every view (setShown), the View
-// menu's "Line Numbers".
+// Showing line numbers is one switch for every view of the control's
+// services (ViewOptions::lineNumbers), the View menu's "Line Numbers".
 
 #include <QWidget>
 
@@ -29,10 +29,6 @@ public:
     static int digitCount(int lineCount);
     // The gutter's width for numbers of digits, cells cellWidth wide.
     static int widthFor(int digits, int cellWidth);
-
-    // Line numbers in every view; on by default.
-    static void setShown(bool shown);
-    static bool isShown();
 
     QSize sizeHint() const override;
 

@@ -1,5 +1,7 @@
 #include "view/parenthesis_match.h"
 
+#include "language/parentheses.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,18 +19,9 @@ struct Parenthesis {
 std::vector<Parenthesis> parenthesesOf(const std::string& line)
 {
     std::vector<Parenthesis> found;
-    bool inString = false;
-    for (int i = 0; i < static_cast<int>(line.size()); ++i) {
-        const char c = line[static_cast<std::size_t>(i)];
-        if (c == '"')
-            inString = !inString;
-        else if (inString)
-            continue;
-        else if (c == ';')
-            break;
-        else if (c == '(' || c == ')')
-            found.push_back({i, c == '('});
-    }
+    forEachParenthesis(line, [&](std::size_t offset, bool opening) {
+        found.push_back({static_cast<int>(offset), opening});
+    });
     return found;
 }
 

@@ -5,6 +5,7 @@
 #include "textcore/text_snapshot.h"
 #include "view/parenthesis_match.h"
 #include "view/token_colours.h"
+#include "view/view_services.h"
 
 #include <QPainter>
 
@@ -13,9 +14,6 @@
 namespace kez {
 
 namespace {
-
-bool g_enabled = true;
-std::vector<TokenPainter*> g_painters;
 
 QColor mixed(const QColor& ground, const QColor& tint, double amount)
 {
@@ -30,15 +28,13 @@ TokenPainter::TokenPainter(EditControl& control)
     : QObject(&control), m_control(control), m_analysis(std::make_shared<Analysis>())
 {
     setObjectName(QStringLiteral("tokenPainter"));
-    g_painters.push_back(this);
     control.setLineFormatter(this, this);
     connect(&control, &EditControl::selectionChanged, this, &TokenPainter::caretMoved);
+    connect(&control.services().options, &ViewOptions::colouringChanged, this,
+            [this] { m_control.viewport()->update(); });
 }
 
-TokenPainter::~TokenPainter()
-{
-    std::erase(g_painters, this);
-}
+TokenPainter::~TokenPainter() = default;
 
 TokenPainter* TokenPainter::of(const EditControl& control)
 {
@@ -52,19 +48,8 @@ void TokenPainter::setAnalysis(std::shared_ptr<const Analysis> analysis)
     // The reader keeps a reference to the analysis: it goes first.
     m_reader.reset();
     m_analysis = std::move(analysis);
-    if (g_enabled)
+    if (m_control.services().options.colouring())
         m_control.viewport()->update();
-}
-
-bool& TokenPainter::enabledSwitch()
-{
-    return g_enabled;
-}
-
-void TokenPainter::applyEnabled()
-{
-    for (TokenPainter* painter : g_painters)
-        painter->m_control.viewport()->update();
 }
 
 QColor TokenPainter::caretLineColour() const
@@ -141,7 +126,7 @@ void TokenPainter::beginPaint(QPainter& p, int firstLine, int lastLine, int last
         }
     }
     m_spansCount = 0;
-    if (g_enabled)
+    if (m_control.services().options.colouring())
         readTokens(firstLine, lastLine, lastColumn);
 }
 

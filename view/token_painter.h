@@ -11,8 +11,9 @@
 // until a newer one comes, the names of the older one are used, and before
 // the first one only the fixed words are known.
 //
-// Colouring is one switch for every view (enabledSwitch); while it is off
-// the text is plain and the caret line and the parenthesis stay.
+// Colouring is one switch for every view of the control's services
+// (ViewOptions::colouring); while it is off the text is plain and the caret
+// line and the parenthesis stay.
 
 #include "view/edit_control.h"
 
@@ -42,12 +43,6 @@ public:
     // The analysis of the text whose declared names colour it from now on.
     void setAnalysis(std::shared_ptr<const Analysis> analysis);
     const Analysis& analysis() const { return *m_analysis; }
-
-    // Colouring for every view; on by default. The switch itself is for a
-    // table of switches that sets it directly; applyEnabled() then repaints
-    // every view.
-    static bool& enabledSwitch();
-    static void applyEnabled();
 
     // The caret line's and the matched parentheses' backgrounds.
     QColor caretLineColour() const;

@@ -1,6 +1,7 @@
 #include "view/view_mouse.h"
 
 #include "resources/menu_table.h"
+#include "textcore/line_ends.h"
 #include "view/drag_drop.h"
 #include "view/kez_editor_view.h"
 #include "view/view_services.h"
@@ -125,7 +126,7 @@ bool ViewMouse::leftButtonDown(QMouseEvent* e)
     m_bDragPending = false;
     const int i = charFromPos(e->position().toPoint());
     const Selection sel = m_view.getSel();
-    m_view.setDragRange(sel.start, sel.end);
+    m_view.SetDragRange(sel.start, sel.end);
     if (sel.start == sel.end || i < sel.start || i > sel.end)
         return false;  // the edit control places the caret or selects
     // Inside the selection, its ends included: the press may become a drag.
@@ -161,22 +162,22 @@ bool ViewMouse::leftButtonUp(QMouseEvent*)
 
 void ViewMouse::startDrag()
 {
-    m_view.setDragFromHere(true);
+    m_view.SetDragFromHere(true);
     const std::string text = m_view.selectedText();
-    m_view.setSel(m_view.dragStart(), m_view.dragEnd());
+    m_view.setSel(m_view.GetDragStart(), m_view.GetDragEnd());
     m_view.scrollCaret();
 
     auto* drag = new QDrag(&m_view);
     drag->setMimeData(m_view.mimeDataForBytes(text));
-    m_view.setDragSource(drag);
+    m_view.SetDragSource(drag);
     const QPointer<QDrag> guard(drag);
     m_view.services().runDrag(*drag);
     // Whatever the loop reports, the text here stays: a move within this
     // view was done by the drop, and a move to another window leaves it.
     if (guard)
         guard->deleteLater();
-    m_view.setDragSource(nullptr);
-    m_view.setDragFromHere(false);
+    m_view.SetDragSource(nullptr);
+    m_view.SetDragFromHere(false);
 }
 
 // ------------------------------------------------------------ drop target
@@ -258,16 +259,16 @@ bool ViewMouse::drop(QDropEvent* e)
         const qsizetype end = text.indexOf(QChar(0));
         m_view.reportReplaced(end < 0 ? QStringView(text) : QStringView(text).left(end));
     }
-    const std::string text = toScriptLineBreaks(dropped);
+    const std::string text = withCrLfLineEnds(dropped);  // in the script's CR LF form
     int i = charFromPos(e->position().toPoint());
-    const bool fromHere = m_view.dragFromHere();
+    const bool fromHere = m_view.GetDragFromHere();
     const bool move = fromHere && action == Qt::MoveAction;
-    const int dragStart = m_view.dragStart();
-    const int dragEnd = m_view.dragEnd();
+    const int dragStart = m_view.GetDragStart();
+    const int dragEnd = m_view.GetDragEnd();
     if (fromHere) {
         const OwnDrop own = ownDrop(i, dragStart, dragEnd, move);
         if (own.changesNothing) {
-            m_view.setDragFromHere(false);
+            m_view.SetDragFromHere(false);
             m_view.setSel(dragStart, dragEnd);
             e->setDropAction(Qt::IgnoreAction);
             e->accept();
@@ -288,7 +289,7 @@ bool ViewMouse::drop(QDropEvent* e)
     }
     m_view.setSel(i, i + static_cast<int>(text.size()));
     m_view.scrollCaret();
-    m_view.setDragFromHere(false);
+    m_view.SetDragFromHere(false);
     m_view.setModified(true);
     e->setDropAction(action);
     e->accept();
@@ -329,9 +330,9 @@ void ViewMouse::openContextMenu(const QPoint& globalPos)
     const std::unique_ptr<QMenu> menu = m_view.services().popupMenu(menu::Context, &m_view);
     if (!menu)
         return;
-    m_view.setContextMenu(menu.get());
+    m_view.SetContextMenu(menu.get());
     m_view.services().showMenu(*menu, globalPos);
-    m_view.setContextMenu(nullptr);
+    m_view.SetContextMenu(nullptr);
 }
 
 }  // namespace kez

@@ -2,11 +2,14 @@
 // ViewServices: what the script views and the dialogs they open reach outside
 // themselves for: message boxes and file dialogs, the modal loop of the
 // program's own dialogs, the Find and Replace dialogs, the right-button menu,
-// the drag loop and the way a menu is shown. The application makes one and
-// hands it to every view it makes (EditControl keeps it); tests make their
-// own and point the services they answer at their fakes.
+// the drag loop and the way a menu is shown, and the switches the views
+// follow. The application makes one and hands it to every view it makes
+// (EditControl keeps it); tests make their own and point the services they
+// answer at their fakes.
 //
 // Each service starts as the real one. The pointers are never null.
+
+#include "view/view_options.h"
 
 #include <Qt>
 
@@ -45,6 +48,7 @@ public:
     PopupMenuFactory popupMenus;   // empty: no right-button menu (a view alone)
     DragLoop dragLoop;             // empty: QDrag::exec
     MenuPopup menuPopup;           // empty: QMenu::exec
+    ViewOptions options;
 
     // The right-button menu menuId, or nullptr.
     std::unique_ptr<QMenu> popupMenu(int menuId, QWidget* parent) const;

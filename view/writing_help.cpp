@@ -19,12 +19,6 @@
 
 namespace kez {
 
-WritingHelpOptions& writingHelpOptions()
-{
-    static WritingHelpOptions options;
-    return options;
-}
-
 void addWritingHelpCommands(ViewCommandRegistry& registry)
 {
     registry.add(cmd::ReindentSelection, [](CKEZEditorView& view, int) { reindentSelection(view); });

@@ -11,13 +11,6 @@ class QFrame;
 
 namespace kez {
 
-// The Preferences switches of the writing help, shared by all views.
-struct WritingHelpOptions {
-    bool completeAfterParenthesis = true;  // the completion list opens by itself after "("
-    bool callHintNearCaret = true;         // the call's form near the caret, not only in the message pane
-};
-WritingHelpOptions& writingHelpOptions();
-
 class ViewCommandRegistry;
 
 // Adds Re-indent Selection and the call's form in the message pane to the

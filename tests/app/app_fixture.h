@@ -113,7 +113,6 @@ protected:
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(m_dir.isValid());
         m_profile = std::make_unique<ProfileStore>(m_dir.filePath(QStringLiteral("profile.ini")));
-        CChildFrame::s_nWindowState = show_mode::Maximized;
     }
 
     void TearDown() override
@@ -138,7 +137,7 @@ protected:
         options.singleInstance = false;
         options.quitWhenClosed = false;
         app = std::make_unique<CKEZEditorApp>(options);
-        answer(app->services());
+        answer(app->GetServices());
         const auto result = app->InitInstance(files, nCmdShow);
         flush();
         return result;
@@ -165,8 +164,8 @@ protected:
     QString dirPath(const QString& name) const { return m_dir.filePath(name); }
 
     ProfileStore& store() { return *m_profile; }
-    CMainFrame& frame() { return *app->mainFrame(); }
-    QList<CKEZEditorDoc*> docs() { return app->docTemplate()->documents(); }
+    CMainFrame& frame() { return *app->GetMainFrame(); }
+    QList<CKEZEditorDoc*> docs() { return app->GetDocTemplate()->GetDocuments(); }
     QStringList titles()
     {
         QStringList t;
@@ -180,7 +179,7 @@ protected:
     // shown has none.
     QMenu* popup(const QString& title)
     {
-        for (QMenu* m : frame().menuBarPopups())
+        for (QMenu* m : frame().GetMenuBarPopups())
             if (m->title() == title)
                 return m;
         return nullptr;

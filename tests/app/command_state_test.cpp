@@ -44,17 +44,17 @@ void collectActions(QMenu* menu, QList<QAction*>& out)
 
 class CommandStateTest : public AppFixture {
 protected:
-    CKEZEditorView& view() { return *frame().activeView(); }
-    CKEZEditorDoc& doc() { return *frame().activeDocument(); }
+    CKEZEditorView& view() { return *frame().GetActiveView(); }
+    CKEZEditorDoc& doc() { return *frame().GetActiveDocument(); }
 
     // The actions of both menu bars and the toolbar, made before a change
     // (an action made afterwards would show the new state whatever signals do).
     QList<QAction*> allActions()
     {
         QList<QAction*> out;
-        for (QMenu* m : frame().menuBarPopups())
+        for (QMenu* m : frame().GetMenuBarPopups())
             collectActions(m, out);
-        for (QAction* a : frame().toolBar()->actions())
+        for (QAction* a : frame().GetToolBar()->actions())
             if (commandIdOf(a) != 0)
                 out << a;
         return out;
@@ -65,7 +65,7 @@ protected:
     {
         const int id = commandIdOf(action);
         CommandState state;
-        const bool handled = frame().router().query(id, state);
+        const bool handled = frame().GetRouter().query(id, state);
         const bool enabled = handled && state.enabled;
         if (action->isEnabled() != enabled)
             return ::testing::AssertionFailure() << "command " << id << " shows enabled " << action->isEnabled();
@@ -137,15 +137,15 @@ TEST_F(CommandStateTest, ActionsAndToolbarButtonsFollowEachChangeAtOnce)
          },
          {{cmd::SelectAll, false}}},
         {"a text to find again", none,
-         [](CKEZEditorView& v, CKEZEditorDoc&, CMainFrame&) { v.setFindText("NOTE"); }, {{cmd::FindNext, true}}},
+         [](CKEZEditorView& v, CKEZEditorDoc&, CMainFrame&) { v.SetFindText("NOTE"); }, {{cmd::FindNext, true}}},
         {"Auto Indent turned off", none,
-         [](CKEZEditorView& v, CKEZEditorDoc&, CMainFrame&) { v.setAutoIndent(false); },
+         [](CKEZEditorView& v, CKEZEditorDoc&, CMainFrame&) { v.SetAutoIndent(false); },
          {{cmd::AutoIndent, true, 0}}},
-        {"the toolbar hidden", none, [](CKEZEditorView&, CKEZEditorDoc&, CMainFrame& f) { f.toolBar()->hide(); },
+        {"the toolbar hidden", none, [](CKEZEditorView&, CKEZEditorDoc&, CMainFrame& f) { f.GetToolBar()->hide(); },
          {{cmd::ViewToolbar, true, 0}}},
         {"the Faults dock closed by its own button",
-         [](CKEZEditorView&, CKEZEditorDoc&, CMainFrame& f) { f.router().dispatch(cmd::ViewFaults); },
-         [](CKEZEditorView&, CKEZEditorDoc&, CMainFrame& f) { f.faultsPanel()->close(); },
+         [](CKEZEditorView&, CKEZEditorDoc&, CMainFrame& f) { f.GetRouter().dispatch(cmd::ViewFaults); },
+         [](CKEZEditorView&, CKEZEditorDoc&, CMainFrame& f) { f.GetFaultsPanel()->close(); },
          {{cmd::ViewFaults, true, 0}}},
     };
     for (const StateCase& c : cases) {
@@ -158,7 +158,7 @@ TEST_F(CommandStateTest, ActionsAndToolbarButtonsFollowEachChangeAtOnce)
         const QList<QAction*> actions = allActions();
         // Each expectation is a change: the opposite holds before.
         for (const Expected& e : c.expected) {
-            QAction* action = frame().commandAction(e.id);
+            QAction* action = frame().GetCommandAction(e.id);
             if (e.checked >= 0)
                 EXPECT_NE(action->isChecked(), bool(e.checked)) << e.id;
             else
@@ -167,11 +167,11 @@ TEST_F(CommandStateTest, ActionsAndToolbarButtonsFollowEachChangeAtOnce)
         c.change(view(), doc(), frame());
         // No event loop in between: what the user sees next is right.
         for (const Expected& e : c.expected) {
-            QAction* action = frame().commandAction(e.id);
+            QAction* action = frame().GetCommandAction(e.id);
             EXPECT_EQ(action->isEnabled(), e.enabled) << e.id;
             if (e.checked >= 0)
                 EXPECT_EQ(action->isChecked(), bool(e.checked)) << e.id;
-            if (QWidget* button = frame().toolBar()->widgetForAction(action))
+            if (QWidget* button = frame().GetToolBar()->widgetForAction(action))
                 EXPECT_EQ(button->isEnabled(), e.enabled) << e.id;
         }
         for (QAction* action : actions)
@@ -189,7 +189,7 @@ TEST_F(CommandStateTest, ScriptOnlyCommandsGoWithTheLastScriptAndComeWithTheFirs
     const QList<QAction*> actions = allActions();
     QList<QAction*> shared;
     for (int id : scriptOnly) {
-        shared << frame().commandAction(id);
+        shared << frame().GetCommandAction(id);
         EXPECT_TRUE(shared.back()->isEnabled()) << id;
     }
     app->onCommand(cmd::CloseAll);
@@ -205,7 +205,7 @@ TEST_F(CommandStateTest, ScriptOnlyCommandsGoWithTheLastScriptAndComeWithTheFirs
         EXPECT_TRUE(showsHandlerState(action));
     // The menu bar and the panes changed with them.
     EXPECT_EQ(frame().menuBar()->actions().size(), 8);
-    EXPECT_EQ(frame().paneText(cmd::PaneLine), "Line 1");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneLine), "Line 1");
 }
 
 TEST_F(CommandStateTest, SwitchingWindowsUpdatesEveryAction)
@@ -213,14 +213,14 @@ TEST_F(CommandStateTest, SwitchingWindowsUpdatesEveryAction)
     const QString a = script("a.kez", "(insert 0 1 NOTE 60 100 96 )\r\n");
     const QString b = script("b.kez", "(int n 0)\r\n");
     ASSERT_EQ(start({a, b}), CKEZEditorApp::StartResult::Started);
-    QMdiSubWindow* second = frame().mdiArea()->currentSubWindow();
-    QMdiSubWindow* first = frame().mdiArea()->subWindowList().front();
+    QMdiSubWindow* second = frame().GetMdiArea()->currentSubWindow();
+    QMdiSubWindow* first = frame().GetMdiArea()->subWindowList().front();
     ASSERT_NE(first, second);
-    frame().mdiArea()->setActiveSubWindow(first);
+    frame().GetMdiArea()->setActiveSubWindow(first);
     view().replaceSel("x", true);
     view().setSel(0, 3);
-    view().setFindText("NOTE");
-    view().setAutoIndent(false);
+    view().SetFindText("NOTE");
+    view().SetAutoIndent(false);
     const QList<QAction*> actions = allActions();
     ASSERT_GT(actions.size(), 60);
 
@@ -234,13 +234,13 @@ TEST_F(CommandStateTest, SwitchingWindowsUpdatesEveryAction)
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.title);
-        frame().mdiArea()->setActiveSubWindow(s.window);
-        EXPECT_EQ(frame().commandAction(cmd::Save)->isEnabled(), s.save);
-        EXPECT_EQ(frame().commandAction(cmd::Undo)->isEnabled(), s.undo);
-        EXPECT_EQ(frame().commandAction(cmd::Cut)->isEnabled(), s.cut);
-        EXPECT_EQ(frame().commandAction(cmd::FindNext)->isEnabled(), s.findNext);
-        EXPECT_EQ(frame().commandAction(cmd::AutoIndent)->isChecked(), s.autoIndent);
-        EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), s.autoIndent ? "Auto Indent 0" : "Auto Indent Off");
+        frame().GetMdiArea()->setActiveSubWindow(s.window);
+        EXPECT_EQ(frame().GetCommandAction(cmd::Save)->isEnabled(), s.save);
+        EXPECT_EQ(frame().GetCommandAction(cmd::Undo)->isEnabled(), s.undo);
+        EXPECT_EQ(frame().GetCommandAction(cmd::Cut)->isEnabled(), s.cut);
+        EXPECT_EQ(frame().GetCommandAction(cmd::FindNext)->isEnabled(), s.findNext);
+        EXPECT_EQ(frame().GetCommandAction(cmd::AutoIndent)->isChecked(), s.autoIndent);
+        EXPECT_EQ(frame().GetPaneText(cmd::PaneAutoIndent), s.autoIndent ? "Auto Indent 0" : "Auto Indent Off");
         EXPECT_EQ(frame().windowTitle(), s.title);
         for (QAction* action : actions)
             EXPECT_TRUE(showsHandlerState(action));
@@ -251,7 +251,7 @@ TEST_F(CommandStateTest, TheMenuBarChangesOnceThePopupOpenFromItCloses)
 {
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     ASSERT_EQ(frame().menuBar()->actions().size(), 8);
-    QMenu* file = frame().menuBarPopups().front();
+    QMenu* file = frame().GetMenuBarPopups().front();
     file->popup(frame().mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
     app->onCommand(cmd::CloseAll);
@@ -260,8 +260,8 @@ TEST_F(CommandStateTest, TheMenuBarChangesOnceThePopupOpenFromItCloses)
     EXPECT_EQ(frame().menuBar()->actions().size(), 8);
     file->hide();
     EXPECT_TRUE(QTest::qWaitFor([this] { return frame().menuBar()->actions().size() == 4; }, 5000));
-    EXPECT_EQ(frame().menuBarPopups().front()->title(), "&File");
-    EXPECT_NE(frame().menuBarPopups().front(), file);
+    EXPECT_EQ(frame().GetMenuBarPopups().front()->title(), "&File");
+    EXPECT_NE(frame().GetMenuBarPopups().front(), file);
 }
 
 TEST_F(CommandStateTest, FaultCommandsComeWithTheFaultsTheCheckFinds)
@@ -270,15 +270,15 @@ TEST_F(CommandStateTest, FaultCommandsComeWithTheFaultsTheCheckFinds)
     BackgroundCheck* check = BackgroundCheck::of(view());
     ASSERT_NE(check, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return check->isIdle(); }, 10000));
-    QAction* next = frame().commandAction(cmd::NextFault);
-    QAction* previous = frame().commandAction(cmd::PreviousFault);
+    QAction* next = frame().GetCommandAction(cmd::NextFault);
+    QAction* previous = frame().GetCommandAction(cmd::PreviousFault);
     EXPECT_FALSE(next->isEnabled());
     view().replaceSel("(foo 1)\r\n", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return check->isIdle() && check->marks().count() > 0; }, 10000));
     EXPECT_TRUE(next->isEnabled());
     EXPECT_TRUE(previous->isEnabled());
     // The dock lists the faults of the window that is active.
-    EXPECT_EQ(frame().faultsPanel()->marks(), &check->marks());
+    EXPECT_EQ(frame().GetFaultsPanel()->marks(), &check->marks());
     // Deleting the faulty line drops its fault at once, before a check runs.
     view().setSel(0, view().lineIndex(1));
     view().replaceSel("", true);
@@ -294,7 +294,7 @@ protected:
     {
         AppFixture::SetUp();
         ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
-        frame().lockKeyIndicators().setQuery([this] {
+        frame().GetLockKeyIndicators().setQuery([this] {
             ++reads;
             return std::optional<LockKeyState>(keys);
         });
@@ -308,7 +308,7 @@ protected:
     }
     QStringList panes()
     {
-        return {frame().paneText(cmd::PaneCaps), frame().paneText(cmd::PaneNum), frame().paneText(cmd::PaneScroll)};
+        return {frame().GetPaneText(cmd::PaneCaps), frame().GetPaneText(cmd::PaneNum), frame().GetPaneText(cmd::PaneScroll)};
     }
 
     LockKeyState keys;
@@ -364,8 +364,8 @@ TEST_F(CommandStateTest, NothingIsAskedWhileNothingChanges)
 {
     ASSERT_EQ(start({script("a.kez")}), CKEZEditorApp::StartResult::Started);
     CKEZEditorView* v = &view();
-    const std::uint64_t handlerQueries = frame().router().queryCount();
-    const std::uint64_t lockReads = frame().lockKeyIndicators().queryCount();
+    const std::uint64_t handlerQueries = frame().GetRouter().queryCount();
+    const std::uint64_t lockReads = frame().GetLockKeyIndicators().queryCount();
     // An event loop kept busy for a while: timers, mouse moves over the
     // script, repaints. Each of its wake-ups used to refresh everything.
     int ticks = 0;
@@ -389,17 +389,17 @@ TEST_F(CommandStateTest, NothingIsAskedWhileNothingChanges)
     EXPECT_GT(wakeUps, 3);
     EXPECT_GT(ticks, 3);
     RecordProperty("eventLoopWakeUps", wakeUps);
-    EXPECT_EQ(frame().router().queryCount(), handlerQueries);
-    EXPECT_EQ(frame().lockKeyIndicators().queryCount(), lockReads);
+    EXPECT_EQ(frame().GetRouter().queryCount(), handlerQueries);
+    EXPECT_EQ(frame().GetLockKeyIndicators().queryCount(), lockReads);
 
     // A typed character asks only what it changes: the text's and the
     // caret's commands and panes, not every command.
     QTest::keyClick(v, Qt::Key_X);
     EXPECT_EQ(v->bytes().front(), 'x');
-    const auto typedQueries = frame().router().queryCount() - handlerQueries;
+    const auto typedQueries = frame().GetRouter().queryCount() - handlerQueries;
     RecordProperty("queriesForOneTypedCharacter", int(typedQueries));
     EXPECT_LE(typedQueries, 8U);
-    EXPECT_EQ(frame().lockKeyIndicators().queryCount(), lockReads);
+    EXPECT_EQ(frame().GetLockKeyIndicators().queryCount(), lockReads);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "tests/app/file_size_limit.h"
+#include "tests/support/address_space_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ protected:
         doc.reset();
         view = std::make_unique<CKEZEditorView>(services);
         doc = std::make_unique<CKEZEditorDoc>(services);
-        doc->attachView(view.get());
+        doc->AttachView(view.get());
         QObject::connect(doc.get(), &CKEZEditorDoc::recentFileUsed, [this](const QString& p) { recent.push_back(p); });
     }
 
@@ -105,7 +106,7 @@ protected:
     QString file(const QString& name) const { return name.isEmpty() ? QString() : dir.filePath(name); }
     void newDocument()
     {
-        ASSERT_TRUE(doc->onNewDocument());
+        ASSERT_TRUE(doc->OnNewDocument());
         doc->SetTitle(QStringLiteral("KEZ1"));  // the template's running number
     }
     void type(const std::string& text)
@@ -188,8 +189,8 @@ TEST_F(DocumentFixture, SaveAndSaveAsStates)
         if (*c.opened || std::string(c.name).find("existing") != std::string::npos)
             writeFile(file(QStringLiteral("song.kez")), "old");
         if (*c.opened) {
-            ASSERT_TRUE(doc->onOpenDocument(file(QString::fromLatin1(c.opened))));
-            doc->view()->setSel(3, 3);
+            ASSERT_TRUE(doc->OnOpenDocument(file(QString::fromLatin1(c.opened))));
+            doc->GetView()->setSel(3, 3);
         } else {
             newDocument();
             doc->SetPathName(QString(), false);
@@ -201,7 +202,7 @@ TEST_F(DocumentFixture, SaveAndSaveAsStates)
         EXPECT_EQ(doc->GetPathName(), expectedPath);
         EXPECT_EQ(doc->GetTitle(), QString::fromLatin1(c.title));
         EXPECT_EQ(doc->IsModified(), c.modified);
-        EXPECT_EQ(doc->isNewFile(), c.newFile);
+        EXPECT_EQ(doc->IsNewFile(), c.newFile);
         EXPECT_EQ(static_cast<int>(prompts.saveDialogs.size()), c.dialogs);
         EXPECT_EQ(static_cast<int>(prompts.messages.size()), c.messages);
         for (const QString& m : prompts.messages)
@@ -235,10 +236,10 @@ TEST_F(DocumentFixture, SavedPathsGoToTheRecentFiles)
     writeFile(file(QStringLiteral("b.kez")), "b");
     CKEZEditorView otherView(services);
     CKEZEditorDoc other(services);
-    other.attachView(&otherView);
+    other.AttachView(&otherView);
     std::vector<QString> otherRecent;
     QObject::connect(&other, &CKEZEditorDoc::recentFileUsed, [&](const QString& p) { otherRecent.push_back(p); });
-    ASSERT_TRUE(other.onOpenDocument(file(QStringLiteral("b.kez"))));
+    ASSERT_TRUE(other.OnOpenDocument(file(QStringLiteral("b.kez"))));
     EXPECT_EQ(recent, std::vector<QString>{file(QStringLiteral("a.kez"))});
     EXPECT_EQ(otherRecent, std::vector<QString>{file(QStringLiteral("b.kez"))});
 }
@@ -249,7 +250,7 @@ TEST_F(DocumentFixture, NewDocumentIsEmptyAndUnmodified)
     newDocument();
     EXPECT_EQ(view->bytes(), "");
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_TRUE(doc->isNewFile());
+    EXPECT_TRUE(doc->IsNewFile());
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("KEZ1"));
 }
 
@@ -260,7 +261,7 @@ TEST_F(DocumentFixture, AScriptReadAtStartUpOpensAsTheFileIsNow)
     writeFile(path, first);
     kez::prefetchScript(path);
     QSignalSpy bare(doc.get(), &CKEZEditorDoc::bareLineFeedsFound);
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     EXPECT_EQ(view->bytes(), first);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(bare.count(), 1);
@@ -274,11 +275,11 @@ TEST_F(DocumentFixture, AScriptReadAtStartUpOpensAsTheFileIsNow)
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
     f.close();
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     EXPECT_EQ(view->bytes(), second);
     // Read for another file: not used for this one.
     kez::prefetchScript(file(QStringLiteral("other.kez")));
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     EXPECT_EQ(view->bytes(), second);
 }
 
@@ -295,9 +296,9 @@ TEST_F(DocumentFixture, FilesOpenAndSaveByteForByte)
     const QString path = file(QStringLiteral("bytes.kez"));
     for (const std::string& bytes : cases) {
         writeFile(path, bytes);
-        ASSERT_TRUE(doc->onOpenDocument(path));
+        ASSERT_TRUE(doc->OnOpenDocument(path));
         EXPECT_FALSE(doc->IsModified());
-        EXPECT_FALSE(doc->isNewFile());
+        EXPECT_FALSE(doc->IsNewFile());
         EXPECT_EQ(doc->GetTitle(), QStringLiteral("bytes"));
         EXPECT_EQ(static_cast<std::size_t>(view->textLength()), bytes.size());
         QFile::remove(path);
@@ -311,7 +312,7 @@ TEST_F(DocumentFixture, UnreadableFileIsReportedAndNotOpened)
 {
     for (const QString& path : {file(QStringLiteral("absent.kez")), dir.path()}) {
         prompts.messages.clear();
-        EXPECT_FALSE(doc->onOpenDocument(path));
+        EXPECT_FALSE(doc->OnOpenDocument(path));
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_TRUE(prompts.messages[0].contains(QDir::toNativeSeparators(path))) << prompts.messages[0].toStdString();
         EXPECT_TRUE(doc->GetPathName().isEmpty());
@@ -324,7 +325,7 @@ TEST_F(DocumentFixture, AHugeLineOpensAsItIs)
     const QString path = file(QStringLiteral("long.kez"));
     const std::string bytes = "short\r\n" + std::string(200000, 'x') + "\r\nend";
     writeFile(path, bytes);
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(view->bytes(), bytes);
     EXPECT_FALSE(doc->IsModified());
@@ -339,7 +340,7 @@ TEST_F(DocumentFixture, SaveKeepsPermissionsAndLeavesNoTemporaryFile)
         writeFile(path, "old");
         const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
         ASSERT_TRUE(QFile::setPermissions(path, perms));
-        ASSERT_TRUE(doc->onOpenDocument(path));
+        ASSERT_TRUE(doc->OnOpenDocument(path));
         type("\r\nnew");
         doc->OnFileSave();
         EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front().toStdString();
@@ -357,7 +358,7 @@ TEST_F(DocumentFixture, SavingOverAFileChangedElsewhereAsksFirst)
 {
     const QString path = file(QStringLiteral("shared.kez"));
     writeFile(path, "old");
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     type("+mine");
     writeFile(path, "theirs, longer");  // another program
     const QString question =
@@ -386,11 +387,11 @@ TEST_F(DocumentFixture, TheSameFileSavedFromTwoWindowsAsksTheSecond)
 {
     const QString path = file(QStringLiteral("twice.kez"));
     writeFile(path, "old");
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     CKEZEditorView otherView(services);
     CKEZEditorDoc other(services);
-    other.attachView(&otherView);
-    ASSERT_TRUE(other.onOpenDocument(path));
+    other.AttachView(&otherView);
+    ASSERT_TRUE(other.OnOpenDocument(path));
 
     type("A");
     doc->OnFileSave();
@@ -426,7 +427,7 @@ TEST_F(DocumentFixture, TheSystemsReasonForAFileNotOpenedIsASentence)
         cases.push_back({locked, QString::fromLocal8Bit(std::strerror(EACCES)) + u'.'});
     for (const Case& c : cases) {
         prompts.messages.clear();
-        EXPECT_FALSE(doc->onOpenDocument(c.path)) << c.path.toStdString();
+        EXPECT_FALSE(doc->OnOpenDocument(c.path)) << c.path.toStdString();
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0], QStringLiteral("Cannot open %1.\n\n%2").arg(c.path, c.reason));
     }
@@ -439,7 +440,7 @@ TEST_F(DocumentFixture, APipeOrADeviceIsNotOpened)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
         prompts.messages.clear();
-        EXPECT_FALSE(doc->onOpenDocument(path)) << path.toStdString();
+        EXPECT_FALSE(doc->OnOpenDocument(path)) << path.toStdString();
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0], QStringLiteral("Cannot open %1.\n\nIt is not a file.").arg(path));
     }
@@ -451,7 +452,7 @@ TEST_F(DocumentFixture, AFileNotOpenedLeavesTheOpenScriptAsItWas)
 {
     const QString kept = file(QStringLiteral("kept.kez"));
     writeFile(kept, "kept");
-    ASSERT_TRUE(doc->onOpenDocument(kept));
+    ASSERT_TRUE(doc->OnOpenDocument(kept));
     // A sparse file one byte above the largest text: refused before it is read.
     const QString large = file(QStringLiteral("large.kez"));
     writeFile(large, "");
@@ -465,21 +466,13 @@ TEST_F(DocumentFixture, AFileNotOpenedLeavesTheOpenScriptAsItWas)
     };
     for (const auto& c : cases) {
         prompts.messages.clear();
-        EXPECT_FALSE(doc->onOpenDocument(c.path));
+        EXPECT_FALSE(doc->OnOpenDocument(c.path));
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0], QStringLiteral("Cannot open %1.\n\n%2").arg(c.path, c.reason));
         EXPECT_EQ(view->bytes(), "kept");
         EXPECT_EQ(doc->GetPathName(), QFileInfo(kept).absoluteFilePath());
     }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KEZ_NO_ADDRESS_LIMIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KEZ_NO_ADDRESS_LIMIT 1
-#endif
-#endif
 
 // The address space this process has mapped, in bytes (0 if unknown).
 rlim_t mappedBytes()
@@ -502,7 +495,7 @@ TEST_F(DocumentDeathTest, NoMemoryForTheFileIsReportedAndChangesNothing)
 #else
     const QString kept = file(QStringLiteral("kept.kez"));
     writeFile(kept, "kept");
-    ASSERT_TRUE(doc->onOpenDocument(kept));
+    ASSERT_TRUE(doc->OnOpenDocument(kept));
     const QString large = file(QStringLiteral("large.kez"));
     writeFile(large, "");
     ASSERT_EQ(::truncate(QFile::encodeName(large).constData(), 600 << 20), 0);  // sparse: costs no disk
@@ -511,10 +504,8 @@ TEST_F(DocumentDeathTest, NoMemoryForTheFileIsReportedAndChangesNothing)
     EXPECT_EXIT(
         {
             // Room for the program to go on, none for the file.
-            rlimit limit{};
-            limit.rlim_cur = limit.rlim_max = mapped + (100 << 20);
-            ::setrlimit(RLIMIT_AS, &limit);
-            const bool opened = doc->onOpenDocument(large);
+            kez::test::limitAddressSpace(mapped + (100 << 20));
+            const bool opened = doc->OnOpenDocument(large);
             const bool told = prompts.messages.size() == 1
                               && prompts.messages[0]
                                      == QStringLiteral("Cannot open %1.\n\nThe file is too large to open.").arg(large);
@@ -532,7 +523,7 @@ TEST_F(DocumentFixture, FailingWriteLeavesTheOldFileWhole)
     const QString path = file(QStringLiteral("big.kez"));
     const std::string old = "(old script)\r\n";
     writeFile(path, old);
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     type(std::string(200000, 'x'));
     {
         FileSizeLimit limit(1000);
@@ -562,7 +553,7 @@ TEST_F(DocumentFixture, AHardLinkedScriptIsSavedInPlaceAndAFailedSaveKeepsItsOld
     const std::string old = "(old script)\r\n";
     writeFile(path, old);
     ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     type(std::string(200000, 'x'));
     {
         FileSizeLimit limit(1000);
@@ -615,7 +606,7 @@ TEST_F(DocumentFixture, SaveModifiedOnClose)
         const QString path = c.opened ? file(QStringLiteral("close.kez")) : file(QStringLiteral("picked.kez"));
         if (c.opened) {
             writeFile(path, "old");
-            ASSERT_TRUE(doc->onOpenDocument(path));
+            ASSERT_TRUE(doc->OnOpenDocument(path));
             view->setSel(3, 3);
         } else {
             newDocument();
@@ -632,7 +623,7 @@ TEST_F(DocumentFixture, SaveModifiedOnClose)
         }
         EXPECT_EQ(readFile(path), c.written);
         if (!c.opened) {
-            EXPECT_TRUE(doc->isNewFile());  // the save question's own save leaves m_bNewFile alone
+            EXPECT_TRUE(doc->IsNewFile());  // the save question's own save leaves m_bNewFile alone
         }
     }
 }
@@ -678,7 +669,7 @@ TEST_F(DocumentFixture, YesWithAFailingSaveStopsTheClose)
     QDir(dir.path()).mkdir(QStringLiteral("gone"));
     const QString path = file(QStringLiteral("gone/s.kez"));
     writeFile(path, "old");
-    ASSERT_TRUE(doc->onOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path));
     type("x");
     ASSERT_TRUE(QDir(file(QStringLiteral("gone"))).removeRecursively());
     prompts.messageAnswers = {UserPrompts::Answer::Yes};

@@ -22,9 +22,9 @@ const QByteArray kFaulty = "(int n 0)\r\n(foo 1)\r\n(= n 2)\r\n(message \"abc)\r
 
 class FaultsPanelTest : public AppFixture {
 protected:
-    CKEZEditorView& view() { return *frame().activeView(); }
+    CKEZEditorView& view() { return *frame().GetActiveView(); }
     BackgroundCheck& check() { return *BackgroundCheck::of(view()); }
-    FaultsPanel& panel() { return *frame().faultsPanel(); }
+    FaultsPanel& panel() { return *frame().GetFaultsPanel(); }
 
     // Waits until the active script's faults are those of its text.
     bool waitChecked()
@@ -55,7 +55,7 @@ TEST_F(FaultsPanelTest, TheDockListsTheActiveScriptAndGoesToAFault)
     const QString clean = script("clean.kez", "(int n 0)\r\n(= n 1)\r\n");
     ASSERT_EQ(start({clean, faulty}), CKEZEditorApp::StartResult::Started);
     EXPECT_TRUE(panel().isHidden());  // not shown until asked for
-    frame().router().dispatch(cmd::ViewFaults);
+    frame().GetRouter().dispatch(cmd::ViewFaults);
     flush();
     EXPECT_FALSE(panel().isHidden());
     ASSERT_TRUE(waitChecked());
@@ -81,7 +81,7 @@ TEST_F(FaultsPanelTest, TheDockListsTheActiveScriptAndGoesToAFault)
                                    "6: Undefined variable zz in (=) function"}));
 
     // The other script has none.
-    frame().mdiArea()->activatePreviousSubWindow();
+    frame().GetMdiArea()->activatePreviousSubWindow();
     ASSERT_TRUE(waitChecked());
     EXPECT_EQ(view().GetDocument()->GetPathName(), clean);
     EXPECT_EQ(rows(), QStringList());
@@ -120,20 +120,19 @@ TEST_F(FaultsPanelTest, F8GoesRoundTheFaultsWithTheMessageInThePane)
 TEST_F(FaultsPanelTest, SwitchedOffInTheEditorOptionsNothingIsChecked)
 {
     ASSERT_EQ(start({script("faulty.kez", kFaulty)}), CKEZEditorApp::StartResult::Started);
-    frame().router().dispatch(cmd::ViewFaults);
+    frame().GetRouter().dispatch(cmd::ViewFaults);
     ASSERT_TRUE(waitChecked());
     ASSERT_EQ(check().marks().count(), 3);
 
-    std::vector<bool> switches = currentEditorSwitches();
+    std::vector<bool> switches = currentEditorSwitches(app->GetServices());
     const auto row = std::find_if(editorSwitches().begin(), editorSwitches().end(),
                                   [](const EditorSwitch& s) { return s.entry == ProfileEntry::CheckAsYouType; });
     ASSERT_NE(row, editorSwitches().end());
     const std::size_t index = static_cast<std::size_t>(row - editorSwitches().begin());
     switches[index] = false;
-    applyEditorSwitches(switches);
-    BackgroundCheck::applyEnabled();
+    applyEditorSwitches(app->GetServices(), switches);
     // The colouring runs the check for its declared names; off here too.
-    BackgroundCheck::setAnalysisWanted(false);
+    app->GetServices().checking.setAnalysisWanted(false);
     flush();
     EXPECT_EQ(check().marks().count(), 0);
     EXPECT_EQ(rows(), QStringList());
@@ -149,9 +148,8 @@ TEST_F(FaultsPanelTest, SwitchedOffInTheEditorOptionsNothingIsChecked)
     EXPECT_FALSE(state.enabled);
 
     switches[index] = true;
-    applyEditorSwitches(switches);
-    BackgroundCheck::applyEnabled();
-    BackgroundCheck::setAnalysisWanted(true);
+    applyEditorSwitches(app->GetServices(), switches);
+    app->GetServices().checking.setAnalysisWanted(true);
     ASSERT_TRUE(waitChecked());
     EXPECT_EQ(rows().size(), 4);  // with the fault just typed
 }
@@ -168,7 +166,7 @@ TEST_F(FaultsPanelTest, GrabForReview)
                       "(message \"Done)\r\n";
     ASSERT_EQ(start({script("faulty.kez", text)}), CKEZEditorApp::StartResult::Started);
     frame().resize(900, 600);
-    frame().router().dispatch(cmd::ViewFaults);
+    frame().GetRouter().dispatch(cmd::ViewFaults);
     ASSERT_TRUE(waitChecked());
     const QPalette light = QApplication::palette();
     const QPalette dark = darkPalette();

@@ -61,7 +61,7 @@ TEST_F(FilesTest, FileOpenScriptCheck)
             EXPECT_EQ(prompts.messages[0].icon, UserPrompts::Icon::Warning);
             EXPECT_EQ(prompts.messages[0].buttons, UserPrompts::Buttons::Ok);
         }
-        app->docTemplate()->CloseAllDocuments();
+        app->GetDocTemplate()->CloseAllDocuments();
         flush();
     }
 }
@@ -169,7 +169,7 @@ TEST_F(FilesTest, ClosingTheMainWindowAsksAndCancelKeepsTheEditorRunning)
     flush();
     modify(docs()[0]);
     prompts.answers = {UserPrompts::Answer::Cancel};
-    frame().router().dispatch(cmd::Exit);
+    frame().GetRouter().dispatch(cmd::Exit);
     flush();
     EXPECT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(frame().isVisible());
@@ -189,19 +189,19 @@ TEST_F(FilesTest, CloseAsksForItsOwnDocumentOnly)
     flush();
     modify(docs()[1]);
     prompts.answers = {UserPrompts::Answer::Cancel};
-    frame().router().dispatch(cmd::Close);  // KEZ3, the active one (KEZ1 was closed in SetUp)
+    frame().GetRouter().dispatch(cmd::Close);  // KEZ3, the active one (KEZ1 was closed in SetUp)
     flush();
     EXPECT_EQ(docs().size(), 2);
     prompts.answers = {UserPrompts::Answer::No};
-    frame().router().dispatch(cmd::Close);
+    frame().GetRouter().dispatch(cmd::Close);
     flush();
     EXPECT_EQ(titles(), QStringList{"KEZ2"});
 }
 
 TEST_F(FilesTest, PreferencesRunsOnTheApplicationsFields)
 {
-    EXPECT_TRUE(frame().router().isEnabled(cmd::Preferences));
-    frame().router().dispatch(cmd::Preferences);  // the fixture's runner cancels
+    EXPECT_TRUE(frame().GetRouter().isEnabled(cmd::Preferences));
+    frame().GetRouter().dispatch(cmd::Preferences);  // the fixture's runner cancels
     EXPECT_EQ(dialogsRun, QStringList{"KEZ Editor Preferences"});
     EXPECT_FALSE(store().settings().contains("Settings/Startup Option"));
 
@@ -213,7 +213,7 @@ TEST_F(FilesTest, PreferencesRunsOnTheApplicationsFields)
         dlg.UpdateData(true);
         return int(QDialog::Accepted);
     };
-    frame().router().dispatch(cmd::Preferences);
+    frame().GetRouter().dispatch(cmd::Preferences);
     EXPECT_EQ(app->m_nStartupOption, 2);
     EXPECT_EQ(store().readInt(ProfileEntry::StartupOption), 2);
     EXPECT_EQ(store().readString(ProfileEntry::ScriptFolder), "*.kez");
@@ -221,11 +221,11 @@ TEST_F(FilesTest, PreferencesRunsOnTheApplicationsFields)
 
 TEST_F(FilesTest, AboutShowsDialog100)
 {
-    frame().router().dispatch(cmd::About);
+    frame().GetRouter().dispatch(cmd::About);
     EXPECT_EQ(dialogsRun, QStringList{"About KEZ Editor"});
 }
 
-TEST_F(FilesTest, FilesDroppedOnTheMainWindowOpenThroughTheFramework)
+TEST_F(FilesTest, FilesDroppedOnTheMainWindowOpenLikeAnyOtherOpenedFile)
 {
     const QString a = script("a.kez");
     const QString txt = script("notes.txt");

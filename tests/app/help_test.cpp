@@ -63,7 +63,7 @@ TEST_F(HelpTest, AFileInTheCurrentFolderIsNeverOpened)
     for (const QString& folder : helpFolders())
         EXPECT_NE(QDir::cleanPath(folder), QDir::cleanPath(here));
     for (int id : {cmd::HelpContents, cmd::HelpIndex, cmd::HelpReference})
-        EXPECT_TRUE(frame().router().dispatch(id));
+        EXPECT_TRUE(frame().GetRouter().dispatch(id));
     // (Another test may have put a help file beside the program meanwhile.)
     for (const QString& path : opened)
         EXPECT_FALSE(path.startsWith(here)) << path.toStdString();
@@ -72,7 +72,7 @@ TEST_F(HelpTest, AFileInTheCurrentFolderIsNeverOpened)
 
 TEST_F(HelpTest, AMissingFileDoesNothingVisible)
 {
-    EXPECT_FALSE(openHelpFile(QStringLiteral("No Such Help 7f3a.chm"), app->services().helpViewer));
+    EXPECT_FALSE(openHelpFile(QStringLiteral("No Such Help 7f3a.chm"), app->GetServices().helpViewer));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(prompts.messages.empty());
 }
@@ -83,14 +83,14 @@ TEST_F(HelpTest, FilesBesideTheProgramOrInItsDataFolderOpenWithTheViewer)
     const QString data = QDir::cleanPath(program + "/../share/kez-editor");
     EXPECT_EQ(helpFolders().mid(0, 2), (QStringList{program, data}));
     const QString guide = plant(program, kEditorHelpFile);
-    frame().router().dispatch(cmd::HelpContents);
-    frame().router().dispatch(cmd::HelpIndex);
+    frame().GetRouter().dispatch(cmd::HelpContents);
+    frame().GetRouter().dispatch(cmd::HelpIndex);
     EXPECT_EQ(opened, (QStringList{guide, guide}));
     opened.clear();
     const QString appData = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation).value(0);
     ASSERT_FALSE(appData.isEmpty());
     const QString reference = plant(appData, kReferenceHelpFile);
-    frame().router().dispatch(cmd::HelpReference);
+    frame().GetRouter().dispatch(cmd::HelpReference);
     EXPECT_EQ(opened, QStringList{reference});
 }
 

@@ -101,7 +101,7 @@ protected:
         CKEZEditorApp::Options options;
         options.quitWhenClosed = false;
         app = std::make_unique<CKEZEditorApp>(options);
-        answer(app->services());
+        answer(app->GetServices());
         ASSERT_EQ(app->InitInstance({}), CKEZEditorApp::StartResult::Started);
         flush();
     }
@@ -170,7 +170,7 @@ TEST_F(InstanceTest, TheProgramTellsItsVersion)
 TEST_F(InstanceTest, ASecondStartHandsItsFileToTheRunningEditor)
 {
     startListening();
-    ASSERT_TRUE(app->singleInstance());
+    ASSERT_TRUE(app->GetSingleInstance());
     const QString song = script("song.kez");
     EXPECT_EQ(runEditor({song}), 0);  // the second start ends at once, with success
     flush();
@@ -361,8 +361,8 @@ TEST_F(InstanceTest, AFileHandedOverWhileAModalDialogIsUpOpensWhenTheLastOneClos
     EXPECT_EQ(whileTheOuterIsUp, QStringList{"KEZ1"});
     flush();
     EXPECT_EQ(titles(), (QStringList{"KEZ1", "song"}));
-    ASSERT_TRUE(frame().activeDocument());
-    EXPECT_EQ(frame().activeDocument()->GetTitle(), "song");
+    ASSERT_TRUE(frame().GetActiveDocument());
+    EXPECT_EQ(frame().GetActiveDocument()->GetTitle(), "song");
     EXPECT_TRUE(frame().isActiveWindow());
 }
 
@@ -386,19 +386,19 @@ TEST_F(InstanceTest, WhileClosingNoHandOverIsTaken)
     bool listenedWhileAsked = true;
     auto closeAndCancel = [&] {
         asking.answers = {UserPrompts::Answer::Cancel};
-        app->services().prompts = &asking;
+        app->GetServices().prompts = &asking;
         EXPECT_FALSE(frame().close());
-        app->services().prompts = &prompts;
+        app->GetServices().prompts = &prompts;
     };
 
     // Cancelled with nobody else there, the channel comes back.
-    asking.whileAsked = [&] { listenedWhileAsked = app->singleInstance()->isListening(); };
+    asking.whileAsked = [&] { listenedWhileAsked = app->GetSingleInstance()->isListening(); };
     closeAndCancel();
     EXPECT_FALSE(listenedWhileAsked);
-    EXPECT_TRUE(app->singleInstance()->isListening());
+    EXPECT_TRUE(app->GetSingleInstance()->isListening());
 
     asking.whileAsked = [&] {
-        listenedWhileAsked = app->singleInstance()->isListening();
+        listenedWhileAsked = app->GetSingleInstance()->isListening();
         second = std::make_unique<SingleInstance>();
         second->setTimeout(300);
         EXPECT_EQ(second->start({song}), SingleInstance::Role::Primary);
@@ -408,7 +408,7 @@ TEST_F(InstanceTest, WhileClosingNoHandOverIsTaken)
     EXPECT_EQ(titles(), QStringList{"KEZ1"});
     // The second start listens now: this editor, its close cancelled, stays
     // on its own.
-    EXPECT_FALSE(app->singleInstance()->isListening());
+    EXPECT_FALSE(app->GetSingleInstance()->isListening());
     EXPECT_TRUE(second->isListening());
 }
 

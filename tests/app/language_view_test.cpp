@@ -27,7 +27,7 @@ int difference(const QColor& a, const QColor& b)
 
 class LanguageViewTest : public AppFixture {
 protected:
-    CKEZEditorView& view() { return *frame().activeView(); }
+    CKEZEditorView& view() { return *frame().GetActiveView(); }
     LineNumberGutter* gutter() { return LineNumberGutter::of(view()); }
     // The check mark of View > Line Numbers.
     bool lineNumbersChecked()
@@ -114,7 +114,7 @@ TEST_F(LanguageViewTest, ViewLineNumbersHidesTheGutterAndTheProfileKeepsIt)
     EXPECT_TRUE(gutter()->isVisible());
     const int withNumbers = view().viewport()->x();
 
-    frame().router().dispatch(cmd::ViewLineNumbers);
+    frame().GetRouter().dispatch(cmd::ViewLineNumbers);
     flush();
     EXPECT_FALSE(lineNumbersChecked());
     EXPECT_FALSE(gutter()->isVisible());
@@ -127,7 +127,7 @@ TEST_F(LanguageViewTest, ViewLineNumbersHidesTheGutterAndTheProfileKeepsIt)
     ASSERT_EQ(start({script("b.kez")}), CKEZEditorApp::StartResult::Started);
     EXPECT_FALSE(gutter()->isVisible());
     EXPECT_FALSE(lineNumbersChecked());
-    frame().router().dispatch(cmd::ViewLineNumbers);
+    frame().GetRouter().dispatch(cmd::ViewLineNumbers);
     flush();
     EXPECT_TRUE(gutter()->isVisible());
     EXPECT_EQ(store().readInt(ProfileEntry::LineNumbers), 1);
@@ -158,14 +158,12 @@ TEST_F(LanguageViewTest, OnADarkPaletteKeywordAndCommentAreDistinctAndReadableAn
     EXPECT_LE(difference(declared, expected[static_cast<int>(TokenClass::Declared)]), 40);
 
     // Switched off: every word in the text colour.
-    TokenPainter::enabledSwitch() = false;
-    TokenPainter::applyEnabled();
+    app->GetServices().options.setColouring(false);
     const QImage plain = view().viewport()->grab().toImage();
     const QColor textColour = pal.color(view().hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Text);
     for (const QColor& c : {ink(plain, 0, 2, 9), ink(plain, 2, 1, 8), ink(plain, 3, 3, 8)})
         EXPECT_LE(difference(c, textColour), 24) << c.name().toStdString();
-    TokenPainter::enabledSwitch() = true;
-    TokenPainter::applyEnabled();
+    app->GetServices().options.setColouring(true);
     QApplication::setPalette(light);
 }
 

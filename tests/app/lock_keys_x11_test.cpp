@@ -67,14 +67,14 @@ TEST_F(LockKeysTest, PanesFollowTheLockStateUnderX11)
     pressLockKey(frame(), Qt::Key_CapsLock);
     ASSERT_TRUE(queryLockKeys().has_value());
     EXPECT_TRUE(queryLockKeys()->capsLock);
-    EXPECT_EQ(frame().paneText(cmd::PaneCaps), "CAP");
-    EXPECT_EQ(frame().paneText(cmd::PaneNum), "");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneCaps), "CAP");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneNum), "");
 
     lockModifiers(LockMask, false);
     lockModifiers(Mod2Mask, true);
     pressLockKey(frame(), Qt::Key_NumLock);
-    EXPECT_EQ(frame().paneText(cmd::PaneCaps), "");
-    EXPECT_EQ(frame().paneText(cmd::PaneNum), "NUM");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneCaps), "");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneNum), "NUM");
     lockModifiers(Mod2Mask, false);
 }
 

@@ -72,23 +72,23 @@ TEST_F(LooksTest, MainWindowWithOneAndTwoScripts)
 
     app->onCommand(cmd::New);
     flush();
-    frame().router().dispatch(cmd::WindowCascade);
+    frame().GetRouter().dispatch(cmd::WindowCascade);
     flush();
     save(frame(), "two-scripts");
     EXPECT_EQ(frame().windowTitle(), "KEZ Editor - KEZ1");
 
-    for (QMenu* m : frame().menuBarPopups())
+    for (QMenu* m : frame().GetMenuBarPopups())
         saveMenu(m, QStringLiteral("menu-script-%1").arg(m->title().remove(u'&')));
 
     app->onCommand(cmd::CloseAll);
     flush();
     save(frame(), "no-script");
-    for (QMenu* m : frame().menuBarPopups())
+    for (QMenu* m : frame().GetMenuBarPopups())
         saveMenu(m, QStringLiteral("menu-no-script-%1").arg(m->title().remove(u'&')));
 
     app->onCommand(cmd::New);
     flush();
-    auto context = frame().buildPopupMenu(menu::Context, frame().activeView());
+    auto context = frame().BuildPopupMenu(menu::Context, frame().GetActiveView());
     ASSERT_TRUE(context);
     saveMenu(context.get(), "menu-right-button");
 }
@@ -96,7 +96,7 @@ TEST_F(LooksTest, MainWindowWithOneAndTwoScripts)
 TEST_F(LooksTest, PointingAtAGrayedMenuItemShowsItsPrompt)
 {
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
-    QMenu* file = frame().menuBarPopups().value(0);
+    QMenu* file = frame().GetMenuBarPopups().value(0);
     ASSERT_TRUE(file);
     file->popup(frame().mapToGlobal(QPoint(20, 40)));
     flush();
@@ -139,7 +139,7 @@ TEST_F(LooksTest, ScriptViewInALightAndADarkPalette)
     ASSERT_EQ(start({path}), CKEZEditorApp::StartResult::Started);
     frame().resize(760, 520);
     flush();
-    CKEZEditorView* view = frame().activeView();
+    CKEZEditorView* view = frame().GetActiveView();
     ASSERT_TRUE(view);
     view->setFocus();
     view->setSel(view->lineIndex(1), view->lineIndex(3) + 5);

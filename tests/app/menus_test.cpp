@@ -60,7 +60,7 @@ protected:
     QStringList disabledToolbarButtons()
     {
         QStringList off;
-        for (QAction* a : frame().toolBar()->actions())
+        for (QAction* a : frame().GetToolBar()->actions())
             if (!a->isSeparator() && !a->isEnabled())
                 off << a->toolTip();
         return off;
@@ -77,7 +77,7 @@ TEST_F(MenusTest, DefaultMenuBarWithNoScriptOpen)
 {
     app->onCommand(cmd::CloseAll);
     flush();
-    EXPECT_EQ(titlesOf(frame().menuBarPopups()), (QStringList{"&File", "&View", "&Options", "&Help"}));
+    EXPECT_EQ(titlesOf(frame().GetMenuBarPopups()), (QStringList{"&File", "&View", "&Options", "&Help"}));
     EXPECT_EQ(frame().menuBar()->actions().size(), 4);
     EXPECT_EQ(describe(popup("&File")),
               (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "Recent File (gray)", "-", "E&xit"}));
@@ -126,7 +126,7 @@ TEST_F(ScriptMenusTest, DocumentMenuBarWhileAScriptIsActive)
 {
     const QString a = script("a.kez");
     ASSERT_EQ(start({a}), CKEZEditorApp::StartResult::Started);
-    EXPECT_EQ(titlesOf(frame().menuBarPopups()),
+    EXPECT_EQ(titlesOf(frame().GetMenuBarPopups()),
               (QStringList{"&File", "&Edit", "&View", "F&ormat", "&Insert", "&Options", "&Window", "&Help"}));
     QStringList file = describe(popup("&File"));
     for (QString& line : file)
@@ -154,14 +154,14 @@ TEST_F(ScriptMenusTest, DocumentMenuBarWhileAScriptIsActive)
 
 TEST_F(MenusTest, SaveIsEnabledOnlyWhileModifiedAndAutoIndentFollowsTheView)
 {
-    EXPECT_FALSE(frame().router().isEnabled(cmd::Save));
+    EXPECT_FALSE(frame().GetRouter().isEnabled(cmd::Save));
     modify(docs()[0]);
-    EXPECT_TRUE(frame().router().isEnabled(cmd::Save));
-    frame().router().dispatch(cmd::AutoIndent);
+    EXPECT_TRUE(frame().GetRouter().isEnabled(cmd::Save));
+    frame().GetRouter().dispatch(cmd::AutoIndent);
     EXPECT_EQ(describe(popup("F&ormat")).value(3), "Auto Indent");
-    frame().router().dispatch(cmd::ViewToolbar);
+    frame().GetRouter().dispatch(cmd::ViewToolbar);
     EXPECT_EQ(describe(popup("&View")), (QStringList{"&Toolbar", "&Status Bar [x]", "-", "&Line Numbers [x]", "&Faults"}));
-    EXPECT_TRUE(frame().toolBar()->isHidden());
+    EXPECT_TRUE(frame().GetToolBar()->isHidden());
 }
 
 TEST_F(MenusTest, MenuItemsShowTheToolbarsPictures)
@@ -172,7 +172,7 @@ TEST_F(MenusTest, MenuItemsShowTheToolbarsPictures)
     for (int id : toolbarButtons()) {
         if (id == 0)
             continue;
-        const QIcon icon = frame().commandAction(id)->icon();
+        const QIcon icon = frame().GetCommandAction(id)->icon();
         ASSERT_FALSE(icon.isNull()) << id;
         const QImage shown = icon.pixmap(QSize(kToolbarPictureWidth, kToolbarPictureHeight))
                                  .toImage()
@@ -181,9 +181,9 @@ TEST_F(MenusTest, MenuItemsShowTheToolbarsPictures)
                                            kToolbarPictureHeight);
         EXPECT_EQ(shown, expected) << id;
     }
-    EXPECT_TRUE(frame().commandAction(cmd::Close)->icon().isNull());
+    EXPECT_TRUE(frame().GetCommandAction(cmd::Close)->icon().isNull());
     // The same picture beside the item in the right-button menu.
-    auto context = frame().buildPopupMenu(menu::Context, frame().activeView());
+    auto context = frame().BuildPopupMenu(menu::Context, frame().GetActiveView());
     ASSERT_TRUE(context);
     const QStringList lines = describe(context.get());
     QStringList plain;
@@ -193,7 +193,7 @@ TEST_F(MenusTest, MenuItemsShowTheToolbarsPictures)
                                   "Select A&ll", "-", "&Find", "Find &Next", "R&eplace", "-", "Synta&x Check"}));
     for (QAction* a : context->actions()) {
         if (commandIdOf(a) == cmd::Cut) {
-            EXPECT_EQ(a->icon().cacheKey(), frame().commandAction(cmd::Cut)->icon().cacheKey());
+            EXPECT_EQ(a->icon().cacheKey(), frame().GetCommandAction(cmd::Cut)->icon().cacheKey());
         }
     }
 }
@@ -201,16 +201,16 @@ TEST_F(MenusTest, MenuItemsShowTheToolbarsPictures)
 TEST_F(MenusTest, ToolbarButtonsGapsTooltipsAndPrompts)
 {
     QStringList layout;
-    for (QAction* a : frame().toolBar()->actions())
+    for (QAction* a : frame().GetToolBar()->actions())
         layout << (a->isSeparator() ? QStringLiteral("-") : a->toolTip());
     EXPECT_EQ(layout, (QStringList{"New", "Open", "Save", "Save All", "-", "Undo", "-", "Cut", "Copy", "Paste",
                                    "Erase", "-", "Find", "Find Next", "Replace", "-", "Decrease Indent",
                                    "Increase Indent", "Reset Auto Indent", "-", "Syntax Check", "Syntax Debug",
                                    "-", "About"}));
-    QAction* saveAll = frame().commandAction(cmd::SaveAll);
+    QAction* saveAll = frame().GetCommandAction(cmd::SaveAll);
     EXPECT_EQ(saveAll->statusTip(), "Saves all modified files");
     // Resting on a button shows its prompt in the message pane.
-    QWidget* button = frame().toolBar()->widgetForAction(saveAll);
+    QWidget* button = frame().GetToolBar()->widgetForAction(saveAll);
     ASSERT_TRUE(button);
     QStatusTipEvent tip(saveAll->statusTip());
     QCoreApplication::sendEvent(button, &tip);
@@ -226,8 +226,8 @@ TEST_F(MenusTest, ScriptCommandsOfTheToolbarAreDisabledWithNoScript)
                            "Decrease Indent", "Increase Indent", "Reset Auto Indent", "Syntax Check",
                            "Syntax Debug"}));
     // The script commands of the accelerator table do nothing either.
-    EXPECT_FALSE(frame().router().dispatch(cmd::IncreaseIndent));
-    EXPECT_FALSE(frame().router().dispatch(cmd::Close));
+    EXPECT_FALSE(frame().GetRouter().dispatch(cmd::IncreaseIndent));
+    EXPECT_FALSE(frame().GetRouter().dispatch(cmd::Close));
 }
 
 TEST_F(MenusTest, ToolbarWithAScriptEnablesItsCommands)
@@ -260,33 +260,33 @@ TEST_F(MenusTest, AcceleratorsRunTheirCommandsThroughTheRouting)
         EXPECT_EQ(bound.value(QLatin1String(key)), id) << key;
 
     // Ctrl+N from the script view makes a new script.
-    QWidget* view = frame().activeView();
+    QWidget* view = frame().GetActiveView();
     ASSERT_TRUE(view);
     QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
     flush();
     EXPECT_EQ(titles(), (QStringList{"KEZ1", "KEZ2"}));
     // Tab, Shift+Tab and Shift+Enter in the view are the indent commands.
-    auto* edit = frame().activeView();
+    auto* edit = frame().GetActiveView();
     QTest::keyClick(edit, Qt::Key_Tab);
     QTest::keyClick(edit, Qt::Key_Tab);
     flush();
-    EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), "Auto Indent 2");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneAutoIndent), "Auto Indent 2");
     QTest::keyClick(edit, Qt::Key_Tab, Qt::ShiftModifier);
     flush();
-    EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), "Auto Indent 1");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneAutoIndent), "Auto Indent 1");
     QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
     flush();
-    EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), "Auto Indent 0");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneAutoIndent), "Auto Indent 0");
     EXPECT_EQ(edit->textLength(), 1);  // one tab left; Shift+Enter inserted nothing
 }
 
 TEST_F(MenusTest, TabStepsThroughAnInsertedTemplateThenIndentsAgain)
 {
-    auto* view = qobject_cast<CKEZEditorView*>(frame().activeView());
+    auto* view = qobject_cast<CKEZEditorView*>(frame().GetActiveView());
     ASSERT_TRUE(view);
     QApplication::setActiveWindow(&frame());
     view->setFocus();
-    frame().router().dispatch(32852);  // Insert, "Insert NOTE event"
+    frame().GetRouter().dispatch(32852);  // Insert, "Insert NOTE event"
     flush();
     EXPECT_EQ(view->selectedText(), "<time>");
     QTest::keyClick(view, Qt::Key_Tab);
@@ -295,31 +295,31 @@ TEST_F(MenusTest, TabStepsThroughAnInsertedTemplateThenIndentsAgain)
     EXPECT_EQ(view->selectedText(), "<key>");  // "NOTE" is no placeholder
     QTest::keyClick(view, Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(view->selectedText(), "<MIDI-channel>");
-    EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), "Auto Indent 0");  // no indent command ran
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneAutoIndent), "Auto Indent 0");  // no indent command ran
     QTest::keyClick(view, Qt::Key_Escape);
     QTest::keyClick(view, Qt::Key_Tab);
     flush();
-    EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), "Auto Indent 1");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneAutoIndent), "Auto Indent 1");
 }
 
 TEST_F(ScriptMenusTest, MessagePaneShowsTheCallFormInACallAndReadyElsewhere)
 {
     ASSERT_EQ(start({script(QStringLiteral("a.kez"), "(insert 0 1 NOTE 60 100 96 )\r\n   (int x)\r\n")}),
               CKEZEditorApp::StartResult::Started);
-    CKEZEditorView* view = docs()[0]->view();
+    CKEZEditorView* view = docs()[0]->GetView();
     ASSERT_NE(view, nullptr);
     view->setSel(10, 10);
     flush();
-    EXPECT_EQ(frame().paneText(cmd::PaneMessage),
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneMessage),
               "(insert <time> [<MIDI-channel>] NOTE <key> <velocity> <duration> )");
     view->setSel(0, 0);
     flush();
-    EXPECT_EQ(frame().paneText(cmd::PaneMessage), "Ready");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneMessage), "Ready");
 
     // Format, Re-indent Selection: the whole script, one undo step.
-    frame().router().dispatch(cmd::ReindentSelection);
+    frame().GetRouter().dispatch(cmd::ReindentSelection);
     EXPECT_EQ(view->bytes(), "(insert 0 1 NOTE 60 100 96 )\r\n(int x)\r\n");
-    frame().router().dispatch(cmd::Undo);
+    frame().GetRouter().dispatch(cmd::Undo);
     EXPECT_EQ(view->bytes(), "(insert 0 1 NOTE 60 100 96 )\r\n   (int x)\r\n");
 }
 
@@ -333,7 +333,7 @@ TEST_F(ScriptMenusTest, WritingHelpGrabForReview)
               CKEZEditorApp::StartResult::Started);
     frame().resize(900, 500);
     flush();
-    CKEZEditorView* view = docs()[0]->view();
+    CKEZEditorView* view = docs()[0]->GetView();
     QApplication::setActiveWindow(&frame());
     view->setFocus();
     // The list and the hint are windows of their own: painted over the
@@ -359,3 +359,21 @@ TEST_F(ScriptMenusTest, WritingHelpGrabForReview)
 }
 
 }  // namespace
+
+TEST_F(MenusTest, AltWithALetterInTheScriptViewOpensItsMenuAndTypesNothing)
+{
+    auto* view = qobject_cast<CKEZEditorView*>(frame().GetActiveView());
+    ASSERT_TRUE(view);
+    QApplication::setActiveWindow(&frame());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F, Qt::AltModifier);
+    flush();
+    EXPECT_EQ(view->textLength(), 0);
+    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->title(), "&File");
+    shown->close();
+    // AltGr, reported as Ctrl+Alt on some systems, still types its character.
+    QTest::keyClick(view, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(view->textLength(), 1);
+}

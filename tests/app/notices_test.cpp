@@ -30,7 +30,7 @@ protected:
     }
     NoticeBar* bar(CKEZEditorDoc* doc, const char* name)
     {
-        return app->docTemplate()->frameOf(doc)->notice(QLatin1String(name));
+        return app->GetDocTemplate()->FrameOf(doc)->GetNotice(QLatin1String(name));
     }
     static QStringList choices(NoticeBar* bar)
     {
@@ -95,29 +95,29 @@ TEST_F(NoticeTest, LineEndsOfLFAloneAreOfferedConversion)
         EXPECT_EQ(choices(notice), (QStringList{"Convert to CR LF", "Keep as it is"}));
         choose(notice, QStringLiteral("Convert to CR LF"));
         EXPECT_FALSE(bar(doc, "lineEndNotice"));
-        EXPECT_EQ(doc->view()->bytes(), c.converted);
+        EXPECT_EQ(doc->GetView()->bytes(), c.converted);
         EXPECT_TRUE(doc->IsModified());
         EXPECT_EQ(onDisk(path), c.bytes) << "the file changes only when saved";
-        doc->view()->undoEdit();
-        EXPECT_EQ(doc->view()->bytes(), c.bytes.toStdString()) << "one undo step";
+        doc->GetView()->undoEdit();
+        EXPECT_EQ(doc->GetView()->bytes(), c.bytes.toStdString()) << "one undo step";
     }
 
     // Kept as it is: nothing changes.
     CKEZEditorDoc* kept = open(script(QStringLiteral("kept.kez"), "(a)\n"));
     choose(bar(kept, "lineEndNotice"), QStringLiteral("Keep as it is"));
     EXPECT_FALSE(bar(kept, "lineEndNotice"));
-    EXPECT_EQ(kept->view()->bytes(), "(a)\n");
+    EXPECT_EQ(kept->GetView()->bytes(), "(a)\n");
     EXPECT_FALSE(kept->IsModified());
 
     // Switched off in the Editor Options: no bar.
     const auto row = std::find_if(editorSwitches().begin(), editorSwitches().end(),
                                   [](const EditorSwitch& s) { return s.entry == ProfileEntry::LineEndNotice; });
     ASSERT_NE(row, editorSwitches().end());
-    row->flag() = false;
+    row->set(app->GetServices(), false);
     CKEZEditorDoc* quiet = open(script(QStringLiteral("quiet.kez"), "(a)\n"));
-    row->flag() = true;
+    row->set(app->GetServices(), true);
     EXPECT_FALSE(bar(quiet, "lineEndNotice"));
-    EXPECT_EQ(quiet->view()->bytes(), "(a)\n");
+    EXPECT_EQ(quiet->GetView()->bytes(), "(a)\n");
 }
 
 TEST_F(NoticeTest, AFileChangedElsewhereIsToldAndReloadIsOneUndoStep)
@@ -132,12 +132,12 @@ TEST_F(NoticeTest, AFileChangedElsewhereIsToldAndReloadIsOneUndoStep)
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->text(), QStringLiteral("%1 has been changed by another program.").arg(path));
     EXPECT_EQ(choices(notice), (QStringList{"Reload", "Keep my text"}));
-    EXPECT_EQ(doc->view()->bytes(), "(old)\r\n") << "never reloaded without the user";
+    EXPECT_EQ(doc->GetView()->bytes(), "(old)\r\n") << "never reloaded without the user";
     choose(notice, QStringLiteral("Reload"));
-    EXPECT_EQ(doc->view()->bytes(), "(theirs, longer)\r\n");
+    EXPECT_EQ(doc->GetView()->bytes(), "(theirs, longer)\r\n");
     EXPECT_FALSE(doc->IsModified());
-    doc->view()->undoEdit();
-    EXPECT_EQ(doc->view()->bytes(), "(old)\r\n");
+    doc->GetView()->undoEdit();
+    EXPECT_EQ(doc->GetView()->bytes(), "(old)\r\n");
 
     // Our own save is no change from elsewhere.
     doc->OnFileSave();
@@ -146,14 +146,14 @@ TEST_F(NoticeTest, AFileChangedElsewhereIsToldAndReloadIsOneUndoStep)
     EXPECT_EQ(onDisk(path), "(old)\r\n");
 
     // Kept: the user's text stays, and Save still asks before replacing theirs.
-    doc->view()->setSel(0, 0);
-    doc->view()->replaceSel("mine", true);
+    doc->GetView()->setSel(0, 0);
+    doc->GetView()->replaceSel("mine", true);
     writeOutside(path, "(theirs again, longer still)\r\n");
     notice = waitForDiskNotice(doc);
     ASSERT_TRUE(notice);
     choose(notice, QStringLiteral("Keep my text"));
     EXPECT_FALSE(bar(doc, "diskNotice"));
-    EXPECT_EQ(doc->view()->bytes(), "mine(old)\r\n");
+    EXPECT_EQ(doc->GetView()->bytes(), "mine(old)\r\n");
     EXPECT_TRUE(doc->IsModified());
     prompts.answers = {UserPrompts::Answer::No};
     doc->OnFileSave();
@@ -173,7 +173,7 @@ TEST_F(NoticeTest, AFileRemovedElsewhereIsToldAndKeepingMakesTheScriptModified)
     EXPECT_FALSE(doc->IsModified());
     choose(notice, QStringLiteral("Keep my text"));
     EXPECT_TRUE(doc->IsModified()) << "closing now asks to save it";
-    EXPECT_EQ(doc->view()->bytes(), "(old)\r\n");
+    EXPECT_EQ(doc->GetView()->bytes(), "(old)\r\n");
 }
 
 TEST_F(NoticeTest, TheEditorOptionsTurnTheWatchOffAndOn)
@@ -187,14 +187,14 @@ TEST_F(NoticeTest, TheEditorOptionsTurnTheWatchOffAndOn)
     store().write(ProfileEntry::WatchFiles, 0);
     app.reset();
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
-    EXPECT_FALSE(CKEZEditorDoc::watchFilesSwitch());
+    EXPECT_FALSE(row->get(app->GetServices()));
     const QString path = script(QStringLiteral("song.kez"), "(old)\r\n");
     CKEZEditorDoc* doc = open(path);
     writeOutside(path, "(theirs, longer)\r\n");
     EXPECT_FALSE(waitForDiskNotice(doc, 500));
 
     // On again, for the scripts already open too.
-    row->flag() = true;
+    row->set(app->GetServices(), true);
     writeOutside(path, "(theirs, longer still)\r\n");
     EXPECT_TRUE(waitForDiskNotice(doc));
 }
@@ -210,7 +210,7 @@ TEST_F(NoticeTest, GrabForReview)
     frame().resize(900, 500);
     flush();
     frame().grab().save(qEnvironmentVariable("KEZ_GRAB_DIR") + QStringLiteral("/notices.png"));
-    CPreferencesDlg preferences(app->services());
+    CPreferencesDlg preferences(app->GetServices());
     preferences.UpdateData(false);
     preferences.grab().save(qEnvironmentVariable("KEZ_GRAB_DIR") + QStringLiteral("/preferences.png"));
 }

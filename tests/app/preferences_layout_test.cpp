@@ -144,7 +144,7 @@ TEST_F(PreferencesKeyboard, TabOrderFollowsTheTemplateAndSkipsTheNonTabStops)
             backward.push_back(pressKey(Qt::Key_Backtab, Qt::ShiftModifier));
         click(d, pc::Cancel);
     };
-    RunPreferencesCommand(m_services, app);
+    runPreferencesCommand(m_services, app);
     EXPECT_EQ(forward, expected);
     std::vector<QWidget*> reversed(expected.rbegin() + 1, expected.rend());
     EXPECT_EQ(backward, reversed);
@@ -163,7 +163,7 @@ TEST_F(PreferencesKeyboard, ArrowKeysMoveThroughTheRadioGroup)
         focus.push_back(pressKey(Qt::Key_Down));
         click(d, pc::Ok);
     };
-    RunPreferencesCommand(m_services, app);
+    runPreferencesCommand(m_services, app);
     EXPECT_EQ(focus, expected);
     EXPECT_EQ(app.m_nStartupOption, 2);
 }
@@ -184,7 +184,7 @@ TEST_F(PreferencesKeyboard, EditsAreReadOnlyAndEnterPressesOk)
         EXPECT_EQ(text(d, pc::ExeLocation), kExeForKeys);
         pressKey(Qt::Key_Return);
     };
-    RunPreferencesCommand(m_services, app);
+    runPreferencesCommand(m_services, app);
     EXPECT_EQ(app.m_strScriptFolder, QStringLiteral("/home/ann/Scripts/"));
     EXPECT_EQ(stored(ProfileEntry::StartupOption).toInt(), 1);
 }

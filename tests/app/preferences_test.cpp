@@ -25,7 +25,7 @@ TEST_F(PreferencesCommand, FirstUseShowsTheDefaultsAndStoresThemOnOk)
 {
     PreferencesFields app = fieldsFromProfile();
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
-    RunPreferencesCommand(m_services, app);
+    runPreferencesCommand(m_services, app);
 
     ASSERT_EQ(m_dialog.opened.size(), 1u);
     EXPECT_EQ(m_dialog.opened[0].title, QStringLiteral("KEZ Editor Preferences"));
@@ -59,9 +59,9 @@ TEST_F(PreferencesCommand, EditorOptionsAreKeptOnlyWhenBothDialogsEndWithOk)
     ASSERT_EQ(editorSwitches().size(), 6u);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.optionsOk << c.preferencesOk);
-        applyEditorSwitches({true, true, true, true, true, true});
+        applyEditorSwitches(m_services, {true, true, true, true, true, true});
         PreferencesFields app = fieldsFromProfile();
-        app.m_editorSwitches = currentEditorSwitches();
+        app.m_editorSwitches = currentEditorSwitches(m_services);
         std::vector<QString> labels;
         m_dialog.nested = [&](QDialog& dialog) {
             auto* options = qobject_cast<EditorOptionsDialog*>(&dialog);
@@ -78,7 +78,7 @@ TEST_F(PreferencesCommand, EditorOptionsAreKeptOnlyWhenBothDialogsEndWithOk)
             click(d, pc::EditorOptions);
             click(d, c.preferencesOk ? pc::Ok : pc::Cancel);
         };
-        RunPreferencesCommand(m_services, app);
+        runPreferencesCommand(m_services, app);
         EXPECT_EQ(labels, (std::vector<QString>{QStringLiteral("Open the completion list after \"(\""),
                                                  QStringLiteral("Show the form of the call near the caret"),
                                                  QStringLiteral("Check the script for faults as you type"),
@@ -94,12 +94,11 @@ TEST_F(PreferencesCommand, EditorOptionsAreKeptOnlyWhenBothDialogsEndWithOk)
             EXPECT_EQ(stored(ProfileEntry::SyntaxColouring).toInt(), 1);
             EXPECT_EQ(stored(ProfileEntry::LineEndNotice).toInt(), 1);
             // What start-up reads back.
-            applyEditorSwitches({true, false, false, false, false, false});
-            readEditorSwitches(m_services.profile());
-            EXPECT_EQ(currentEditorSwitches(), c.kept);
+            applyEditorSwitches(m_services, {true, false, false, false, false, false});
+            readEditorSwitches(m_services, m_services.profile());
+            EXPECT_EQ(currentEditorSwitches(m_services), c.kept);
         }
     }
-    applyEditorSwitches({true, true, true, true, true, true});
 }
 
 TEST_F(PreferencesCommand, FolderBrowseAppendsOneSeparatorChosenOrCancelled)
@@ -127,7 +126,7 @@ TEST_F(PreferencesCommand, FolderBrowseAppendsOneSeparatorChosenOrCancelled)
             shown = text(d, pc::ScriptFolder);
             click(d, pc::Ok);
         };
-        RunPreferencesCommand(m_services, app);
+        runPreferencesCommand(m_services, app);
 
         ASSERT_EQ(m_prompts.folderRequests.size(), 1u);
         EXPECT_EQ(m_prompts.folderRequests[0].title, QStringLiteral("Select your default KEZ script folder"));
@@ -167,7 +166,7 @@ TEST_F(PreferencesCommand, ProgramBrowseAcceptsOnlyTheEditorsOwnFileName)
             shown = text(d, pc::ExeLocation);
             click(d, pc::Ok);
         };
-        RunPreferencesCommand(m_services, app);
+        runPreferencesCommand(m_services, app);
 
         EXPECT_EQ(shown, c.after);
         EXPECT_EQ(app.m_strExeLocation, c.after);
@@ -201,7 +200,7 @@ TEST_F(PreferencesCommand, OkWithoutChangesWritesEverythingAndRewritesTheToolsMe
     }
     PreferencesFields app{QStringLiteral("/home/ann/Scripts/"), kExe, 2};
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
-    RunPreferencesCommand(m_services, app);
+    runPreferencesCommand(m_services, app);
 
     EXPECT_EQ(m_dialog.opened.at(0).checkedOption, 2);
     EXPECT_EQ(m_dialog.opened.at(0).exeText, kExe);
@@ -231,7 +230,7 @@ TEST_F(PreferencesCommand, FontButtonChoosesTheScriptFontWhichOkStores)
             shown = static_cast<QLineEdit*>(d.control(pc::ScriptFont))->text();
             click(d, pc::Ok);
         };
-        RunPreferencesCommand(m_services, app);
+        runPreferencesCommand(m_services, app);
         ASSERT_FALSE(m_prompts.fontRequests.empty());
         EXPECT_EQ(m_prompts.fontRequests.back().family(), QStringLiteral("DejaVu Sans Mono"));
         EXPECT_EQ(m_prompts.fontRequests.back().pointSize(), 10);
@@ -255,7 +254,7 @@ TEST_F(PreferencesCommand, OkCreatesTheToolsMenuEntryWhenMissing)
         click(d, pc::BrowseExe);
         click(d, pc::Ok);
     };
-    RunPreferencesCommand(m_services, app);
+    runPreferencesCommand(m_services, app);
 
     EXPECT_EQ(toolsMenuValues(), expectedEntry(kExe));
     EXPECT_EQ(stored(ProfileEntry::ExeLocation).toString(), kExe);
@@ -266,7 +265,7 @@ TEST_F(PreferencesCommand, EmptyProgramLocationLeavesAnEarlierEntry)
     ToolsMenuEntry().write(QStringLiteral("/old/kez-editor"));
     PreferencesFields app{QStringLiteral("*.kez"), QString(), 0};
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
-    RunPreferencesCommand(m_services, app);
+    runPreferencesCommand(m_services, app);
 
     EXPECT_EQ(toolsMenuValues(), expectedEntry(QStringLiteral("/old/kez-editor")));
     EXPECT_EQ(stored(ProfileEntry::ExeLocation), QVariant(QString()));
@@ -289,7 +288,7 @@ TEST_F(PreferencesCommand, CancelAfterBrowsingChangesNothing)
         exeShown = text(d, pc::ExeLocation);
         click(d, pc::Cancel);
     };
-    RunPreferencesCommand(m_services, app);
+    runPreferencesCommand(m_services, app);
 
     // The browsing did take effect inside the dialog...
     EXPECT_EQ(folderShown, QStringLiteral("/home/ann/Scripts/"));
@@ -309,7 +308,7 @@ TEST_F(PreferencesCommand, EscapeCancels)
         click(d, pc::StartLastFile);
         QTest::keyClick(&d, Qt::Key_Escape);
     };
-    RunPreferencesCommand(m_services, app);
+    runPreferencesCommand(m_services, app);
     EXPECT_EQ(app.m_nStartupOption, 0);
     EXPECT_FALSE(QFile::exists(profileFile()));
 }
@@ -330,7 +329,7 @@ TEST_F(PreferencesCommand, UnwritableToolsMenuLocationIsSilentAndTheProfileIsSti
         click(d, pc::BrowseExe);
         click(d, pc::Ok);
     };
-    RunPreferencesCommand(m_services, app);
+    runPreferencesCommand(m_services, app);
 
     EXPECT_TRUE(m_prompts.messages.empty());
     EXPECT_EQ(app.m_strExeLocation, kExe);
@@ -349,7 +348,7 @@ TEST_F(PreferencesCommand, AProfileThatCannotBeWrittenIsReported)
     m_services.useProfile(store);
     PreferencesFields app{QStringLiteral("/home/ann/Scripts/"), QString(), 1};
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
-    RunPreferencesCommand(m_services, app);
+    runPreferencesCommand(m_services, app);
     ASSERT_EQ(m_prompts.messages.size(), 1u);
     EXPECT_EQ(m_prompts.messages[0].text,
               QStringLiteral("Cannot save the settings in %1.\n\nThe file cannot be written.").arg(blocked));
@@ -370,7 +369,7 @@ TEST_F(PreferencesCommand, AProfileWithAMalformedLineIsWrittenWithoutComplaint)
     m_services.useProfile(store);
     PreferencesFields app{QStringLiteral("/home/ann/Scripts/"), QString(), 1};
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
-    RunPreferencesCommand(m_services, app);
+    runPreferencesCommand(m_services, app);
     EXPECT_TRUE(m_prompts.messages.empty());
     EXPECT_EQ(ProfileStore(ini).readString(ProfileEntry::ScriptFolder), QStringLiteral("/home/ann/Scripts/"));
 }
@@ -404,7 +403,7 @@ TEST_F(PreferencesCommand, StartupOptionRadioGroup)
             click(d, pc::Ok);
         };
         m_dialog.opened.clear();
-        RunPreferencesCommand(m_services, app);
+        runPreferencesCommand(m_services, app);
 
         EXPECT_EQ(m_dialog.opened.at(0).checkedOption, c.selectedAtOpen);
         if (c.click) {
@@ -428,7 +427,7 @@ TEST_F(PreferencesCommand, ChosenFolderKeepsTheOtherChoicesMadeInTheDialog)
         click(d, pc::BrowseFolder);
         click(d, pc::Ok);
     };
-    RunPreferencesCommand(m_services, app);
+    runPreferencesCommand(m_services, app);
 
     EXPECT_EQ(app.m_strScriptFolder, QStringLiteral("/home/ann/Scripts/"));
     EXPECT_EQ(app.m_strExeLocation, kExe);
@@ -440,7 +439,7 @@ TEST_F(PreferencesCommand, DialogBelongsToTheGivenWindow)
     QWidget mainWindow;
     PreferencesFields app;
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Cancel); };
-    RunPreferencesCommand(m_services, app, &mainWindow);
+    runPreferencesCommand(m_services, app, &mainWindow);
     EXPECT_EQ(m_dialog.opened.at(0).parent, &mainWindow);
 }
 
@@ -462,7 +461,7 @@ TEST_F(PreferencesCommand, TheDialogRunsThroughTheRunnerOfTheServicesItWasGiven)
     otherServices.useProfile(m_profile);
     otherServices.prompts = &m_prompts;
     otherServices.dialogs = &other;
-    RunPreferencesCommand(otherServices, app);
+    runPreferencesCommand(otherServices, app);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(m_dialog.opened.empty());
     EXPECT_EQ(app.m_nStartupOption, 1);
@@ -493,7 +492,7 @@ TEST_F(PreferencesCommand, RunsInARealModalLoop)
         }
     });
     timer.start();
-    RunPreferencesCommand(m_services, app);
+    runPreferencesCommand(m_services, app);
     timer.stop();
     EXPECT_EQ(shownFolder, QStringLiteral("*.kez"));
     EXPECT_EQ(app.m_nStartupOption, 2);

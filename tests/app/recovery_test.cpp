@@ -53,16 +53,16 @@ protected:
         t.start();
         while (t.elapsed() < ms)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        app->crashRecovery()->waitForWrites();
+        app->GetCrashRecovery()->waitForWrites();
     }
     void startFast(const QStringList& files = {})
     {
         ASSERT_EQ(start(files), CKEZEditorApp::StartResult::Started);
-        app->crashRecovery()->setDelays(20, 100);
+        app->GetCrashRecovery()->setDelays(20, 100);
     }
     static void type(CKEZEditorDoc* doc, const std::string& text)
     {
-        CKEZEditorView* view = doc->view();
+        CKEZEditorView* view = doc->GetView();
         view->setSel(view->textLength(), view->textLength());
         view->replaceSel(text, true);
     }
@@ -129,15 +129,15 @@ TEST_F(RecoveryTest, AKilledEditorsUnsavedTextIsRecoveredAtTheNextStart)
     CKEZEditorDoc* doc = docs()[1];
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetPathName(), song);
-    EXPECT_EQ(doc->view()->bytes(), "(old)\r\n(typed)");
+    EXPECT_EQ(doc->GetView()->bytes(), "(old)\r\n(typed)");
     QFile onDisk(song);
     ASSERT_TRUE(onDisk.open(QIODevice::ReadOnly));
     EXPECT_EQ(onDisk.readAll(), "(old)\r\n");
     // The recovered text is one step over the file's.
-    doc->view()->undoEdit();
-    EXPECT_EQ(doc->view()->bytes(), "(old)\r\n");
+    doc->GetView()->undoEdit();
+    EXPECT_EQ(doc->GetView()->bytes(), "(old)\r\n");
     // The killed editor's entry is gone; this editor keeps its own.
-    app->crashRecovery()->waitForWrites();
+    app->GetCrashRecovery()->waitForWrites();
     for (const QString& name : entries())
         EXPECT_FALSE(name.startsWith(QString::number(editor.processId()) + u'.')) << name.toStdString();
 }
@@ -166,7 +166,7 @@ TEST_F(RecoveryTest, AnEntryIsKeptOnlyWhileTheScriptIsModified)
     type(doc, "b");
     settle();
     EXPECT_EQ(entries().size(), 1);
-    doc->view()->undoEdit();  // back to what is on disk
+    doc->GetView()->undoEdit();  // back to what is on disk
     settle();
     EXPECT_TRUE(entries().isEmpty()) << "undone";
 
@@ -174,7 +174,7 @@ TEST_F(RecoveryTest, AnEntryIsKeptOnlyWhileTheScriptIsModified)
     settle();
     EXPECT_EQ(entries().size(), 1);
     prompts.answers = {UserPrompts::Answer::No};
-    app->docTemplate()->frameOf(doc)->close();
+    app->GetDocTemplate()->FrameOf(doc)->close();
     flush();
     settle();
     EXPECT_TRUE(entries().isEmpty()) << "closed without saving";

@@ -72,7 +72,7 @@ TEST_F(StartupTest, OptionOneClosesTheCommandLineFileAgain)
     ASSERT_EQ(start({named}), CKEZEditorApp::StartResult::Started);
     EXPECT_EQ(titles(), QStringList{"last"});
     // The recent-file list names both, the one opened last on top.
-    EXPECT_EQ(app->recentFiles().files(), (QStringList{last, named}));
+    EXPECT_EQ(app->GetRecentFiles().files(), (QStringList{last, named}));
 }
 
 TEST_F(StartupTest, OptionOneWithNoRecentFileReportsAndRunsEmpty)
@@ -93,7 +93,7 @@ TEST_F(StartupTest, OptionTwoShowsTheOpenDialogAndCancelLeavesTheEditorEmpty)
     EXPECT_EQ(prompts.openDialogs[0].initialName, "*.kez*.kez");
     EXPECT_TRUE(docs().isEmpty());
     EXPECT_TRUE(frame().isVisible());
-    EXPECT_EQ(frame().menuBarPopups().size(), 4);  // the default menu bar
+    EXPECT_EQ(frame().GetMenuBarPopups().size(), 4);  // the default menu bar
 }
 
 TEST_F(StartupTest, OptionTwoOpensWhatTheDialogReturns)
@@ -119,16 +119,16 @@ TEST_F(StartupTest, OtherStartupOptionsActAsZero)
 TEST_F(StartupTest, StatusPanesWithAndWithoutAScriptView)
 {
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
-    EXPECT_EQ(frame().paneText(cmd::PaneLine), "Line 1");
-    EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), "Auto Indent 0");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneLine), "Line 1");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneAutoIndent), "Auto Indent 0");
     app->onCommand(cmd::CloseAll);
     flush();
-    EXPECT_EQ(frame().paneText(cmd::PaneLine), "No File");
-    EXPECT_EQ(frame().paneText(cmd::PaneAutoIndent), "");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneLine), "No File");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneAutoIndent), "");
     // No keyboard state under the offscreen platform: the lock panes stay blank.
-    EXPECT_EQ(frame().paneText(cmd::PaneCaps), "");
-    EXPECT_EQ(frame().paneText(cmd::PaneNum), "");
-    EXPECT_EQ(frame().paneText(cmd::PaneScroll), "");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneCaps), "");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneNum), "");
+    EXPECT_EQ(frame().GetPaneText(cmd::PaneScroll), "");
 }
 
 TEST_F(StartupTest, LinePaneShowsLongLineNumbersWhole)
@@ -141,10 +141,10 @@ TEST_F(StartupTest, LinePaneShowsLongLineNumbersWhole)
     ASSERT_TRUE(pane);
     const int templateWidth = pane->width();
     for (const auto& [line, shown] : {std::pair{10000, "Line 10000"}, {123456, "Line 123456"}, {1, "Line 1"}}) {
-        CKEZEditorView* view = frame().activeView();
+        CKEZEditorView* view = frame().GetActiveView();
         view->setSel(view->lineIndex(line - 1), view->lineIndex(line - 1));
         flush();
-        EXPECT_EQ(frame().paneText(cmd::PaneLine), shown);
+        EXPECT_EQ(frame().GetPaneText(cmd::PaneLine), shown);
         EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(QLatin1String(shown)))
             << shown;
     }
@@ -163,35 +163,35 @@ TEST_F(StartupTest, WindowsWithoutAnIconOfTheirOwnShowTheProgramIcon)
     EXPECT_EQ(box.windowIcon().availableSizes(), programIcon().availableSizes());
 }
 
-TEST_F(StartupTest, FrameworkOpenBringsAnOpenDocumentToTheFront)
+TEST_F(StartupTest, OpeningAnOpenFileBringsItsDocumentToTheFront)
 {
     const QString a = script("a.kez");
     const QString b = script("b.kez");
     ASSERT_EQ(start({a}), CKEZEditorApp::StartResult::Started);
     CKEZEditorDoc* docA = docs().value(0);
     app->OpenDocumentFile(b);
-    EXPECT_EQ(frame().activeDocument()->GetTitle(), "b");
+    EXPECT_EQ(frame().GetActiveDocument()->GetTitle(), "b");
     // The same file, written another way, is the open document.
     EXPECT_EQ(app->OpenDocumentFile(dirPath("./a.kez")), docA);
     EXPECT_EQ(docs().size(), 2);
-    EXPECT_EQ(frame().activeDocument(), docA);
+    EXPECT_EQ(frame().GetActiveDocument(), docA);
 }
 
-TEST_F(StartupTest, RecentFileEntriesOpenThroughTheFrameworkAndMissingOnesLeaveTheList)
+TEST_F(StartupTest, RecentFileEntriesOpenTheirFilesAndMissingOnesLeaveTheList)
 {
     const QString a = script("a.kez");
     const QString gone = dirPath("gone.kez");
     store().writeRecentFiles({gone, a});
     ASSERT_EQ(start({a}), CKEZEditorApp::StartResult::Started);
-    EXPECT_EQ(app->recentFiles().files(), (QStringList{a, gone}));
+    EXPECT_EQ(app->GetRecentFiles().files(), (QStringList{a, gone}));
     // a is open: the entry brings it to the front instead of a second window.
-    EXPECT_TRUE(frame().router().dispatch(cmd::RecentFileFirst));
+    EXPECT_TRUE(frame().GetRouter().dispatch(cmd::RecentFileFirst));
     EXPECT_EQ(docs().size(), 1);  // no KEZ1: the command line named a file
     EXPECT_EQ(titles(), QStringList{"a"});
-    EXPECT_TRUE(frame().router().dispatch(cmd::RecentFileFirst + 1));
+    EXPECT_TRUE(frame().GetRouter().dispatch(cmd::RecentFileFirst + 1));
     EXPECT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(app->recentFiles().files(), QStringList{a});
-    EXPECT_FALSE(frame().router().isEnabled(cmd::RecentFileFirst + 1));
+    EXPECT_EQ(app->GetRecentFiles().files(), QStringList{a});
+    EXPECT_FALSE(frame().GetRouter().isEnabled(cmd::RecentFileFirst + 1));
 }
 
 TEST_F(StartupTest, RecentFileListIsWrittenAtExitMostRecentFirst)

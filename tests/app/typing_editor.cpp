@@ -26,7 +26,7 @@ int main(int argc, char** argv)
         return 1;
     const std::string text = argv[2];
     QTimer::singleShot(0, &app, [&editor, text] {
-        CKEZEditorView* view = editor.mainFrame()->activeView();
+        CKEZEditorView* view = editor.GetMainFrame()->GetActiveView();
         if (!view)
             std::exit(3);
         view->setSel(view->textLength(), view->textLength());

@@ -242,7 +242,7 @@ TEST_F(WindowsTest, PlacementIsWrittenEvenWhenTheUserCancelsTheClose)
 
 class ChildStateFixture : public AppFixture {
 protected:
-    CChildFrame* active() { return frame().activeChild(); }
+    CChildFrame* active() { return frame().GetActiveChild(); }
     int stored() { return store().readInt(ProfileEntry::WindowState, 0); }
 };
 
@@ -262,9 +262,9 @@ TEST_F(ChildStateTest, ARestoredWindowThatClosedMakesTheNextOnesNormalInThisRunA
 {
     active()->showNormal();
     flush();
-    EXPECT_EQ(CChildFrame::s_nWindowState, 1);
+    EXPECT_EQ(app->GetServices().childWindowState, 1);
     EXPECT_EQ(stored(), 0);  // written only when a window goes
-    frame().router().dispatch(cmd::Close);
+    frame().GetRouter().dispatch(cmd::Close);
     flush();
     EXPECT_EQ(stored(), 1);
 
@@ -274,7 +274,7 @@ TEST_F(ChildStateTest, ARestoredWindowThatClosedMakesTheNextOnesNormalInThisRunA
 
     frame().close();
     app.reset();
-    CChildFrame::s_nWindowState = show_mode::Maximized;  // a new run
+    // A new run: new services, whose shared state starts as maximized.
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     EXPECT_FALSE(active()->isMaximized());
     EXPECT_FALSE(active()->isMinimized());
@@ -283,11 +283,10 @@ TEST_F(ChildStateTest, ARestoredWindowThatClosedMakesTheNextOnesNormalInThisRunA
 TEST_F(StoredChildStateTest, ANormalSizeWindowTakesMostOfTheClientArea)
 {
     store().write(ProfileEntry::WindowState, 1);
-    CChildFrame::s_nWindowState = show_mode::Normal;
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     ASSERT_TRUE(active());
     ASSERT_FALSE(active()->isMaximized());
-    const QSize area = frame().mdiArea()->viewport()->size();
+    const QSize area = frame().GetMdiArea()->viewport()->size();
     EXPECT_GE(active()->width(), area.width() / 2);
     EXPECT_GE(active()->height(), area.height() / 2);
     // and keeps that size when it comes back from maximized
@@ -304,22 +303,22 @@ TEST_F(ChildStateTest, CtrlF6GoesToTheNextScriptWindowAndCtrlF4ClosesIt)
     flush();
     frame().activateWindow();
     ASSERT_EQ(active()->windowTitle(), "KEZ2");
-    QTest::keyClick(frame().activeView(), Qt::Key_F6, Qt::ControlModifier);
+    QTest::keyClick(frame().GetActiveView(), Qt::Key_F6, Qt::ControlModifier);
     flush();
     EXPECT_EQ(active()->windowTitle(), "KEZ1");
-    QTest::keyClick(frame().activeView(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(frame().GetActiveView(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
     flush();
     EXPECT_EQ(active()->windowTitle(), "KEZ2");
 
     // Closing asks about unsaved changes first; Cancel keeps the window.
     modify(docs().last());
     prompts.answers.push_back(UserPrompts::Answer::Cancel);
-    QTest::keyClick(frame().activeView(), Qt::Key_F4, Qt::ControlModifier);
+    QTest::keyClick(frame().GetActiveView(), Qt::Key_F4, Qt::ControlModifier);
     flush();
     EXPECT_EQ(titles(), (QStringList{"KEZ1", "KEZ2"}));
     EXPECT_EQ(prompts.messages.size(), 1);
     prompts.answers.push_back(UserPrompts::Answer::No);
-    QTest::keyClick(frame().activeView(), Qt::Key_F4, Qt::ControlModifier);
+    QTest::keyClick(frame().GetActiveView(), Qt::Key_F4, Qt::ControlModifier);
     flush();
     EXPECT_EQ(titles(), (QStringList{"KEZ1"}));
 
@@ -329,7 +328,7 @@ TEST_F(ChildStateTest, CtrlF6GoesToTheNextScriptWindowAndCtrlF4ClosesIt)
     const QKeySequence shown = QKeySequence::keyBindings(QKeySequence::Close).value(0);
     if (!shown.isEmpty()) {
         EXPECT_TRUE(active()->systemMenu()->actions().last()->text().endsWith(shown.toString(QKeySequence::NativeText)));
-        QTest::keySequence(frame().activeView(), shown);
+        QTest::keySequence(frame().GetActiveView(), shown);
         flush();
         EXPECT_EQ(titles(), (QStringList{"KEZ1"}));
     }
@@ -339,7 +338,7 @@ TEST_F(ChildStateTest, MinimizingKeepsTheStateForTheNextWindow)
 {
     active()->showMinimized();
     flush();
-    EXPECT_EQ(CChildFrame::s_nWindowState, 3);
+    EXPECT_EQ(app->GetServices().childWindowState, 3);
     app->onCommand(cmd::New);
     flush();
     EXPECT_TRUE(active()->isMaximized());
@@ -351,12 +350,12 @@ TEST_F(StoredChildStateTest, TheStoredStateIsReadAtEachConstruction)
     ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
     active()->showNormal();
     flush();
-    EXPECT_EQ(CChildFrame::s_nWindowState, 1);
+    EXPECT_EQ(app->GetServices().childWindowState, 1);
     // No window closed since: the stored 3 is read again for the next one.
     app->onCommand(cmd::New);
     flush();
     EXPECT_TRUE(active()->isMaximized());
-    EXPECT_EQ(CChildFrame::s_nWindowState, 3);
+    EXPECT_EQ(app->GetServices().childWindowState, 3);
 }
 
 TEST_F(StoredChildStateTest, TheWindowListActivatesAWindowAtTheSizeItHas)
@@ -369,7 +368,7 @@ TEST_F(StoredChildStateTest, TheWindowListActivatesAWindowAtTheSizeItHas)
     flush();
     active()->showMinimized();
     flush();
-    ASSERT_EQ(CChildFrame::s_nWindowState, 3);
+    ASSERT_EQ(app->GetServices().childWindowState, 3);
     ASSERT_FALSE(first->isMaximized());
 
     QMenu* window = popup("&Window");
@@ -387,7 +386,7 @@ TEST_F(StoredChildStateTest, TheWindowListActivatesAWindowAtTheSizeItHas)
     EXPECT_FALSE(first->isMinimized());
 
     // A minimized one comes back at its normal size.
-    CChildFrame* second = qobject_cast<CChildFrame*>(frame().mdiArea()->subWindowList().value(1));
+    CChildFrame* second = qobject_cast<CChildFrame*>(frame().GetMdiArea()->subWindowList().value(1));
     ASSERT_TRUE(second && second->isMinimized());
     emit window->aboutToShow();
     for (QAction* a : window->actions())
@@ -402,7 +401,6 @@ TEST_F(StoredChildStateTest, AStoredStateOtherThanNormalOrMaximizedIsIgnored)
 {
     for (const char* stored : {"0", "2", "7", "x"}) {
         store().write(ProfileEntry::WindowState, QString::fromLatin1(stored));
-        CChildFrame::s_nWindowState = show_mode::Maximized;
         ASSERT_EQ(start(), CKEZEditorApp::StartResult::Started);
         ASSERT_TRUE(active()) << stored;
         EXPECT_TRUE(active()->isVisible()) << stored;
@@ -417,10 +415,10 @@ TEST_F(ChildStateTest, CascadeTileAndArrangeIcons)
     app->onCommand(cmd::New);
     app->onCommand(cmd::New);
     flush();
-    QList<QMdiSubWindow*> windows = frame().mdiArea()->subWindowList();
+    QList<QMdiSubWindow*> windows = frame().GetMdiArea()->subWindowList();
     ASSERT_EQ(windows.size(), 3);
 
-    frame().router().dispatch(cmd::WindowCascade);
+    frame().GetRouter().dispatch(cmd::WindowCascade);
     flush();
     for (qsizetype i = 0; i < windows.size(); ++i) {
         EXPECT_FALSE(windows[i]->isMaximized());
@@ -430,11 +428,11 @@ TEST_F(ChildStateTest, CascadeTileAndArrangeIcons)
         }
     }
     // Big enough to work in: at least half the area each way.
-    const QSize area = frame().mdiArea()->viewport()->size();
+    const QSize area = frame().GetMdiArea()->viewport()->size();
     EXPECT_GE(windows[0]->width(), area.width() / 2);
     EXPECT_GE(windows[0]->height(), area.height() / 2);
 
-    frame().router().dispatch(cmd::WindowTile);
+    frame().GetRouter().dispatch(cmd::WindowTile);
     flush();
     for (qsizetype i = 0; i < windows.size(); ++i)
         for (qsizetype j = i + 1; j < windows.size(); ++j)
@@ -443,7 +441,7 @@ TEST_F(ChildStateTest, CascadeTileAndArrangeIcons)
     windows[0]->showMinimized();
     windows[1]->showMinimized();
     flush();
-    frame().router().dispatch(cmd::WindowArrange);
+    frame().GetRouter().dispatch(cmd::WindowArrange);
     flush();
     EXPECT_EQ(windows[0]->geometry().bottom(), area.height() - 1);
     EXPECT_EQ(windows[1]->geometry().bottom(), area.height() - 1);
@@ -453,7 +451,7 @@ TEST_F(ChildStateTest, CascadeTileAndArrangeIcons)
 TEST_F(ChildStateTest, ActivateFrameWithMinusOneUsesTheSharedState)
 {
     CChildFrame* first = active();
-    CChildFrame::s_nWindowState = 1;
+    app->GetServices().childWindowState = 1;
     first->ActivateFrame(-1);
     EXPECT_FALSE(first->isMaximized());
     first->ActivateFrame(3);
@@ -485,7 +483,7 @@ TEST_F(ChildStateTest, AModifiedScriptHasAStarAfterItsNameUnlessThePreferencesTu
     ASSERT_EQ(active()->windowTitle(), "KEZ2");
     const QString mainTitle = frame().windowTitle();
 
-    QTest::keyClicks(frame().activeView(), "(do");
+    QTest::keyClicks(frame().GetActiveView(), "(do");
     flush();
     EXPECT_EQ(active()->windowTitle(), "KEZ2*");
     EXPECT_EQ(windowListEntries(popup("&Window")), (QStringList{"&1 KEZ1", "&2 KEZ2*"}));
@@ -539,7 +537,7 @@ TEST_F(ChildStateTest, CtrlGAndTheEditMenuOpenGoToLine)
 {
     frame().activateWindow();
     QApplication::setActiveWindow(&frame());
-    QTest::keyClick(frame().activeView(), Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(frame().GetActiveView(), Qt::Key_G, Qt::ControlModifier);
     flush();
     EXPECT_EQ(dialogsRun, QStringList{"Go To Line"});
     QMenu* edit = popup("&Edit");

@@ -5,6 +5,7 @@
 
 #include "checker/analysis.h"
 #include "checker_ui/background_check.h"
+#include "checker_ui/check_options.h"
 #include "checker_ui/fault_commands.h"
 #include "resources/command_ids.h"
 #include "tests/support/standalone_view.h"
@@ -48,14 +49,12 @@ class BackgroundCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BackgroundCheck::setEnabled(true);
         view.resize(640, 360);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         view.setBytes(kScript);
-        check = new BackgroundCheck(view);
+        check = new BackgroundCheck(view, options);
     }
-    void TearDown() override { BackgroundCheck::setEnabled(true); }
 
     const TextDocument& document() const { return view.editor().document(); }
 
@@ -84,6 +83,7 @@ protected:
     // Positions of the view's own lines.
     int at(int line, int column) const { return view.lineIndex(line) + column; }
 
+    CheckOptions options;
     kez::test::StandaloneView view;
     BackgroundCheck* check = nullptr;
 };
@@ -237,7 +237,7 @@ TEST_F(BackgroundCheckTest, F8AndShiftF8GoRoundTheFaults)
     ASSERT_TRUE(waitChecked());
     ViewCommandRegistry commands;
     addFaultCommands(commands);
-    view.setCommandRegistry(&commands);
+    view.SetCommandRegistry(&commands);
     const auto selected = [this] { return view.selectedText(); };
     const auto caretLine = [this] { return view.lineFromChar(view.caretPosition()); };
     view.setSel(0, 0);
@@ -274,7 +274,7 @@ TEST_F(BackgroundCheckTest, SwitchedOffNothingRunsAndNothingIsMarked)
     ASSERT_TRUE(waitChecked());
     ASSERT_EQ(check->marks().count(), 3);
     const int marginWidth = view.viewport()->x();
-    BackgroundCheck::setEnabled(false);
+    options.setCheckAsYouType(false);
     EXPECT_EQ(check->marks().count(), 0);
     EXPECT_FALSE(check->marks().margin()->isVisible());
     EXPECT_LT(view.viewport()->x(), marginWidth);
@@ -290,11 +290,11 @@ TEST_F(BackgroundCheckTest, SwitchedOffNothingRunsAndNothingIsMarked)
     // A view made while it is off runs nothing either.
     kez::test::StandaloneView other;
     other.setBytes(kScript);
-    auto* otherCheck = new BackgroundCheck(other);
+    auto* otherCheck = new BackgroundCheck(other, options);
     QTest::qWait(50);
     EXPECT_EQ(otherCheck->runsStarted(), 0);
 
-    BackgroundCheck::setEnabled(true);
+    options.setCheckAsYouType(true);
     ASSERT_TRUE(waitChecked());
     EXPECT_EQ(check->marks().marks(), freshMarks());
     EXPECT_EQ(view.viewport()->x(), marginWidth);
@@ -308,7 +308,7 @@ TEST_F(BackgroundCheckTest, AViewClosedDuringARun)
     for (int i = 0; i < 20000; ++i)
         big += "(foo 1)\r\n";
     other->setBytes(big);
-    auto* otherCheck = new BackgroundCheck(*other);
+    auto* otherCheck = new BackgroundCheck(*other, options);
     otherCheck->checkNow();
     other.reset();
     QTest::qWait(200);

@@ -124,7 +124,7 @@ TEST_F(ViewCheck, SyntaxDebugShowsEachLineBehindItsDialog)
         inSight.push_back(selectionInSight());
         selected.push_back(view->getSel());
     };
-    RunSyntaxCheckCommand(*view, view->services(), true);
+    runSyntaxCheckCommand(*view, view->services(), true);
 
     ASSERT_EQ(selected.size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -147,7 +147,7 @@ TEST_F(ViewCheck, AfterTheReportTheCaretIsAtTheStartInSight)
         ScriptedPrompts prompts(view->services());
         prompts.reply = Answer::Yes;  // from the last line: its dialog, then the report
         ScriptedDialogs dialogs(view->services());
-        RunSyntaxCheckCommand(*view, view->services(), debug);
+        runSyntaxCheckCommand(*view, view->services(), debug);
         EXPECT_EQ(dialogs.texts(QStringLiteral("Debug KEZ Script")).size(), debug ? 1u : 0u);
         EXPECT_EQ(dialogs.texts(QStringLiteral("Syntax Check Report")), std::vector<std::string>{"No errors in this script."});
         EXPECT_EQ(view->getSel(), (Selection{0, 0}));
@@ -167,7 +167,7 @@ TEST_F(ViewCheck, SyntaxCheckShowsItsReportOverTheStartOfTheScript)
         ScriptedDialogs dialogs(view->services());
         int scrolledTo = -1;
         dialogs.whileShown = [&](CheckTextDialog&) { scrolledTo = view->verticalScrollBar()->value(); };
-        RunSyntaxCheckCommand(*view, view->services(), false);
+        runSyntaxCheckCommand(*view, view->services(), false);
         EXPECT_EQ(scrolledTo, 0) << caretLine;
     }
 }
@@ -176,7 +176,7 @@ TEST_F(ViewCheck, TheViewTakesBothCommands)
 {
     ViewCommandRegistry commands;
     addCheckCommands(commands);
-    view->setCommandRegistry(&commands);
+    view->SetCommandRegistry(&commands);
     view->setBytes("(foo)");
     for (const int id : {cmd::SyntaxCheck, cmd::SyntaxDebug}) {
         CommandState state;

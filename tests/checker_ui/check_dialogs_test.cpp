@@ -80,7 +80,7 @@ TEST_P(DialogLayout, BuiltFromItsTemplate)
     }
     EXPECT_EQ(d->focusWidget(), d->control(l.buttons[0].first)) << "the default button starts with the focus";
 
-    ReportEdit* box = d->textBox();
+    ReportEdit* box = d->GetTextBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box, d->control(l.textId));
     EXPECT_EQ(box->geometry(), px(QRect(7, 7, 211, 102)));
@@ -144,7 +144,7 @@ TEST_P(DialogLayout, TextBoxShowsTheFieldAndGivesItBack)
     auto d = make(GetParam().dialogId);
     d->m_strText = "Line 2\r\n\r\n!!! WARNING !!!\r\n\r\nUnrecognised function (f\xE9\x80\r\n) on this line!\r\n\r\n";
     d->show();
-    EXPECT_EQ(d->textBox()->toPlainText(),
+    EXPECT_EQ(d->GetTextBox()->toPlainText(),
               QString::fromUtf8("Line 2\n\n!!! WARNING !!!\n\nUnrecognised function (fé€\n) on this line!\n\n"));
     const std::string before = d->m_strText;
     d->DoDataExchange(true);
@@ -165,8 +165,8 @@ TEST_P(DialogLayout, LongReportShowsEveryLine)
     }
     d->m_strText = report;
     d->show();
-    EXPECT_EQ(d->textBox()->toPlainText(), expected);
-    EXPECT_LT(d->textBox()->blockCount(), 4000 / 16) << "lines go into the box by groups";
+    EXPECT_EQ(d->GetTextBox()->toPlainText(), expected);
+    EXPECT_LT(d->GetTextBox()->blockCount(), 4000 / 16) << "lines go into the box by groups";
     d->DoDataExchange(true);
     EXPECT_EQ(d->m_strText, report);
 }
@@ -206,12 +206,12 @@ TEST_P(DialogKeys, EndTheDialog)
     d->setResult(-1);
     d->show();
     if (k.focusInBox)
-        d->textBox()->setFocus();
-    const QString before = d->textBox()->toPlainText();
+        d->GetTextBox()->setFocus();
+    const QString before = d->GetTextBox()->toPlainText();
     ScriptedDialogs::answer(*d, k.press);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(d->result(), k.result);
-    EXPECT_EQ(d->textBox()->toPlainText(), before) << "Enter never reaches the text box";
+    EXPECT_EQ(d->GetTextBox()->toPlainText(), before) << "Enter never reaches the text box";
 }
 
 INSTANTIATE_TEST_SUITE_P(CheckDialogs, DialogKeys, ::testing::ValuesIn(kKeys),

@@ -32,7 +32,7 @@ protected:
     // so that keys reach it; null when either is missing.
     CKEZEditorView* focusedView()
     {
-        CKEZEditorView* view = frame().activeView();
+        CKEZEditorView* view = frame().GetActiveView();
         if (!view)
             return nullptr;
         frame().activateWindow();
@@ -64,7 +64,7 @@ struct ModalWatcher {
             if (auto* d = qobject_cast<CheckTextDialog*>(QApplication::activeModalWidget())) {
                 seen = true;
                 title = d->windowTitle();
-                text = d->textBox()->toPlainText();
+                text = d->GetTextBox()->toPlainText();
                 if (look)
                     look(*d);
                 QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, answer);

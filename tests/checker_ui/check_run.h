@@ -82,7 +82,7 @@ inline CheckRun runCheck(EditOperations& ops, bool debug, UserPrompts::Answer re
                          std::deque<Press> presses = {})
 {
     return runCheck(ops, debug, reply, std::move(presses),
-                    [](EditOperations& o, ViewServices& s, bool d) { RunSyntaxCheckCommand(o, s, d); });
+                    [](EditOperations& o, ViewServices& s, bool d) { runSyntaxCheckCommand(o, s, d); });
 }
 
 }  // namespace kez::test

@@ -24,7 +24,7 @@ namespace {
 // Double-clicks line `line` (zero-based, as the box shows its lines) of the report box.
 void doubleClickReportLine(CheckTextDialog& d, int line)
 {
-    ReportEdit* box = d.textBox();
+    ReportEdit* box = d.GetTextBox();
     const QString text = box->toPlainText();
     int position = 0;
     for (int seen = 0; seen < line && position < text.size(); ++position)
@@ -80,7 +80,7 @@ TEST_F(ReportJump, ADoubleClickOnAFaultsLineSelectsItsScriptLine)
                 if (closedByTheClick)
                     d.show();  // for the scripted answer that follows
             };
-            RunSyntaxCheckCommand(*view, view->services(), debug);
+            runSyntaxCheckCommand(*view, view->services(), debug);
             EXPECT_EQ(view->bytes(), script);
             if (c.scriptLine < 0) {
                 EXPECT_FALSE(closedByTheClick);
@@ -107,7 +107,7 @@ TEST_F(ReportJump, ALongReportLeadsToTheLineOfTheEntryClicked)
         if (!d.isVisible())
             d.show();
     };
-    RunSyntaxCheckCommand(*view, view->services(), false);
+    runSyntaxCheckCommand(*view, view->services(), false);
     EXPECT_EQ(view->getSel(), lineSelection(150));
 }
 
@@ -117,7 +117,7 @@ TEST(ReportDialogSize, GrowsFromItsTemplateSizeWithTheBoxAndKeepsTheButtonRight)
     d.show();
     const QSize templateSize = d.size();
     EXPECT_EQ(d.minimumSize(), templateSize);
-    QWidget* box = d.textBox();
+    QWidget* box = d.GetTextBox();
     QWidget* close = d.control(dlg::NextLine);
     QWidget* picture = d.control(dlg::ReportPicture);
     const QRect box0 = box->geometry(), close0 = close->geometry(), picture0 = picture->geometry();

@@ -31,15 +31,27 @@ struct ShownDialog {
     QWidget* parent = nullptr;
 };
 
-class ScriptedDialogs final : public DialogRunner {
+// A Service that stands in the services' slot while it lives, and then puts
+// back what the slot held.
+template <class Service, Service* ViewServices::*Slot>
+class StandIn : public Service {
 public:
-    explicit ScriptedDialogs(ViewServices& services) : m_services(services), m_before(services.dialogs)
+    explicit StandIn(ViewServices& services) : m_services(services), m_before(services.*Slot)
     {
-        services.dialogs = this;
+        services.*Slot = this;
     }
-    ~ScriptedDialogs() override { m_services.dialogs = m_before; }
-    ScriptedDialogs(const ScriptedDialogs&) = delete;
-    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+    ~StandIn() override { m_services.*Slot = m_before; }
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+private:
+    ViewServices& m_services;
+    Service* m_before;
+};
+
+class ScriptedDialogs final : public StandIn<DialogRunner, &ViewServices::dialogs> {
+public:
+    using StandIn::StandIn;
 
     std::deque<Press> answers;  // Debug dialogs' answers in order; Enter when used up
     std::function<void(CheckTextDialog&)> whileShown;  // runs while each dialog is up
@@ -59,7 +71,7 @@ public:
         auto& d = static_cast<CheckTextDialog&>(dialog);
         d.setResult(-1);
         d.show();
-        shown.push_back({d.windowTitle(), d.m_strText, d.textBox()->toPlainText(), d.parentWidget()});
+        shown.push_back({d.windowTitle(), d.m_strText, d.GetTextBox()->toPlainText(), d.parentWidget()});
         if (whileShown)
             whileShown(d);
         Press press = Press::Enter;
@@ -85,10 +97,6 @@ public:
         case Press::ExitDebug: QTest::mouseClick(d.control(dlg::ExitDebug), Qt::LeftButton); break;
         }
     }
-
-private:
-    ViewServices& m_services;
-    DialogRunner* m_before;
 };
 
 struct AskedQuestion {
@@ -97,15 +105,9 @@ struct AskedQuestion {
     UserPrompts::Icon icon;
 };
 
-class ScriptedPrompts final : public UserPrompts {
+class ScriptedPrompts final : public StandIn<UserPrompts, &ViewServices::prompts> {
 public:
-    explicit ScriptedPrompts(ViewServices& services) : m_services(services), m_before(services.prompts)
-    {
-        services.prompts = this;
-    }
-    ~ScriptedPrompts() override { m_services.prompts = m_before; }
-    ScriptedPrompts(const ScriptedPrompts&) = delete;
-    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
+    using StandIn::StandIn;
 
     Answer reply = Answer::No;
     std::vector<AskedQuestion> asked;
@@ -119,10 +121,6 @@ public:
     QStringList openFileNames(const FileDialog&, bool) override { return {}; }
     QString existingFolder(const QString&, const QString&) override { return {}; }
     void beep() override {}
-
-private:
-    ViewServices& m_services;
-    UserPrompts* m_before;
 };
 
 }  // namespace kez::test

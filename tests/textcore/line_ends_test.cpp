@@ -138,9 +138,16 @@ TEST(LineEnds, ConversionPutsACrBeforeEveryLineFeedAlone)
         const char* converted;
     } cases[] = {
         {"", ""},
+        {"one line", "one line"},
         {"\n", "\r\n"},
+        {"\n\n", "\r\n\r\n"},
         {"a\nb\r\nc\n", "a\r\nb\r\nc\r\n"},
+        {"a\r\nb", "a\r\nb"},      // already CR LF: exactly one CR per break
+        {"a\r\n\nb", "a\r\n\r\nb"},
+        {"a\rb", "a\rb"},          // a lone CR is left alone
+        {"a\r\r\nb", "a\r\r\nb"},
         {"\r\n\n\r", "\r\n\r\n\r"},
+        {"x\n\r\ny\n", "x\r\n\r\ny\r\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(kez::withCrLfLineEnds(c.bytes), c.converted) << c.bytes;

@@ -2,6 +2,7 @@
 // modified flag, the temporary change, change notifications, Replace All,
 // and loading that fails without changing anything.
 
+#include "tests/support/address_space_limit.h"
 #include "tests/support/case_name.h"
 #include "tests/textcore/edit_model.h"
 #include "textcore/text_buffer.h"
@@ -12,7 +13,6 @@
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -392,14 +392,6 @@ TEST(TextDocumentLoad, FailuresChangeNothing)
     EXPECT_TRUE(doc.canUndo());
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KEZ_NO_ADDRESS_LIMIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KEZ_NO_ADDRESS_LIMIT 1
-#endif
-#endif
-
 TEST(TextDocumentLoadDeathTest, NoMemoryForTheFileIsReportedAndChangesNothing)
 {
 #ifdef KEZ_NO_ADDRESS_LIMIT
@@ -410,9 +402,7 @@ TEST(TextDocumentLoadDeathTest, NoMemoryForTheFileIsReportedAndChangesNothing)
     const std::string path = large.path();
     EXPECT_EXIT(
         {
-            rlimit limit{};
-            limit.rlim_cur = limit.rlim_max = 300 << 20;
-            ::setrlimit(RLIMIT_AS, &limit);
+            kez::test::limitAddressSpace(300 << 20);
             TextDocument doc;
             doc.setBytes(std::string_view("kept"));
             const TextDocument::LoadResult result = doc.loadFile(path);

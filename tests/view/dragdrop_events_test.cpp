@@ -39,7 +39,7 @@ protected:
         loopRan = false;
         view.services().dragLoop = [&, target, modifiers](QDrag& drag) {
             loopRan = true;
-            dragFromHereInLoop = view.dragFromHere();
+            dragFromHereInLoop = view.GetDragFromHere();
             return dropAt(view, pointAt(view, target), *drag.mimeData(), modifiers).action;
         };
         const QPoint from = pointAt(view, pressAt);
@@ -79,7 +79,7 @@ TEST_P(OwnDrag, LandsWhereThePointerWasAsOneUndoStep)
     dragTo(*view, c.pressAt, c.dropAt, c.modifiers);
     ASSERT_TRUE(loopRan);
     EXPECT_TRUE(dragFromHereInLoop);
-    EXPECT_FALSE(view->dragFromHere());
+    EXPECT_FALSE(view->GetDragFromHere());
     EXPECT_EQ(view->bytes(), c.result);
     EXPECT_EQ(view->getSel(), c.selectedAfter);
     const bool changed = std::string_view(c.result) != c.text;
@@ -141,7 +141,7 @@ TEST_F(DragDrop, SourceKeepsItsTextWhenADropElsewhereReportsAMove)
     sendMouse(*view, QEvent::MouseMove, at + QPoint(30, 0), Qt::NoButton);
     EXPECT_EQ(view->bytes(), "keep this text");
     EXPECT_EQ(view->getSel(), (Selection{5, 9}));
-    EXPECT_FALSE(view->dragFromHere());
+    EXPECT_FALSE(view->GetDragFromHere());
 }
 
 TEST_F(DragDrop, ClickReleasedInsideTheSelectionKeepsIt)
@@ -156,8 +156,8 @@ TEST_F(DragDrop, ClickReleasedInsideTheSelectionKeepsIt)
         view->setSel(2, 6);
         test::click(*view, pointAt(*view, at));
         EXPECT_EQ(view->getSel(), (Selection{2, 6})) << at;
-        EXPECT_EQ(view->dragStart(), 2);
-        EXPECT_EQ(view->dragEnd(), 6);
+        EXPECT_EQ(view->GetDragStart(), 2);
+        EXPECT_EQ(view->GetDragEnd(), 6);
     }
     EXPECT_FALSE(dragged);
     // Outside the selection the click places the caret as usual.

@@ -1,5 +1,5 @@
-// The arithmetic of drag and drop: line breaks of dropped text, where a
-// drop of the view's own text lands, and the auto-scroll steps.
+// The arithmetic of drag and drop: where a drop of the view's own text
+// lands, and the auto-scroll steps.
 
 #include "view/drag_drop.h"
 
@@ -7,27 +7,6 @@
 
 namespace kez {
 namespace {
-
-TEST(DroppedText, BareLineFeedsBecomeCrLf)
-{
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"", ""},
-        {"one line", "one line"},
-        {"a\nb", "a\r\nb"},
-        {"\n", "\r\n"},
-        {"\n\n", "\r\n\r\n"},
-        {"a\r\nb", "a\r\nb"},          // already CR LF: exactly one CR per break
-        {"a\r\n\nb", "a\r\n\r\nb"},
-        {"a\rb", "a\rb"},              // a lone CR is left alone
-        {"a\r\r\nb", "a\r\r\nb"},
-        {"x\n\r\ny\n", "x\r\n\r\ny\r\n"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(toScriptLineBreaks(c.in), c.out) << c.in;
-}
 
 TEST(OwnDrop, MoveAndCopyLandingPoints)
 {

@@ -1,5 +1,7 @@
 // The Find and Replace dialogs as widgets: layout, enablement, results.
 
+#include "tests/support/standalone_view.h"
+#include "view/dialog_runner.h"
 #include "view/dialog_units.h"
 #include "view/find_dialog.h"
 #include "view/find_replace.h"
@@ -211,7 +213,7 @@ TEST(SearchDialogsSeam, RealFindDialogTakesValuesOnlyOnFindNext)
         qobject_cast<QRadioButton*>(d->control(id::Up))->click();
         QTest::keyClick(edit(*d, id::FindText), Qt::Key_Return);  // the default button
     });
-    EXPECT_EQ(services.searchDialogs->runFind(values), search_result::Ok);
+    EXPECT_EQ(services.searchDialogs->runFind(values, nullptr), search_result::Ok);
     EXPECT_EQ(values.find, "new");
     EXPECT_FALSE(values.searchDown);
 
@@ -220,8 +222,31 @@ TEST(SearchDialogsSeam, RealFindDialogTakesValuesOnlyOnFindNext)
         edit(*d, id::FindText)->setText("typed");
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    EXPECT_EQ(services.searchDialogs->runReplace(values), search_result::Cancel);
+    EXPECT_EQ(services.searchDialogs->runReplace(values, nullptr), search_result::Cancel);
     EXPECT_EQ(values.find, "new");
+}
+
+// The Replace dialog is shown again after each of its buttons; every showing
+// belongs to the window of the view searched, also while no window is active
+// between two showings.
+TEST(SearchDialogsSeam, EveryShowingBelongsToTheWindowOfTheViewSearched)
+{
+    struct Owners final : DialogRunner {
+        std::vector<QWidget*> parents;
+        int run(QDialog& dialog) override
+        {
+            parents.push_back(dialog.parentWidget());
+            return parents.size() == 1 ? search_result::FindNext : int(QDialog::Rejected);
+        }
+    } owners;
+    QWidget window;
+    auto* view = new test::StandaloneView(&window);
+    view->services().dialogs = &owners;
+    view->setBytes("one two one");
+    SearchState state{"one", "", true, false};
+    onEditReplace(*view, view->services(), state);
+    EXPECT_EQ(owners.parents, (std::vector<QWidget*>{&window, &window}));
+    EXPECT_EQ(view->getSel(), (Selection{0, 3}));  // Find Next from the caret
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
     std::unique_ptr<CKEZEditorView> findView(const std::string& bytes)
     {
         auto view = shownView(fakes.services, bytes);
-        view->setCommandRegistry(&commands);
+        view->SetCommandRegistry(&commands);
         return view;
     }
 
@@ -51,11 +51,11 @@ TEST_F(FindOnView, EachViewKeepsItsOwnSearchState)
     fakes.dialogs.then(press(result::Ok, {"NOTE", "", true, true}));
     ASSERT_TRUE(first->onCommand(cmd::Find));
     EXPECT_EQ(first->getSel(), (Selection{5, 9}));
-    EXPECT_EQ(first->findText(), "NOTE");
-    EXPECT_TRUE(first->matchCase());
+    EXPECT_EQ(first->GetFindText(), "NOTE");
+    EXPECT_TRUE(first->GetMatchCase());
     EXPECT_TRUE(enabled(*first, cmd::FindNext));
     EXPECT_FALSE(enabled(*second, cmd::FindNext));
-    EXPECT_EQ(second->findText(), "");
+    EXPECT_EQ(second->GetFindText(), "");
 
     ASSERT_TRUE(first->onCommand(cmd::FindNext));  // wraps to the only "NOTE"
     EXPECT_EQ(first->getSel(), (Selection{5, 9}));
@@ -66,8 +66,8 @@ TEST_F(FindOnView, EachViewKeepsItsOwnSearchState)
     ASSERT_TRUE(first->onCommand(cmd::Replace));
     EXPECT_EQ(fakes.dialogs.replaceRuns, 2);  // reopened after Replace All, then closed
     EXPECT_EQ(first->bytes(), "(note) (note) (note)");
-    EXPECT_EQ(first->replaceText(), "(note)");
-    EXPECT_FALSE(first->matchCase());
+    EXPECT_EQ(first->GetReplaceText(), "(note)");
+    EXPECT_FALSE(first->GetMatchCase());
 }
 
 TEST_F(FindOnView, ReplaceAllIsOneUndoStep)

@@ -3,6 +3,7 @@
 
 #include "resources/command_ids.h"
 #include "tests/support/standalone_view.h"
+#include "tests/view/beep_counter.h"
 #include "view/dialog_runner.h"
 #include "view/go_to_line.h"
 #include "view/kez_editor_view.h"
@@ -22,16 +23,6 @@
 using namespace kez;
 
 namespace {
-
-class CountedBeeps final : public UserPrompts {
-public:
-    int beeps = 0;
-    Answer messageBox(const QString&, Buttons, Icon) override { return Answer::Cancel; }
-    QString saveFileName(const FileDialog&) override { return {}; }
-    QStringList openFileNames(const FileDialog&, bool) override { return {}; }
-    QString existingFolder(const QString&, const QString&) override { return {}; }
-    void beep() override { ++beeps; }
-};
 
 // Shows the dialog without a modal loop, notes what it shows, types `typed`
 // over the number and presses Enter; Esc when the dialog is still up.
@@ -84,7 +75,7 @@ TEST(GoToLine, OkGoesToTheStartOfTheLineAndRefusesNumbersOutOfRange)
         kez::test::StandaloneView view;
         view.setBytes(fiveLines());
         view.setSel(12, 14);  // on line 2
-        CountedBeeps beeps;
+        test::BeepCounter beeps;
         TypedAnswer answer(QString::fromLatin1(c.typed));
         ViewServices services;
         services.prompts = &beeps;
@@ -111,7 +102,7 @@ TEST(GoToLine, TheViewTakesTheCommand)
     ViewCommandRegistry commands;
     addGoToLineCommand(commands);
     kez::test::StandaloneView view;
-    view.setCommandRegistry(&commands);
+    view.SetCommandRegistry(&commands);
     view.setBytes(fiveLines());
     CommandState state;
     state.enabled = false;
@@ -143,7 +134,7 @@ TEST(GoToLine, GrabForReview)
     const QString dir = qEnvironmentVariable("KEZ_GRAB_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "set KEZ_GRAB_DIR to grab the dialog";
-    CountedBeeps beeps;
+    test::BeepCounter beeps;
     GoToLineDialog d(beeps, 12, 1500);
     d.show();
     QTest::qWait(20);

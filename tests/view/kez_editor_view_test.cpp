@@ -156,19 +156,19 @@ TEST_F(ViewFixture, KeysAndIndentCommands)
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         load(parseMarked(c.before));
-        view.setIndentLevel(c.level);
-        view.setAutoIndent(c.autoIndent);
+        view.SetIndentLevel(c.level);
+        view.SetAutoIndent(c.autoIndent);
         for (const std::string& step : c.steps)
             act(view, step);
         EXPECT_EQ(visible(marked()), visible(c.after));
-        EXPECT_EQ(view.indentLevel(), c.levelAfter);
+        EXPECT_EQ(view.GetIndentLevel(), c.levelAfter);
     }
 }
 
 TEST_F(ViewFixture, EnterWithItsTabsIsOneUndoStep)
 {
     load(parseMarked("x|"));
-    view.setIndentLevel(2);
+    view.SetIndentLevel(2);
     act(view, "type:ab");
     act(view, "Enter");
     EXPECT_EQ(view.bytes(), "xab\r\n\t\t");
@@ -222,7 +222,7 @@ TEST_F(ViewFixture, TypingAfterAStepOfTheViewIsAStepOfItsOwn)
     };
     for (std::size_t i = 0; i < std::size(changes); ++i) {
         load(parseMarked("abcq|"));
-        view.setIndentLevel(1);
+        view.SetIndentLevel(1);
         changes[i]();
         const std::string changed = view.bytes();
         act(view, "type:zz");
@@ -259,7 +259,7 @@ TEST_F(ViewFixture, PanesAndUpdateHandlers)
     view.onUpdateCommand(cmd::PaneLine, state);
     EXPECT_EQ(state.text, QStringLiteral("Line 2"));
 
-    view.setIndentLevel(3);
+    view.SetIndentLevel(3);
     view.onUpdateCommand(cmd::PaneAutoIndent, state);
     EXPECT_TRUE(state.enabled);
     EXPECT_EQ(state.text, QStringLiteral("Auto Indent 3"));
@@ -285,13 +285,13 @@ TEST_F(ViewFixture, PanesAndUpdateHandlers)
 
 TEST_F(ViewFixture, FreshViewState)
 {
-    EXPECT_EQ(view.indentLevel(), 0);
-    EXPECT_TRUE(view.autoIndent());
-    EXPECT_TRUE(view.searchDown());
-    EXPECT_FALSE(view.matchCase());
-    EXPECT_EQ(view.findText(), "");
-    EXPECT_EQ(view.replaceText(), "");
-    EXPECT_FALSE(view.dragFromHere());
+    EXPECT_EQ(view.GetIndentLevel(), 0);
+    EXPECT_TRUE(view.GetAutoIndent());
+    EXPECT_TRUE(view.GetSearchDown());
+    EXPECT_FALSE(view.GetMatchCase());
+    EXPECT_EQ(view.GetFindText(), "");
+    EXPECT_EQ(view.GetReplaceText(), "");
+    EXPECT_FALSE(view.GetDragFromHere());
 }
 
 TEST_F(ViewFixture, ScriptFontIsDejaVuSansMonoWithTabStopsEveryEightCharacters)
@@ -321,7 +321,7 @@ TEST_F(ViewFixture, RegisteredCommandsReachEveryViewHandedTheRegistry)
         [](CKEZEditorView&, int id, kez::CommandState& s) { s.enabled = id != kFirst + 2; });
     kez::test::StandaloneView without;
     EXPECT_FALSE(without.onCommand(kFirst + 1));
-    view.setCommandRegistry(&commands);
+    view.SetCommandRegistry(&commands);
     load(parseMarked("a|"));
     EXPECT_TRUE(view.onCommand(kFirst + 1));
     EXPECT_EQ(ran, kFirst + 1);
@@ -338,7 +338,7 @@ TEST_F(ViewFixture, RegisteredCommandsReachEveryViewHandedTheRegistry)
     EXPECT_EQ(ran, -1);
     // Other views handed it take the same commands.
     kez::test::StandaloneView other;
-    other.setCommandRegistry(&commands);
+    other.SetCommandRegistry(&commands);
     EXPECT_TRUE(other.onCommand(kFirst));
     EXPECT_EQ(ran, kFirst);
 }
@@ -370,7 +370,7 @@ TEST(ViewShortcuts, WindowShortcutsTakeTabShiftTabAndShiftEnter)
     for (const Bound& b : bound)
         EXPECT_EQ(b.fired, 1) << b.key.toString().toStdString();
     EXPECT_EQ(view->bytes(), "");
-    EXPECT_EQ(view->indentLevel(), 0);  // the window ran the commands, not the view
+    EXPECT_EQ(view->GetIndentLevel(), 0);  // the window ran the commands, not the view
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ protected:
 TEST_F(ViewInEditor, RightButtonMenuIsUpdatedLikeTheMenuBar)
 {
     ASSERT_EQ(start({script("a.kez", "(insert 0 1 NOTE 60 100 96 )\r\n")}), CKEZEditorApp::StartResult::Started);
-    CKEZEditorView* view = frame().activeView();
+    CKEZEditorView* view = frame().GetActiveView();
     ASSERT_NE(view, nullptr);
     view->setSel(8, 9);
     rightClick(*view, 20);
@@ -72,12 +72,12 @@ TEST_F(ViewInEditor, RightButtonMenuIsUpdatedLikeTheMenuBar)
     // Find through the main window's command routing stores a search text;
     // Find Next follows in the menu and on the main window's F3.
     test::ScriptedDialogs dialogs;
-    app->services().searchDialogs = &dialogs;
+    app->GetServices().searchDialogs = &dialogs;
     dialogs.then(test::press(search_result::Ok, {"NOTE", "", true, false}));
-    frame().router().dispatch(cmd::Find);
+    frame().GetRouter().dispatch(cmd::Find);
     EXPECT_EQ(view->getSel(), (Selection{12, 16}));
     flush();
-    EXPECT_TRUE(frame().commandAction(cmd::FindNext)->isEnabled());
+    EXPECT_TRUE(frame().GetCommandAction(cmd::FindNext)->isEnabled());
     rightClick(*view, 2);
     ASSERT_EQ(menus.size(), 2u);
     EXPECT_TRUE(menus.back().enabled.value("Find &Next"));

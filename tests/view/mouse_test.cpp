@@ -64,7 +64,7 @@ protected:
         services.menuPopup = [this](QMenu& menu, const QPoint& at) {
             shownAt = at;
             shownItems = menu.actions().size();
-            duringPopup = seenContextMenu ? seenContextMenu->contextMenu() == &menu : false;
+            duringPopup = seenContextMenu ? seenContextMenu->GetContextMenu() == &menu : false;
         };
     }
 
@@ -96,7 +96,7 @@ TEST_F(ContextMenu, RightButtonOpensAtThePointerAndKeepsTheCaret)
     EXPECT_EQ(shownItems, 1);
     EXPECT_TRUE(duringPopup);
     EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(view->contextMenu(), nullptr);
+    EXPECT_EQ(view->GetContextMenu(), nullptr);
     EXPECT_EQ(view->getSel(), (Selection{4, 7}));
 }
 

@@ -2,6 +2,7 @@
 // Test doubles for the search commands: prompts that count beeps, and
 // dialogs that answer from a script of steps, in services of their own.
 
+#include "tests/view/beep_counter.h"
 #include "view/find_replace.h"
 #include "view/user_prompts.h"
 #include "view/view_services.h"
@@ -12,17 +13,6 @@
 
 namespace kez::test {
 
-class BeepCounter final : public UserPrompts {
-public:
-    Answer messageBox(const QString&, Buttons, Icon) override { return Answer::Cancel; }
-    QString saveFileName(const FileDialog&) override { return {}; }
-    QStringList openFileNames(const FileDialog&, bool) override { return {}; }
-    QString existingFolder(const QString&, const QString&) override { return {}; }
-    void beep() override { ++beeps; }
-
-    int beeps = 0;
-};
-
 // Each run of a dialog takes the next step: the step sees the values the
 // dialog was filled with, may change them as a user would, and returns the
 // button. With no step left the dialog is closed.
@@ -32,8 +22,8 @@ public:
 
     void then(Step step) { m_steps.push_back(std::move(step)); }
 
-    int runFind(SearchState& values) override { return run(values, true); }
-    int runReplace(SearchState& values) override { return run(values, false); }
+    int runFind(SearchState& values, QWidget*) override { return run(values, true); }
+    int runReplace(SearchState& values, QWidget*) override { return run(values, false); }
 
     std::vector<SearchState> shown;  // the values each dialog opened with
     int findRuns = 0;

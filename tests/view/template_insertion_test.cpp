@@ -288,10 +288,10 @@ TEST(TemplateView, EveryCommandPastesItsTextAndSelectsItsPlaceholder)
         view.services().prompts = &prompts;
         view.setBytes(text);
         view.setSel(sel.start, sel.end);
-        view.setAutoIndent(setting.autoIndent);
-        view.setIndentLevel(setting.level);
+        view.SetAutoIndent(setting.autoIndent);
+        view.SetIndentLevel(setting.level);
         EXPECT_TRUE(view.onCommand(id));
-        return Outcome{view.bytes(), view.getSel(), view.indentLevel()};
+        return Outcome{view.bytes(), view.getSel(), view.GetIndentLevel()};
     });
 }
 
@@ -432,7 +432,7 @@ TEST(TemplateView, UndoRemovesAnInsertionAsOneStep)
         kez::test::StandaloneView view;
         view.setBytes("first\r\n\tsecond");
         view.setSel(3, 12);  // "st\r\n\tseco" across the line break
-        view.setIndentLevel(2);
+        view.SetIndentLevel(2);
         ASSERT_TRUE(view.onCommand(command.id));
         const std::string pasted = view.bytes();
         EXPECT_TRUE(view.isModified());
@@ -462,14 +462,14 @@ TEST(TemplateView, WorkedExampleThenEnterIndentsByTheNewLevel)
     kez::test::StandaloneView view;
     view.setBytes("\t");
     view.setSel(1, 1);
-    view.setIndentLevel(1);
+    view.SetIndentLevel(1);
     QSignalSpy changed(&view, &CKEZEditorView::indentStateChanged);
     ASSERT_TRUE(view.onCommand(32870));
     EXPECT_EQ(view.bytes(), "\t(if <condition>\r\n\t\t<true-command(s)>\r\n\t\t<false-command(s)>\r\n\t)");
     EXPECT_EQ(view.selectedText(), "<condition>");
-    EXPECT_EQ(view.indentLevel(), 2);
+    EXPECT_EQ(view.GetIndentLevel(), 2);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(view.autoIndentIndicator(), QStringLiteral("Auto Indent 2"));
+    EXPECT_EQ(view.GetAutoIndentIndicator(), QStringLiteral("Auto Indent 2"));
 
     view.setSel(view.textLength(), view.textLength());
     view.OnChar('\r');
@@ -493,12 +493,12 @@ TEST(TemplateView, ViewOperationsTakeTheirConstants)
 {
     kez::test::StandaloneView view;
     view.setBytes("");
-    view.setAutoIndent(false);
-    view.setIndentLevel(4);
+    view.SetAutoIndent(false);
+    view.SetIndentLevel(4);
     view.InsertBlockTemplate("(do", "\t; body", ")", "; body");
     EXPECT_EQ(view.bytes(), "(do\r\n\t; body\r\n)");
     EXPECT_EQ(view.selectedText(), "; body");
-    EXPECT_EQ(view.indentLevel(), 4);
+    EXPECT_EQ(view.GetIndentLevel(), 4);
     view.InsertTemplate("TRUE", false, {});
     EXPECT_EQ(view.bytes(), "(do\r\n\tTRUE\r\n)");
     EXPECT_EQ(view.getSel(), (Selection{10, 10}));

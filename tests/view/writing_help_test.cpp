@@ -40,7 +40,7 @@ struct Window {
     explicit Window(const std::string& bytes)
     {
         addWritingHelpCommands(commands);
-        view->setCommandRegistry(&commands);
+        view->SetCommandRegistry(&commands);
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(view);
         auto bind = [this](QKeySequence key, int& fired) {
@@ -186,13 +186,13 @@ TEST(Completion, OpensAfterParenthesisWithFunctionsOnlyUnlessSwitchedOff)
     w.key(Qt::Key_Return);
     w.type("; (");
     EXPECT_FALSE(w.completion().isOpen());
-    writingHelpOptions().completeAfterParenthesis = false;
+    w.view->services().options.setCompleteAfterParenthesis(false);
     w.key(Qt::Key_Return);
     w.type("(");
     EXPECT_FALSE(w.completion().isOpen());
     w.key(Qt::Key_Space, Qt::ControlModifier);
     EXPECT_TRUE(w.completion().isOpen());
-    writingHelpOptions().completeAfterParenthesis = true;
+    w.view->services().options.setCompleteAfterParenthesis(true);
 }
 
 TEST(Completion, ChoosingANameInsertsTheNameByKeyOrClick)
@@ -345,11 +345,11 @@ TEST(CallForm, TheSecondArgumentOfInsertIsMarkedInThePaneAndTheHint)
     EXPECT_FALSE(w.hint().hint()->isVisible());
 
     // The switch hides the hint but not the pane's text.
-    writingHelpOptions().callHintNearCaret = false;
+    w.view->services().options.setCallHintNearCaret(false);
     w.view->setSel(line + 10, line + 10);
     EXPECT_EQ(w.hint().text(), want);
     EXPECT_FALSE(w.hint().hint()->isVisible());
-    writingHelpOptions().callHintNearCaret = true;
+    w.view->services().options.setCallHintNearCaret(true);
 }
 
 TEST(CallForm, OnAVeryLongLineTheCallAroundTheCaretIsFound)
@@ -370,7 +370,7 @@ TEST(Reindent, TheSelectionOrTheWholeScriptInOneUndoStep)
     auto view = shownView("(if x\r\n(a)\r\n  (b)\r\n      )\r\n(c)\r\n");
     ViewCommandRegistry commands;
     addWritingHelpCommands(commands);
-    view->setCommandRegistry(&commands);
+    view->SetCommandRegistry(&commands);
     const struct {
         const char* name;
         int selStartLine, selEndLine;  // -1: nothing selected
