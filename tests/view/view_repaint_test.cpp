@@ -245,6 +245,29 @@ TEST_F(ViewRepaint, RowsBelowTheEndOfAShortScriptGainAndLoseTheirNumbers)
     }
 }
 
+// A blink repaints the caret alone: after each one the screen shows the
+// caret as a whole paint would, shown or hidden.
+TEST_F(ViewRepaint, TheCaretBlinksOnScreen)
+{
+    caretTo(7, 4);
+    settle();
+    QGuiApplication::styleHints()->setCursorFlashTime(60);
+    key(Qt::Key_Right);  // starts the blinking
+    settle();
+    const QRect caret = view().cursorRect().translated(view().viewport()->mapTo(m_view.get(), QPoint(0, 0)));
+    const auto caretPixel = [&](const QImage& picture) { return picture.pixel(caret.left(), caret.center().y()); };
+    int changes = 0;
+    QRgb last = caretPixel(onScreen());
+    for (int i = 0; i < 12; ++i) {
+        QTest::qWait(20);
+        const QImage screen = onScreen();
+        EXPECT_EQ(difference(screen, painted()), "") << "after " << (i + 1) * 20 << " ms";
+        changes += caretPixel(screen) != last;
+        last = caretPixel(screen);
+    }
+    EXPECT_GE(changes, 1);
+}
+
 // The comparison above sees a repaint left out: between an edit and its
 // paint the screen still shows the text before it.
 TEST_F(ViewRepaint, AChangeNotYetPaintedDiffersFromAWholePaint)
