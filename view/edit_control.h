@@ -52,7 +52,8 @@ class ViewServices;
 class LineOverlay {
 public:
     virtual ~LineOverlay() = default;
-    // p paints on the viewport; lines firstLine to lastLine are on screen.
+    // p paints on the viewport; lines firstLine to lastLine are painted (a
+    // paint may be of some of the lines on screen, clipped to what changed).
     virtual void paintOverlay(QPainter& p, int firstLine, int lastLine) = 0;
 };
 
@@ -68,8 +69,9 @@ public:
         QRgb colour;
     };
     virtual ~LineFormatter() = default;
-    // Before lines firstLine to lastLine are painted, columns up to
-    // lastColumn on screen; p paints on the viewport, under the text.
+    // Before lines firstLine to lastLine are painted (all of the lines on
+    // screen or some of them), columns up to lastColumn on screen; p paints
+    // on the viewport, under the text.
     virtual void beginPaint(QPainter& p, int firstLine, int lastLine, int lastColumn) = 0;
     // The coloured runs of a line on screen, in order; bytes outside them
     // keep the text colour.

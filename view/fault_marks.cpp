@@ -347,7 +347,8 @@ QPixmap FaultMarks::waveTile(int lineHeight) const
 const QPixmap& FaultMarks::waveStrip(int lineHeight, int width) const
 {
     const QPixmap tile = waveTile(lineHeight);
-    if (m_waveStrip.isNull() || m_waveStripTile.cacheKey() != tile.cacheKey() || m_waveStrip.width() < width + tile.width()) {
+    if (m_waveStrip.isNull() || m_waveStripTile.cacheKey() != tile.cacheKey()
+        || m_waveStrip.width() < width + tile.width()) {
         QPixmap strip(((width + tile.width()) / tile.width() + 1) * tile.width(), tile.height());
         strip.fill(Qt::transparent);
         QPainter p(&strip);
@@ -381,7 +382,8 @@ void FaultMarks::paintOverlay(QPainter& p, int firstLine, int lastLine)
         const int b = std::max(a, mark.end);
         const QRect ra = m_control.cursorRect(mark.line, start, a);
         // An empty line's fault gets two cells of wave.
-        const int x1 = std::min(width, std::max(m_control.cursorRect(mark.line, start, b).left(), ra.left() + 2 * cell));
+        const int x1 =
+            std::min(width, std::max(m_control.cursorRect(mark.line, start, b).left(), ra.left() + 2 * cell));
         const int x0 = std::max(0, ra.left());
         if (x1 <= x0)
             continue;
