@@ -91,7 +91,7 @@ struct Bench {
         QElapsedTimer wait;
         wait.start();
         while (!check->isIdle() && wait.elapsed() < 30000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
     }
 
@@ -109,6 +109,12 @@ struct Bench {
         view.setSel(pos, pos);
         view.scrollCaret();
         QApplication::processEvents();
+        // A few keystrokes first, untimed: a set-up that waited for its check
+        // starts from a thread that has slept, the others do not.
+        for (int i = 0; i < kKeysPerRound / 10; ++i) {
+            press(Qt::Key_X, "x");
+            press(Qt::Key_Backspace, "\b");
+        }
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < kKeysPerRound / 2; ++i) {

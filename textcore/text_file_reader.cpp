@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <memory>
 #include <new>
 #include <stdexcept>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,33 +31,6 @@ long long readFully(int fd, char* buffer, std::size_t capacity)
         used += static_cast<std::size_t>(n);
     }
     return static_cast<long long>(used);
-}
-
-// Has the kernel give the buffer its pages now, in one call, rather than one
-// page fault at a time while read() fills it; a large file's read takes a
-// fifth less so. False only when the memory is not there; a kernel without
-// the call leaves the pages to the faults as before.
-bool takePages(char* buffer, std::size_t capacity)
-{
-#if defined(MADV_POPULATE_WRITE)
-    static const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pageSize <= 0)
-        return true;
-    const auto page = static_cast<std::uintptr_t>(pageSize);
-    const auto begin = (reinterpret_cast<std::uintptr_t>(buffer) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + capacity) & ~(page - 1);
-    if (end <= begin)
-        return true;
-    while (::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) != 0) {
-        if (errno == EINTR)
-            continue;
-        return errno != ENOMEM;
-    }
-#else
-    (void)buffer;
-    (void)capacity;
-#endif
-    return true;
 }
 
 // The rest of a file whose size was not known, or that grew while being
@@ -99,14 +70,18 @@ TextLoad readTextFrom(int fd)
         if (!S_ISREG(st.st_mode))
             return readRest(fd, std::string());
         // One read into memory of the file's size, taken before reading and
-        // not filled with zeros first (read() writes every byte of it); one
-        // byte more tells whether the file grew meanwhile.
+        // not filled with zeros first (read() writes every byte of it, and
+        // the pages come as it does); one byte more tells whether the file
+        // grew meanwhile. The pages are not asked for ahead in one call
+        // (MADV_POPULATE_WRITE): a fifth faster alone, but on a thread beside
+        // the one building the windows it held that one up about as long as
+        // it ran.
         const long long expected = static_cast<long long>(st.st_size);
         if (expected > TextSnapshot::kMaxTextSize)
             return {TextLoadStatus::TooLarge, 0, {}};
         const auto capacity = static_cast<std::size_t>(expected) + 1;
         std::unique_ptr<char[]> buffer(new (std::nothrow) char[capacity]);
-        if (!buffer || !takePages(buffer.get(), capacity))
+        if (!buffer)
             return {TextLoadStatus::OutOfMemory, ENOMEM, {}};
         const long long used = readFully(fd, buffer.get(), capacity);
         if (used < 0)

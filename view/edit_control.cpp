@@ -259,9 +259,6 @@ void EditControl::afterChange()
         m_changed = false;
         updateScrollBars();
         updateLines(m_changedFirst, m_changedLast);
-        // What the bars show of a line moves only when lines come or go.
-        if (lineCount() != m_sideBarLines)
-            repaintSideBars();
         emit textChanged();
     }
     const bool modified = m_editor->isModified();
@@ -338,7 +335,14 @@ int EditControl::lineFromChar(int index) const
 
 int EditControl::lineIndex(int line) const
 {
-    return m_editor->lineIndex(line);
+    // A paint asks for the same few lines' starts several times (the text,
+    // its colours, the underlines, the next line's start as this one's end):
+    // the last ones asked for are kept while the text stays as it is.
+    const long long revision = m_editor->document().revision();
+    LineStart& slot = m_lineStarts[static_cast<std::size_t>(line) % m_lineStarts.size()];
+    if (slot.revision != revision || slot.line != line)
+        slot = {revision, line, m_editor->lineIndex(line)};
+    return slot.start;
 }
 
 int EditControl::lineLength(int index) const
@@ -745,7 +749,6 @@ void EditControl::layoutSideBars()
 
 void EditControl::repaintSideBars()
 {
-    m_sideBarLines = lineCount();
     for (QWidget* bar : m_sideBars)
         if (bar && !bar->isHidden())
             bar->update();
@@ -959,7 +962,9 @@ void EditControl::paintLine(QPainter& p, GlyphRuns& runs, int line, int y, Selec
                             int lastCol, const std::vector<LineFormatter::Span>* spans) const
 {
     const int start = lineIndex(line);
-    const int length = lineLength(start);
+    // Lines end with CR LF: the next line's start (which the next line
+    // painted asks for anyway) gives this one's end.
+    const int length = line + 1 < lineCount() ? lineIndex(line + 1) - 2 - start : textLength() - start;
     const int end = start + length;
     const int xOrigin = kMargin - horizontalScrollBar()->value();
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;

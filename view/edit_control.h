@@ -32,6 +32,7 @@
 #include <QRawFont>
 #include <QRgb>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -221,8 +222,10 @@ public:
     // A widget in the column left of the text (fault marks, line numbers):
     // the bars stand side by side in the order added, each as wide as its
     // sizeHint() (nothing while hidden), as high as the viewport, and are
-    // updated whenever the text scrolls or changes. The control owns them;
-    // updateSideBars() after a bar was shown, hidden, resized or deleted.
+    // repainted whenever the text scrolls or is loaded; what an edit changes
+    // of a bar (the lines come or gone, the marks moved) the bar repaints
+    // itself. The control owns them; updateSideBars() after a bar was shown,
+    // hidden, resized or deleted.
     void addSideBar(QWidget* bar);
     void updateSideBars();
     // Asked for the colours of every paint until owner is destroyed
@@ -371,6 +374,12 @@ private:
     mutable std::vector<int> m_marks;
     mutable quint64 m_markRevision = 0;
     quint64 m_revision = 0;
+    struct LineStart {
+        long long revision = -1;
+        int line = -1;
+        int start = 0;
+    };
+    mutable std::array<LineStart, 8> m_lineStarts;
     mutable quint64 m_caretLineRevision = ~quint64(0);
     mutable int m_caretLinePosition = -1;
     mutable int m_caretLine = 0;
@@ -381,7 +390,6 @@ private:
     };
     std::vector<Overlay> m_overlays;
     std::vector<QPointer<QWidget>> m_sideBars;
-    int m_sideBarLines = -1;  // the line count when the bars were last repainted
     QPointer<QObject> m_formatterOwner;
     LineFormatter* m_formatter = nullptr;
 };

@@ -24,6 +24,7 @@ LineNumberGutter::LineNumberGutter(EditControl& control) : QWidget(&control), m_
     setObjectName(QStringLiteral("lineNumberGutter"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_digits = digitCount(control.lineCount());
+    m_lines = control.lineCount();
     const ViewOptions& options = control.services().options;
     setVisible(options.lineNumbers());
     control.addSideBar(this);
@@ -81,11 +82,20 @@ void LineNumberGutter::caretMoved()
 
 void LineNumberGutter::textChanged()
 {
-    const int digits = digitCount(m_control.lineCount());
+    const int lines = m_control.lineCount();
+    const int digits = digitCount(lines);
     if (digits != m_digits) {
         m_digits = digits;
         m_control.updateSideBars();
+    } else if (lines != m_lines) {
+        // Each row keeps its number while lines come or go above it; only
+        // the rows between the shorter and the longer text's end gain or
+        // lose theirs.
+        const QRect first = m_control.lineRect(std::min(lines, m_lines));
+        const QRect last = m_control.lineRect(std::max(lines, m_lines) - 1);
+        update(QRect(0, first.top(), width(), last.bottom() - first.top() + 1).intersected(rect()));
     }
+    m_lines = lines;
 }
 
 void LineNumberGutter::paintEvent(QPaintEvent* e)

@@ -42,6 +42,7 @@ private:
 
     EditControl& m_control;
     int m_digits = 1;
+    int m_lines = 1;       // the line count numbered
     int m_caretLine = -1;  // the line whose number is painted as the caret's
 };
 

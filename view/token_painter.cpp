@@ -176,8 +176,8 @@ void TokenPainter::readTokens(int firstLine, int lastLine, int lastColumn)
     // The lines' bytes in one read where they are short, which spares two
     // look-ups in the text per line; a long line is read only as far as it
     // is shown.
-    const int pageStart = snapshot.lineIndex(firstLine);
-    const int pageEnd = lastLine + 1 < snapshot.lineCount() ? snapshot.lineIndex(lastLine + 1) : snapshot.size();
+    const int pageStart = m_control.lineIndex(firstLine);
+    const int pageEnd = lastLine + 1 < snapshot.lineCount() ? m_control.lineIndex(lastLine + 1) : snapshot.size();
     const bool oneRead = pageStart >= 0 && static_cast<long long>(pageEnd) - pageStart
                                                <= static_cast<long long>(count) * (lastColumn + 3);
     m_pageBytes.clear();
@@ -198,7 +198,7 @@ void TokenPainter::readTokens(int firstLine, int lastLine, int lastColumn)
             bytes = std::string_view(m_pageBytes).substr(next, length);
             next = std::min(end + 2, m_pageBytes.size());
         } else {
-            const int start = snapshot.lineIndex(line);
+            const int start = m_control.lineIndex(line);
             const int length = std::min(snapshot.lineLength(start), lastColumn + 1);
             m_lineBytes.clear();
             snapshot.appendTo(m_lineBytes, start, start + length);
@@ -212,8 +212,14 @@ void TokenPainter::readTokens(int firstLine, int lastLine, int lastColumn)
     }
     if (!m_reader)
         m_reader = std::make_unique<TokenReader>(*m_analysis);
-    // Lines read one by one where few changed, all of them in one read otherwise.
+    // Lines read one by one where few changed, all of them in one read
+    // otherwise; either way only the lines that changed take new spans, so
+    // that a line kept looks as it was painted (a paint may draw a line
+    // beside the ones it repaints without it showing entirely).
     const bool whole = misses.size() > 4;
+    m_missed.assign(count, 0);
+    for (const std::size_t i : misses)
+        m_missed[i] = 1;
     const auto read = [&](std::size_t from, std::size_t lines) {
         m_page.clear();
         for (std::size_t i = from; i < from + lines; ++i) {
@@ -223,12 +229,14 @@ void TokenPainter::readTokens(int firstLine, int lastLine, int lastColumn)
         const std::vector<Token> tokens = m_reader->tokensAt(m_page, firstLine + static_cast<long long>(from),
                                                              static_cast<long long>(lines));
         for (std::size_t i = from; i < from + lines; ++i)
-            entryOf(i).spans.clear();
+            if (m_missed[i])
+                entryOf(i).spans.clear();
         for (const Token& t : tokens) {
             if (t.tokenClass == TokenClass::Unknown)
                 continue;
             const long long index = t.line - 1 - firstLine;
-            if (index < static_cast<long long>(from) || index >= static_cast<long long>(from + lines))
+            if (index < static_cast<long long>(from) || index >= static_cast<long long>(from + lines)
+                || !m_missed[static_cast<std::size_t>(index)])
                 continue;
             entryOf(static_cast<std::size_t>(index))
                 .spans.push_back({static_cast<int>(t.begin), static_cast<int>(t.end),

@@ -81,6 +81,7 @@ private:
     std::string m_pageBytes;
     std::string m_lineBytes;
     std::vector<std::size_t> m_misses;
+    std::vector<char> m_missed;
     // The token colours of the palette last painted with.
     std::vector<QRgb> m_colours;
     QRgb m_coloursBase = 0;

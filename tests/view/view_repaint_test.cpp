@@ -216,6 +216,58 @@ TEST_F(ViewRepaint, TheScreenIsWhatAWholePaintGivesAfterEveryStep)
     }
 }
 
+// A script shorter than the window: lines that come or go give rows below
+// the text's end a number or take it away, without any scrolling.
+TEST_F(ViewRepaint, RowsBelowTheEndOfAShortScriptGainAndLoseTheirNumbers)
+{
+    view().setBytes("(int a 1)\r\n(= a 2)\r\n\r\n(message \"a\")\r\n; end\r\n(= a 3)\r\n(= a 4)\r\n(= a 5)");
+    settle();
+    ASSERT_EQ(view().firstVisibleLine(), 0);
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"Enter in the middle", [&] { caretTo(1, 3); key(Qt::Key_Return); }},
+        {"Backspace joins the lines again", [&] { key(Qt::Key_Backspace); }},
+        {"Enter at the end", [&] { key(Qt::Key_End, Qt::ControlModifier); key(Qt::Key_Return); }},
+        {"a tenth line widens the gutter", [&] { key(Qt::Key_Return); }},
+        {"and its removal narrows it", [&] { key(Qt::Key_Backspace); }},
+        {"lines selected and deleted", [&] {
+             caretTo(2, 0);
+             key(Qt::Key_Down, Qt::ShiftModifier);
+             key(Qt::Key_Down, Qt::ShiftModifier);
+             key(Qt::Key_Delete);
+         }},
+        {"undone", [&] { view().undoEdit(); }},
+    };
+    for (const auto& [what, act] : steps) {
+        act();
+        settle();
+        ASSERT_EQ(view().firstVisibleLine(), 0) << what;
+        EXPECT_EQ(difference(onScreen(), painted()), "") << what;
+    }
+}
+
+// A blink repaints the caret alone: after each one the screen shows the
+// caret as a whole paint would, shown or hidden.
+TEST_F(ViewRepaint, TheCaretBlinksOnScreen)
+{
+    caretTo(7, 4);
+    settle();
+    QGuiApplication::styleHints()->setCursorFlashTime(60);
+    key(Qt::Key_Right);  // starts the blinking
+    settle();
+    const QRect caret = view().cursorRect().translated(view().viewport()->mapTo(m_view.get(), QPoint(0, 0)));
+    const auto caretPixel = [&](const QImage& picture) { return picture.pixel(caret.left(), caret.center().y()); };
+    int changes = 0;
+    QRgb last = caretPixel(onScreen());
+    for (int i = 0; i < 12; ++i) {
+        QTest::qWait(20);
+        const QImage screen = onScreen();
+        EXPECT_EQ(difference(screen, painted()), "") << "after " << (i + 1) * 20 << " ms";
+        changes += caretPixel(screen) != last;
+        last = caretPixel(screen);
+    }
+    EXPECT_GE(changes, 1);
+}
+
 // The comparison above sees a repaint left out: between an edit and its
 // paint the screen still shows the text before it.
 TEST_F(ViewRepaint, AChangeNotYetPaintedDiffersFromAWholePaint)
