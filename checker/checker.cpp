@@ -11,17 +11,6 @@ namespace {
 
 // Examines every CR LF-terminated line of text; returns where the rest (the
 // last line, without a break) begins.
-// What runs after each line: hands the line's report to onLineReport, from
-// line firstReportedLine on.
-auto lineReporter(const CheckRun& run, const LineReportHandler& onLineReport, long long firstReportedLine)
-{
-    return [&run, &onLineReport, firstReportedLine] {
-        const long long shown = run.lineIndex() - 1;
-        if (onLineReport && shown >= firstReportedLine)
-            onLineReport(shown, run.lineReport());
-    };
-}
-
 template <typename LineDone>
 std::size_t checkCompleteLines(CheckRun& run, std::string_view text, const LineDone& lineDone)
 {
@@ -43,7 +32,11 @@ CheckResult checkText(std::string_view text, const LineReportHandler& onLineRepo
 CheckResult checkTextWith(CheckRun& run, std::string_view text, const LineReportHandler& onLineReport,
                           long long firstReportedLine)
 {
-    const auto lineDone = lineReporter(run, onLineReport, firstReportedLine);
+    const auto lineDone = [&] {
+        const long long shown = run.lineIndex() - 1;
+        if (onLineReport && shown >= firstReportedLine)
+            onLineReport(shown, run.lineReport());
+    };
     const std::size_t rest = checkCompleteLines(run, text, lineDone);
     // The last line, with the line break that a run adds at the text end.
     std::string last;
@@ -63,7 +56,11 @@ CheckResult checkText(const TextSnapshot& text, const LineReportHandler& onLineR
 CheckResult checkTextWith(CheckRun& run, const TextSnapshot& text, const LineReportHandler& onLineReport,
                           long long firstReportedLine)
 {
-    const auto lineDone = lineReporter(run, onLineReport, firstReportedLine);
+    const auto lineDone = [&] {
+        const long long shown = run.lineIndex() - 1;
+        if (onLineReport && shown >= firstReportedLine)
+            onLineReport(shown, run.lineReport());
+    };
     // Lines inside a piece are examined where they lie (the snapshot keeps
     // them for the run); a line across pieces is put together in pending.
     std::string pending;
@@ -104,7 +101,11 @@ namespace {
 CheckResult checkInPlace(CheckRun& run, std::string& text, const LineReportHandler& onLineReport,
                          long long firstReportedLine)
 {
-    const auto lineDone = lineReporter(run, onLineReport, firstReportedLine);
+    const auto lineDone = [&] {
+        const long long shown = run.lineIndex() - 1;
+        if (onLineReport && shown >= firstReportedLine)
+            onLineReport(shown, run.lineReport());
+    };
     struct TemporaryBreak {
         std::string& text;
         explicit TemporaryBreak(std::string& t) : text(t) { text.append("\r\n"); }
