@@ -20,14 +20,14 @@ constexpr DialogControl kDebugControls[] = {
     {dlg::NextLine, Kind::DefaultButton, "Next Line", 225, 7, 50, 14},
     {dlg::ExitDebug, Kind::Button, "Exit Debug", 225, 24, 50, 14},
     {dlg::DebugText, Kind::MultiLineEdit, "", 7, 7, 211, 102, kNoTabStop},
-    {dlg::DebugPicture, Kind::Picture, ":/kez/pictures/debug_157.png", 236, 75, 24, 21},
+    {dlg::DebugPicture, Kind::Picture, ":/kez/pictures/debug_picture.png", 236, 75, 24, 21},
 };
 
 // "Syntax Check Report": its "Close" is OK.
 constexpr DialogControl kReportControls[] = {
     {dlg::NextLine, Kind::DefaultButton, "Close", 225, 7, 50, 14},
     {dlg::ReportText, Kind::MultiLineEdit, "", 7, 7, 211, 102, kNoTabStop},
-    {dlg::ReportPicture, Kind::Picture, ":/kez/pictures/report_158.png", 236, 75, 24, 21},
+    {dlg::ReportPicture, Kind::Picture, ":/kez/pictures/report_picture.png", 236, 75, 24, 21},
 };
 
 constexpr DialogTemplate kDebugTemplate{dlg::DebugDialog, "Debug KEZ Script", 282, 116, kDebugControls};

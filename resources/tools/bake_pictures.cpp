@@ -72,8 +72,8 @@ bool writePngs(const QString& folderPath)
         ok = savePng(kez::drawProgramIcon(size), folder, QStringLiteral("kez-editor-%1.png").arg(size)) && ok;
         ok = savePng(kez::drawDocumentIcon(size), folder, QStringLiteral("kez-script-%1.png").arg(size)) && ok;
     }
-    ok = savePng(kez::drawDebugPicture(), folder, QStringLiteral("debug_157.png")) && ok;
-    ok = savePng(kez::drawReportPicture(), folder, QStringLiteral("report_158.png")) && ok;
+    ok = savePng(kez::drawDebugPicture(), folder, QStringLiteral("debug_picture.png")) && ok;
+    ok = savePng(kez::drawReportPicture(), folder, QStringLiteral("report_picture.png")) && ok;
     return ok;
 }
 

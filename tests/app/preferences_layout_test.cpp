@@ -113,7 +113,7 @@ TEST(PreferencesLayout, GroupBoxesFrameTheirControlsAndTextsFit)
     const QImage picture = d.grab().toImage();
     EXPECT_EQ(picture.size(), d.size() * d.devicePixelRatio());
     if (const QByteArray dir = qgetenv("KEZ_GRAB_DIR"); !dir.isEmpty())
-        picture.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("preferences_151.png")));
+        picture.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("preferences.png")));
 }
 
 using PreferencesKeyboard = PreferencesFixture;

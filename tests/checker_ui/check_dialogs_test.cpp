@@ -44,10 +44,10 @@ struct Layout {
 };
 
 const Layout kLayouts[] = {
-    {dlg::DebugDialog, "Debug KEZ Script", dlg::DebugText, dlg::DebugPicture, ":/kez/pictures/debug_157.png",
+    {dlg::DebugDialog, "Debug KEZ Script", dlg::DebugText, dlg::DebugPicture, ":/kez/pictures/debug_picture.png",
      {{dlg::NextLine, "Next Line"}, {dlg::ExitDebug, "Exit Debug"}}},
     {dlg::CheckReportDialog, "Syntax Check Report", dlg::ReportText, dlg::ReportPicture,
-     ":/kez/pictures/report_158.png", {{dlg::NextLine, "Close"}}},
+     ":/kez/pictures/report_picture.png", {{dlg::NextLine, "Close"}}},
 };
 
 void PrintTo(const Layout& l, std::ostream* os) { *os << l.title; }
