@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 namespace kez {
 
@@ -29,9 +30,9 @@ bool TextDocument::setText(TextSnapshot text)
     m_typingOpen = false;
     m_temporary.reset();
     m_cleanSteps = 0;
-    m_text = std::move(text);
+    TextSnapshot before = std::exchange(m_text, std::move(text));
     ++m_revision;
-    notify({0, oldSize, m_text.size(), 0, m_text.lineCount() - oldLines});
+    notify({0, oldSize, m_text.size(), 0, m_text.lineCount() - oldLines, std::move(before)});
     return true;
 }
 
@@ -91,7 +92,7 @@ bool TextDocument::save(int fd) const
 
 void TextDocument::commit(TextSnapshot next, int pos, int removed, int inserted)
 {
-    const Change change{pos, removed, inserted, m_text.lineFromChar(pos), next.lineCount() - m_text.lineCount()};
+    Change change{pos, removed, inserted, m_text.lineFromChar(pos), next.lineCount() - m_text.lineCount(), m_text};
     m_text = std::move(next);
     ++m_revision;
     notify(change);

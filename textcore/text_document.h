@@ -46,6 +46,9 @@ public:
         int inserted = 0;
         int firstLine = 0;
         int lineDelta = 0;
+        // The text before the change (a snapshot costs nothing), for a
+        // listener that tells what was removed.
+        TextSnapshot before;
     };
     using ChangeListener = std::function<void(const Change&)>;
 

@@ -247,8 +247,8 @@ void EditControl::documentChanged(const TextDocument::Change& c)
     m_changed = true;
     if (QAccessible::isActive()) {
         // Screen readers hear what changed, not the whole text again.
-        const QString inserted = codepage::toUnicode(textRange(c.position, c.position + c.inserted));
-        QAccessibleTextUpdateEvent event(this, c.position, QString(c.removed, QChar(u' ')), inserted);
+        const AccessibleTextChange told = accessibleTextChange(c, m_editor->document().text());
+        QAccessibleTextUpdateEvent event(this, told.position, told.removed, told.inserted);
         QAccessible::updateAccessibility(&event);
     }
 }

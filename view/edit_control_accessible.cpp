@@ -9,6 +9,17 @@
 
 namespace kez {
 
+AccessibleTextChange accessibleTextChange(const TextDocument::Change& change, const TextSnapshot& after)
+{
+    constexpr int kReadOut = 64 * 1024;
+    const auto readOut = [](const TextSnapshot& text, int start, int length) {
+        return length <= kReadOut ? codepage::toUnicode(text.text(start, start + length))
+                                  : QString(length, QChar(u' '));
+    };
+    return {change.position, readOut(change.before, change.position, change.removed),
+            readOut(after, change.position, change.inserted)};
+}
+
 namespace {
 
 QAccessibleInterface* createAccessible(const QString& key, QObject* object)

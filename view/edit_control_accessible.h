@@ -4,11 +4,25 @@
 // themselves), read a line or a range at a time, never the whole text at
 // once unless asked for it.
 
+#include "textcore/text_document.h"
+
 #include <QAccessibleWidget>
+#include <QString>
 
 namespace kez {
 
 class EditControl;
+
+// What a screen reader is told of one change of the text: where, the
+// characters that went and the ones that came. A change too long to be read
+// out is told by its length alone.
+struct AccessibleTextChange {
+    int position = 0;
+    QString removed;
+    QString inserted;
+    bool operator==(const AccessibleTextChange&) const = default;
+};
+AccessibleTextChange accessibleTextChange(const TextDocument::Change& change, const TextSnapshot& after);
 
 class EditControlAccessible final : public QAccessibleWidget,
                                     public QAccessibleTextInterface,

@@ -253,7 +253,7 @@ TEST(TextDocumentChanges, ListenersHearEveryChangeWithItsLines)
         return a.position == b.position && a.removed == b.removed && a.inserted == b.inserted
             && a.firstLine == b.firstLine && a.lineDelta == b.lineDelta;
     };
-    const std::vector<C> expected{{0, 0, 7, 0, 2}, {3, 1, 4, 1, 1}, {2, 0, 1, 0, -1}, {2, 1, 0, 0, 1}};
+    const std::vector<C> expected{{0, 0, 7, 0, 2, {}}, {3, 1, 4, 1, 1, {}}, {2, 0, 1, 0, -1, {}}, {2, 1, 0, 0, 1, {}}};
     ASSERT_EQ(heard.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_TRUE(same(heard[i], expected[i])) << i << ": " << heard[i].position << " " << heard[i].removed << " "

@@ -3,6 +3,8 @@
 // readers are told. Sent as a user's events to a shown view.
 
 #include "tests/view/view_test_support.h"
+#include "textcore/text_document.h"
+#include "view/edit_control_accessible.h"
 #include "view/kez_editor_view.h"
 
 #include <QAccessible>
@@ -13,6 +15,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -354,6 +358,36 @@ TEST(ViewAccessibility, AnEditableTextThatReadsLineByLine)
     ASSERT_NE(a->editableTextInterface(), nullptr);
     a->editableTextInterface()->insertText(0, QString::fromUtf8("\u00e0"));
     EXPECT_EQ(view->bytes().substr(0, 2), "\xE0(");
+}
+
+// What a screen reader is told of each change: where, the characters that
+// went and the ones that came, in the code page's characters; a change too
+// long to be read out by its length.
+TEST(ViewAccessibility, ScreenReadersAreToldTheTextThatWentAndCame)
+{
+    TextDocument doc;
+    ASSERT_TRUE(doc.setBytes(std::string_view("(int n)\r\n\xE9t\xE9")));
+    std::vector<AccessibleTextChange> told;
+    doc.addChangeListener([&](const TextDocument::Change& c) { told.push_back(accessibleTextChange(c, doc.text())); });
+    doc.replace(1, 3, "long");
+    doc.replace(8, 5, "");
+    doc.replace(0, 0, "\xA0;");
+    const std::string huge(100 * 1024, 'x');
+    doc.replace(0, 0, huge);
+    doc.replace(0, static_cast<int>(huge.size()), "");
+    const std::vector<AccessibleTextChange> expected{
+        {1, QStringLiteral("int"), QStringLiteral("long")},
+        {8, QString::fromUtf8("\r\n\u00e9t\u00e9"), QString()},
+        {0, QString(), QString::fromUtf8("\u00a0;")},
+        {0, QString(), QString(100 * 1024, QChar(u' '))},
+        {0, QString(100 * 1024, QChar(u' ')), QString()},
+    };
+    ASSERT_EQ(told.size(), expected.size());
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(told[i].position, expected[i].position) << i;
+        EXPECT_EQ(told[i].removed, expected[i].removed) << i;
+        EXPECT_EQ(told[i].inserted, expected[i].inserted) << i;
+    }
 }
 
 }  // namespace
