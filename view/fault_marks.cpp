@@ -251,7 +251,6 @@ void FaultMarks::documentChanged(const TextDocument::Change& c)
     const auto mapEnd = [&](int x) { return x <= p ? x : x >= removedEnd ? x + shift : p + c.inserted; };
 
     bool dropped = false;
-    bool moved = false;
     bool linesMoved = false;
     // Marks are in order of their start: the ones before the edit that can
     // reach into it are on its line.
@@ -271,7 +270,6 @@ void FaultMarks::documentChanged(const TextDocument::Change& c)
         const int line = m.begin < p ? m.line : m.begin >= removedEnd ? m.line + c.lineDelta : c.firstLine;
         if (begin != m.begin || end != m.end || line != m.line) {
             linesMoved = linesMoved || line != m.line;
-            moved = true;
             const bool touched = m.end >= p && m.begin <= removedEnd;
             m.line = line;
             m.begin = begin;

@@ -169,10 +169,12 @@ TEST_F(CommandStateTest, ActionsAndToolbarButtonsFollowEachChangeAtOnce)
         for (const Expected& e : c.expected) {
             QAction* action = frame().GetCommandAction(e.id);
             EXPECT_EQ(action->isEnabled(), e.enabled) << e.id;
-            if (e.checked >= 0)
+            if (e.checked >= 0) {
                 EXPECT_EQ(action->isChecked(), bool(e.checked)) << e.id;
-            if (QWidget* button = frame().GetToolBar()->widgetForAction(action))
+            }
+            if (QWidget* button = frame().GetToolBar()->widgetForAction(action)) {
                 EXPECT_EQ(button->isEnabled(), e.enabled) << e.id;
+            }
         }
         for (QAction* action : actions)
             EXPECT_TRUE(showsHandlerState(action));

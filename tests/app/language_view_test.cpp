@@ -252,8 +252,9 @@ TEST(ParenthesisMatch, PairsSkipStringsAndCommentsAndStopAtTheBound)
         SCOPED_TRACE(c.caret);
         const int at = parenthesisAtCaret(text, c.caret);
         EXPECT_EQ(at, c.at);
-        if (at >= 0)
+        if (at >= 0) {
             EXPECT_EQ(matchingParenthesis(text, at), c.pair);
+        }
     }
     // A pair further away than the bound is not looked for.
     EXPECT_EQ(matchingParenthesis(text, 0, 10), -1);

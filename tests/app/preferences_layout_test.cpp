@@ -128,7 +128,7 @@ QWidget* pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 
 TEST_F(PreferencesKeyboard, TabOrderFollowsTheTemplateAndSkipsTheNonTabStops)
 {
-    PreferencesFields app{QStringLiteral("*.kez"), kExeForKeys, 0};
+    PreferencesFields app = startFields(QStringLiteral("*.kez"), kExeForKeys, 0);
     std::vector<QWidget*> forward, backward;
     std::vector<QWidget*> expected;
     m_dialog.script = [&](CPreferencesDlg& d) {
@@ -152,7 +152,7 @@ TEST_F(PreferencesKeyboard, TabOrderFollowsTheTemplateAndSkipsTheNonTabStops)
 
 TEST_F(PreferencesKeyboard, ArrowKeysMoveThroughTheRadioGroup)
 {
-    PreferencesFields app{QStringLiteral("*.kez"), QString(), 0};
+    PreferencesFields app = startFields(QStringLiteral("*.kez"), QString(), 0);
     std::vector<QWidget*> focus;
     std::vector<QWidget*> expected;
     m_dialog.script = [&](CPreferencesDlg& d) {
@@ -170,7 +170,7 @@ TEST_F(PreferencesKeyboard, ArrowKeysMoveThroughTheRadioGroup)
 
 TEST_F(PreferencesKeyboard, EditsAreReadOnlyAndEnterPressesOk)
 {
-    PreferencesFields app{QStringLiteral("/home/ann/Scripts/"), kExeForKeys, 1};
+    PreferencesFields app = startFields(QStringLiteral("/home/ann/Scripts/"), kExeForKeys, 1);
     m_dialog.script = [&](CPreferencesDlg& d) {
         QApplication::setActiveWindow(&d);
         for (int id : {pc::ScriptFolder, pc::ExeLocation}) {

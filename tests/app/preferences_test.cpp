@@ -119,7 +119,7 @@ TEST_F(PreferencesCommand, FolderBrowseAppendsOneSeparatorChosenOrCancelled)
         SCOPED_TRACE(("before \"" + c.before + "\", chosen \"" + c.chosen + "\"").toStdString());
         m_prompts.folders = {c.chosen};
         m_prompts.folderRequests.clear();
-        PreferencesFields app{c.before, QString(), 0};
+        PreferencesFields app = startFields(c.before, QString(), 0);
         QString shown;
         m_dialog.script = [&](CPreferencesDlg& d) {
             click(d, pc::BrowseFolder);
@@ -159,7 +159,7 @@ TEST_F(PreferencesCommand, ProgramBrowseAcceptsOnlyTheEditorsOwnFileName)
         m_prompts.files.assign(c.answers.begin(), c.answers.end());
         m_prompts.fileRequests.clear();
         m_prompts.messages.clear();
-        PreferencesFields app{QStringLiteral("*.kez"), before, 0};
+        PreferencesFields app = startFields(QStringLiteral("*.kez"), before, 0);
         QString shown;
         m_dialog.script = [&](CPreferencesDlg& d) {
             click(d, pc::BrowseExe);
@@ -198,7 +198,7 @@ TEST_F(PreferencesCommand, OkWithoutChangesWritesEverythingAndRewritesTheToolsMe
         s.setValue(QStringLiteral("KEZ Editor/MenuText"), QStringLiteral("Old text"));
         s.setValue(QStringLiteral("Other Tool/ExePath"), QStringLiteral("/usr/bin/other"));
     }
-    PreferencesFields app{QStringLiteral("/home/ann/Scripts/"), kExe, 2};
+    PreferencesFields app = startFields(QStringLiteral("/home/ann/Scripts/"), kExe, 2);
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
     runPreferencesCommand(m_services, app);
 
@@ -263,7 +263,7 @@ TEST_F(PreferencesCommand, OkCreatesTheToolsMenuEntryWhenMissing)
 TEST_F(PreferencesCommand, EmptyProgramLocationLeavesAnEarlierEntry)
 {
     ToolsMenuEntry().write(QStringLiteral("/old/kez-editor"));
-    PreferencesFields app{QStringLiteral("*.kez"), QString(), 0};
+    PreferencesFields app = startFields(QStringLiteral("*.kez"), QString(), 0);
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
     runPreferencesCommand(m_services, app);
 
@@ -275,7 +275,7 @@ TEST_F(PreferencesCommand, CancelAfterBrowsingChangesNothing)
 {
     ToolsMenuEntry().write(QStringLiteral("/old/kez-editor"));
     const std::map<QString, QString> entryBefore = toolsMenuValues();
-    const PreferencesFields before{QStringLiteral("/home/ann/old/"), QStringLiteral("/old/kez-editor"), 1};
+    const PreferencesFields before = startFields(QStringLiteral("/home/ann/old/"), QStringLiteral("/old/kez-editor"), 1);
     PreferencesFields app = before;
     m_prompts.folders = {QStringLiteral("/home/ann/Scripts")};
     m_prompts.files = {kExe};
@@ -303,7 +303,7 @@ TEST_F(PreferencesCommand, CancelAfterBrowsingChangesNothing)
 
 TEST_F(PreferencesCommand, EscapeCancels)
 {
-    PreferencesFields app{QStringLiteral("*.kez"), QString(), 0};
+    PreferencesFields app = startFields(QStringLiteral("*.kez"), QString(), 0);
     m_dialog.script = [](CPreferencesDlg& d) {
         click(d, pc::StartLastFile);
         QTest::keyClick(&d, Qt::Key_Escape);
@@ -324,7 +324,7 @@ TEST_F(PreferencesCommand, UnwritableToolsMenuLocationIsSilentAndTheProfileIsSti
     EXPECT_FALSE(ToolsMenuEntry().write(kExe));
 
     m_prompts.files = {kExe};
-    PreferencesFields app{QStringLiteral("/home/ann/Scripts/"), QString(), 1};
+    PreferencesFields app = startFields(QStringLiteral("/home/ann/Scripts/"), QString(), 1);
     m_dialog.script = [](CPreferencesDlg& d) {
         click(d, pc::BrowseExe);
         click(d, pc::Ok);
@@ -346,7 +346,7 @@ TEST_F(PreferencesCommand, AProfileThatCannotBeWrittenIsReported)
     ASSERT_TRUE(QDir().mkpath(blocked));
     ProfileStore store(blocked);
     m_services.useProfile(store);
-    PreferencesFields app{QStringLiteral("/home/ann/Scripts/"), QString(), 1};
+    PreferencesFields app = startFields(QStringLiteral("/home/ann/Scripts/"), QString(), 1);
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
     runPreferencesCommand(m_services, app);
     ASSERT_EQ(m_prompts.messages.size(), 1u);
@@ -367,7 +367,7 @@ TEST_F(PreferencesCommand, AProfileWithAMalformedLineIsWrittenWithoutComplaint)
     f.close();
     ProfileStore store(ini);
     m_services.useProfile(store);
-    PreferencesFields app{QStringLiteral("/home/ann/Scripts/"), QString(), 1};
+    PreferencesFields app = startFields(QStringLiteral("/home/ann/Scripts/"), QString(), 1);
     m_dialog.script = [](CPreferencesDlg& d) { click(d, pc::Ok); };
     runPreferencesCommand(m_services, app);
     EXPECT_TRUE(m_prompts.messages.empty());
@@ -393,7 +393,7 @@ TEST_F(PreferencesCommand, StartupOptionRadioGroup)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored " << c.stored << ", click " << c.click);
-        PreferencesFields app{QStringLiteral("*.kez"), QString(), c.stored};
+        PreferencesFields app = startFields(QStringLiteral("*.kez"), QString(), c.stored);
         int fieldAfterClick = -2;
         m_dialog.script = [&](CPreferencesDlg& d) {
             if (c.click) {
@@ -420,7 +420,7 @@ TEST_F(PreferencesCommand, ChosenFolderKeepsTheOtherChoicesMadeInTheDialog)
     // button and program file picked before must survive that.
     m_prompts.files = {kExe};
     m_prompts.folders = {QStringLiteral("/home/ann/Scripts")};
-    PreferencesFields app{QStringLiteral("*.kez"), QString(), 0};
+    PreferencesFields app = startFields(QStringLiteral("*.kez"), QString(), 0);
     m_dialog.script = [](CPreferencesDlg& d) {
         click(d, pc::StartLastFile);
         click(d, pc::BrowseExe);
@@ -447,7 +447,7 @@ TEST_F(PreferencesCommand, TheDialogRunsThroughTheRunnerOfTheServicesItWasGiven)
 {
     // Other services over the same profile: their runner answers, and the
     // runner of the fixture's services never sees the dialog.
-    PreferencesFields app{QStringLiteral("*.kez"), QString(), 0};
+    PreferencesFields app = startFields(QStringLiteral("*.kez"), QString(), 0);
     int runs = 0;
     AnsweredDialogs other([&](QDialog& dialog) {
         ++runs;
@@ -475,7 +475,7 @@ TEST_F(PreferencesCommand, RunsInARealModalLoop)
     // fault cannot hang the run.
     ModalDialogRunner modal;
     m_services.dialogs = &modal;
-    PreferencesFields app{QStringLiteral("*.kez"), QString(), 0};
+    PreferencesFields app = startFields(QStringLiteral("*.kez"), QString(), 0);
     QString shownFolder;
     int polls = 0;
     QTimer timer;

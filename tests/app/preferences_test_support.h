@@ -35,6 +35,17 @@ namespace kez::test {
 
 namespace pc = preferences_control;
 
+// The application's first three fields (the Preferences dialog's own); the
+// rest as a first start has them.
+inline PreferencesFields startFields(const QString& scriptFolder, const QString& exeLocation, int startupOption)
+{
+    PreferencesFields fields;
+    fields.m_strScriptFolder = scriptFolder;
+    fields.m_strExeLocation = exeLocation;
+    fields.m_nStartupOption = startupOption;
+    return fields;
+}
+
 struct ShownMessage {
     QString text;
     UserPrompts::Buttons buttons;
@@ -202,8 +213,8 @@ protected:
     PreferencesFields fieldsFromProfile()
     {
         ProfileStore& store = m_services.profile();
-        return {store.readString(ProfileEntry::ScriptFolder), store.readString(ProfileEntry::ExeLocation),
-                store.readInt(ProfileEntry::StartupOption)};
+        return startFields(store.readString(ProfileEntry::ScriptFolder), store.readString(ProfileEntry::ExeLocation),
+                           store.readInt(ProfileEntry::StartupOption));
     }
 
     // The profile's own entries, read from its file afresh.

@@ -67,8 +67,9 @@ TEST(LineEndScan, CountsBreaksAndFindsLineFeedsAlone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         expectScan(c.bytes, c.afterCR, c.breaks, c.bare);
-        if (!c.afterCR)
+        if (!c.afterCR) {
             EXPECT_EQ(kez::hasBareLineFeeds(c.bytes), c.bare);
+        }
     }
 }
 
