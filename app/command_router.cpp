@@ -77,11 +77,18 @@ QAction* CommandRouter::makeAction(int id, QObject* parent, const QString& text)
     } else {
         action->setText(text);
     }
-    action->setIcon(commandIcon(id));
+    action->setIcon(commandIcon(id, hasDarkGround()));
     connect(action, &QAction::triggered, this, [this, id] { dispatch(id); });
     keep(action, id);
     update(action);
     return action;
+}
+
+void CommandRouter::refreshPictures()
+{
+    const bool dark = hasDarkGround();
+    for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it)
+        it.key()->setIcon(commandIcon(it.value(), dark));
 }
 
 void CommandRouter::keep(QAction* action, int id)

@@ -60,6 +60,10 @@ public:
     // window became active, or none is).
     void refreshAll();
 
+    // Gives every action the picture for the application's ground, light or
+    // dark (the desktop's theme changed).
+    void refreshPictures();
+
     // How many times the handlers were asked, for measurements.
     std::uint64_t queryCount() const { return m_queries; }
 

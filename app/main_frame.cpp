@@ -792,6 +792,14 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     m_app.OnMainFrameClosed();
 }
 
+void CMainFrame::changeEvent(QEvent* e)
+{
+    // A theme of the other kind (light, dark) wants the other pictures.
+    if (e->type() == QEvent::PaletteChange)
+        m_router.refreshPictures();
+    QMainWindow::changeEvent(e);
+}
+
 void CMainFrame::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);

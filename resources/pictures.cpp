@@ -4,10 +4,12 @@
 #include "resources/menu_table.h"
 #include "resources/picture_drawing.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
-#include <QPainter>
 #include <QImage>
+#include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 
 #include <algorithm>
@@ -21,6 +23,24 @@ QImage bakedImage(const BakedPicture& picture)
 {
     return QImage(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
                   picture.width * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
+// The dark grays of a picture (its outlines and shadows) made as light as they
+// were dark; colours and transparency stay.
+QImage forDarkGround(const QImage& picture)
+{
+    QImage lifted = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < lifted.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(lifted.scanLine(y));
+        for (int x = 0; x < lifted.width(); ++x) {
+            const QRgb p = row[x];
+            const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+            const int lo = std::min({qRed(p), qGreen(p), qBlue(p)});
+            if (qAlpha(p) != 0 && hi < 0x80 && hi - lo < 0x20)
+                row[x] = qRgba(255 - qRed(p), 255 - qGreen(p), 255 - qBlue(p), qAlpha(p));
+        }
+    }
+    return lifted;
 }
 
 const QImage& toolbarBitmap()
@@ -80,19 +100,25 @@ private:
 
 }  // namespace
 
-QIcon commandIcon(int id)
+QIcon commandIcon(int id, bool darkGround)
 {
-    static QHash<int, QIcon> cache;
+    static QHash<QPair<int, bool>, QIcon> cache;
     const int index = toolbarImageIndex(id);
     if (index < 0)
         return {};
-    auto it = cache.find(id);
+    const QPair<int, bool> key(id, darkGround);
+    auto it = cache.find(key);
     if (it == cache.end()) {
         const QImage picture = toolbarBitmap().copy(index * kToolbarPictureWidth, 0, kToolbarPictureWidth,
                                                     kToolbarPictureHeight);
-        it = cache.insert(id, QIcon(QPixmap::fromImage(picture)));
+        it = cache.insert(key, QIcon(QPixmap::fromImage(darkGround ? forDarkGround(picture) : picture)));
     }
     return *it;
+}
+
+bool hasDarkGround()
+{
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
 QIcon programIcon()

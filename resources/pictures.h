@@ -16,8 +16,11 @@ inline constexpr int kToolbarPictureWidth = 16;
 inline constexpr int kToolbarPictureHeight = 15;
 
 // The picture of id's toolbar button, also shown beside its menu items; a null
-// icon when the command has no button.
-QIcon commandIcon(int id);
+// icon when the command has no button. On a dark ground the picture's black
+// and dark gray strokes, which would vanish there, are drawn light.
+QIcon commandIcon(int id, bool darkGround = false);
+// Whether the application's windows are dark (a dark desktop theme).
+bool hasDarkGround();
 // The program icon and the script document icon, drawn at any
 // size a window asks for.
 QIcon programIcon();

@@ -377,3 +377,18 @@ TEST_F(MenusTest, AltWithALetterInTheScriptViewOpensItsMenuAndTypesNothing)
     QTest::keyClick(view, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(view->textLength(), 1);
 }
+
+TEST_F(MenusTest, TheToolbarsPicturesFollowTheThemeBetweenLightAndDark)
+{
+    const QPalette light = QApplication::palette();
+    QAction* find = frame().GetCommandAction(cmd::Find);
+    ASSERT_TRUE(find);
+    const auto shows = [&](bool dark) { return find->icon().cacheKey() == commandIcon(cmd::Find, dark).cacheKey(); };
+    EXPECT_TRUE(shows(false));
+    QApplication::setPalette(darkPalette());
+    flush();
+    EXPECT_TRUE(shows(true));
+    QApplication::setPalette(light);
+    flush();
+    EXPECT_TRUE(shows(false));
+}

@@ -4,12 +4,14 @@
 #include "app/program_style.h"
 #include "resources/baked_pictures.h"
 #include "resources/pictures.h"
+#include "resources/toolbar_buttons.h"
 
 #include <QPixmap>
 #include <QStyle>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace kez;
@@ -19,6 +21,40 @@ namespace {
 QImage argb(const QPixmap& pixmap)
 {
     return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// A pixel a dark ground would swallow: gray and dark.
+bool darkGray(QRgb p)
+{
+    const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+    const int lo = std::min({qRed(p), qGreen(p), qBlue(p)});
+    return qAlpha(p) != 0 && hi < 0x80 && hi - lo < 0x20;
+}
+
+TEST(PicturesTest, OnADarkGroundTheButtonsOutlinesAreLightAndTheirColoursStay)
+{
+    int outline = 0;
+    for (const int id : kToolbarButtons) {
+        if (id == 0)
+            continue;
+        SCOPED_TRACE(id);
+        const QImage light = commandIcon(id).pixmap(16, 15).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage dark = commandIcon(id, true).pixmap(16, 15).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(light.size(), dark.size());
+        for (int y = 0; y < light.height(); ++y) {
+            for (int x = 0; x < light.width(); ++x) {
+                const QRgb l = light.pixel(x, y);
+                const QRgb d = dark.pixel(x, y);
+                EXPECT_FALSE(darkGray(d)) << x << "," << y;
+                EXPECT_EQ(qAlpha(l), qAlpha(d));
+                if (darkGray(l))
+                    ++outline;
+                else
+                    EXPECT_EQ(l, d) << x << "," << y;  // colours and light grays as they were
+            }
+        }
+    }
+    EXPECT_GT(outline, 500);  // the buttons' strokes were there to lift
 }
 
 TEST(PicturesTest, IconsAreTheDrawingsAtBakedAndOtherSizes)
