@@ -11,6 +11,7 @@
 #include <QSettings>
 
 #include <functional>
+#include <optional>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -51,10 +52,11 @@ protected:
 
     // Runs kez-editor with args while this process's event loop keeps running
     // (it may be the editor the child talks to).
-    int runEditor(const QStringList& args, QByteArray* out = nullptr, const QString& workDir = {})
+    int runEditor(const QStringList& args, QByteArray* out = nullptr, const QString& workDir = {},
+                  const std::optional<QProcessEnvironment>& environment = std::nullopt)
     {
         QProcess p;
-        p.setProcessEnvironment(childEnvironment());
+        p.setProcessEnvironment(environment ? *environment : childEnvironment());
         if (!workDir.isEmpty())
             p.setWorkingDirectory(workDir);
         p.start(QStringLiteral(KEZ_EDITOR_PATH), args);
@@ -160,11 +162,21 @@ TEST_F(InstanceTest, TheProgramStartsShowsItsWindowAndStoresItsStateAtExit)
     EXPECT_EQ(stored.value("Settings/Window State").toInt(), 3);
 }
 
-TEST_F(InstanceTest, TheProgramTellsItsVersion)
+TEST_F(InstanceTest, TheProgramTellsItsVersionAndHelpWithoutADisplay)
 {
     QByteArray out;
     EXPECT_EQ(runEditor({"--version"}, &out), 0);
     EXPECT_EQ(out, "KEZ Editor 1.0\n");
+    // In a terminal with no display (no X server to reach), as over ssh.
+    QProcessEnvironment noDisplay = childEnvironment();
+    noDisplay.insert("QT_QPA_PLATFORM", "xcb");
+    noDisplay.remove("DISPLAY");
+    noDisplay.remove("WAYLAND_DISPLAY");
+    EXPECT_EQ(runEditor({"--version"}, &out, {}, noDisplay), 0);
+    EXPECT_EQ(out, "KEZ Editor 1.0\n");
+    EXPECT_EQ(runEditor({"-platform", "xcb", "--help"}, &out, {}, noDisplay), 0);
+    EXPECT_TRUE(out.contains("[script.kez]")) << out.toStdString();
+    EXPECT_FALSE(out.contains("quit-after-show"));
 }
 
 TEST_F(InstanceTest, ASecondStartHandsItsFileToTheRunningEditor)
