@@ -12,7 +12,7 @@
 // "widgets_pair_ratio" its own pair ratio: what those widgets cost Qt alone,
 // the least any program showing that window can take.
 //
-//   build/bench/startup/kez-startup-bench
+//   build/bench/startup/startup_bench
 
 #include "bench/script_generator.h"
 
