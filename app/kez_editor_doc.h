@@ -10,7 +10,7 @@
 // OnOpenDocument(path). When either returns false the template destroys the
 // triple (a file that cannot be read leaves no document open). The title of
 // a new document ("KEZ" plus a running number) is the template's, through
-// SetTitle. The modified flag is the view's (its QTextDocument's).
+// SetTitle. The modified flag is the view's (its text document's).
 //
 // Saving keeps the file what it was and holds its old bytes or the new ones,
 // never a mix (script_file_writer.h). A failed save shows a message naming the file and the reason and
