@@ -16,7 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,40 +69,8 @@ QString fileTitle(const QString& path)
     return QFileInfo(path).completeBaseName();
 }
 
-// Reads the whole file at path into bytes; the reason when it cannot.
-std::optional<QString> readScriptBytes(const QString& path, std::string& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return kez::asSentence(file.errorString());
-    // Positions are signed 32-bit, so that is the largest script.
-    if (file.size() > std::numeric_limits<int>::max() / 2)
-        return QStringLiteral("The file is too large for the editor.");
-    // The memory for the whole file is reserved before anything is read, so
-    // that a file too large for it changes nothing.
-    try {
-        bytes.resize(static_cast<std::size_t>(file.size()));
-    } catch (const std::bad_alloc&) {
-        return QString::fromLatin1(kTooLargeToOpen);
-    }
-    const qint64 got = file.read(bytes.data(), static_cast<qint64>(bytes.size()));
-    if (got < 0 || file.error() != QFileDevice::NoError)
-        return kez::asSentence(file.errorString());
-    // The file may have shrunk since its size was taken, or grown.
-    bytes.resize(static_cast<std::size_t>(got));
-    if (!file.atEnd()) {
-        const QByteArray rest = file.readAll();
-        try {
-            bytes.append(rest.constData(), static_cast<std::size_t>(rest.size()));
-        } catch (const std::bad_alloc&) {
-            return QString::fromLatin1(kTooLargeToOpen);
-        }
-    }
-    return std::nullopt;
-}
-
 // Reads the whole file at path as a script's text, its lines indexed as it
-// is read; the reason when it cannot (the same reasons as readScriptBytes).
+// is read; the reason when it cannot.
 std::optional<QString> readScriptText(const QString& path, kez::TextSnapshot& text)
 {
     QFile file(path);
@@ -295,9 +263,17 @@ bool CKEZEditorDoc::ReloadFromDisk()
     if (!m_pView || m_strPathName.isEmpty())
         return false;
     NoteDiskState(m_strPathName);
-    std::string bytes;
-    if (const auto reason = readScriptBytes(m_strPathName, bytes)) {
+    kez::TextSnapshot text;
+    if (const auto reason = readScriptText(m_strPathName, text)) {
         reportFileError(*m_services.prompts, QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName, *reason);
+        return false;
+    }
+    std::string bytes;
+    try {
+        bytes = text.text();
+    } catch (const std::bad_alloc&) {
+        reportFileError(*m_services.prompts, QStringLiteral("Cannot open %1.\n\n%2"), m_strPathName,
+                        QString::fromLatin1(kTooLargeToOpen));
         return false;
     }
     m_pView->setSel(0, -1);
