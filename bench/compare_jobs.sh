@@ -51,6 +51,10 @@ awk -v a="$MEDIAN_A" -v b="$MEDIAN_B" -v c="$cores" -v e="$capacity" -v y="$alon
            printf "starting and ending the process takes %.2f ms: with the rest spread evenly\n" \
                   "over %d processors the speed-up would be %.2f (%.2f times the core count)\n",
                   f, c, a / (f + (a - f) / c), a / (f + (a - f) / c) / c }'
+# The same checks inside one process, without its start and end.
+if [ -x "$build/bench/check_jobs_in_process" ]; then
+  "$build/bench/check_jobs_in_process" "$runs" "$cores" "${files[@]}"
+fi
 echo "processor time (user + system) of one run of each:"
 for j in 1 "$cores"; do
   /usr/bin/time -f "  -j $j: %U s + %S s, %e s wall" "$check" -j "$j" "${files[@]}" > /dev/null || true
