@@ -5,6 +5,7 @@
 #include "checker/report_texts.h"
 #include "cli/ordered_output.h"
 #include "language/reindent.h"
+#include "textcore/available_memory.h"
 #include "textcore/line_ends.h"
 
 #include <nlohmann/json.hpp>
@@ -171,6 +172,10 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
     return std::nullopt;
 }
 
+constexpr std::string_view kTooLargeForMemory = "too large to hold in memory";
+// Files from this size on are measured against the memory left first.
+constexpr std::size_t kAskMemoryFrom = std::size_t(1) << 20;
+
 // Reads all of file into text; on failure returns the reason.
 std::optional<std::string> readAll(std::FILE* file, std::string& text)
 {
@@ -206,6 +211,10 @@ std::optional<std::string> readPath(const std::string& path, std::string& text)
     std::size_t expected = 0;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
         expected = static_cast<std::size_t>(info.st_size);
+    // Memory taken beyond what is left would not fail here but end the
+    // process as its pages are written.
+    if (expected >= kAskMemoryFrom && !textFitsInMemory(static_cast<long long>(expected), availableMemory()))
+        return std::string(kTooLargeForMemory);
     // Room for the file, one byte more for the read that finds its end, and
     // the check's temporary line break; blocks for what has no size.
     text.reserve(expected + 3);
@@ -239,10 +248,10 @@ std::optional<std::string> readFile(const std::string& name, std::FILE* in, std:
         return readPath(name, text);
     } catch (const std::bad_alloc&) {
         std::string().swap(text);
-        return std::string("too large to hold in memory");
+        return std::string(kTooLargeForMemory);
     } catch (const std::length_error&) {
         std::string().swap(text);
-        return std::string("too large to hold in memory");
+        return std::string(kTooLargeForMemory);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "language/call_form.h"
 #include "language/reindent.h"
 #include "language/template_forms.h"
+#include "textcore/available_memory.h"
 
 #include <algorithm>
 #include <cctype>
@@ -124,6 +125,10 @@ std::string readScript(const std::string& path)
         throw InvalidParams("unknown document, and " + path + " is not a regular file");
     if (info.st_size > (std::int64_t(1) << 30))
         throw InvalidParams(path + " is larger than 1 GiB");
+    // Memory taken beyond what is left would end the server as its pages
+    // are written, not fail here.
+    if (info.st_size >= (1 << 20) && !textFitsInMemory(info.st_size, availableMemory()))
+        throw InvalidParams(path + " is too large for the memory left");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw InvalidParams("unknown document, and " + path + " cannot be read");

@@ -33,16 +33,27 @@ long long readFully(int fd, char* buffer, std::size_t capacity)
     return static_cast<long long>(used);
 }
 
+// Below this a text is read without asking how much memory is left.
+constexpr long long kAskMemoryFrom = 1 << 20;
+
+bool fits(long long bytes, MemoryProbe available)
+{
+    return bytes < kAskMemoryFrom || !available || textFitsInMemory(bytes, available());
+}
+
 // The rest of a file whose size was not known, or that grew while being
 // read, after the bytes already read.
-TextLoad readRest(int fd, std::string bytes)
+TextLoad readRest(int fd, std::string bytes, MemoryProbe available)
 {
     const auto maxSize = static_cast<std::size_t>(TextSnapshot::kMaxTextSize);
     std::size_t used = bytes.size();
     for (;;) {
         if (used > maxSize)
             return {TextLoadStatus::TooLarge, 0, {}};
-        bytes.resize(std::min(std::max<std::size_t>(used * 2, 64 * 1024), maxSize + 1));
+        const std::size_t next = std::min(std::max<std::size_t>(used * 2, 64 * 1024), maxSize + 1);
+        if (!fits(static_cast<long long>(next), available))
+            return {TextLoadStatus::OutOfMemory, ENOMEM, {}};
+        bytes.resize(next);
         const long long n = readFully(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0)
             return {TextLoadStatus::ReadError, errno, {}};
@@ -59,7 +70,7 @@ TextLoad readRest(int fd, std::string bytes)
 
 }  // namespace
 
-TextLoad readTextFrom(int fd)
+TextLoad readTextFrom(int fd, MemoryProbe available)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
@@ -68,7 +79,7 @@ TextLoad readTextFrom(int fd)
         return {TextLoadStatus::ReadError, EISDIR, {}};
     try {
         if (!S_ISREG(st.st_mode))
-            return readRest(fd, std::string());
+            return readRest(fd, std::string(), available);
         // One read into memory of the file's size, taken before reading and
         // not filled with zeros first (read() writes every byte of it, and
         // the pages come as it does); one byte more tells whether the file
@@ -79,6 +90,8 @@ TextLoad readTextFrom(int fd)
         const long long expected = static_cast<long long>(st.st_size);
         if (expected > TextSnapshot::kMaxTextSize)
             return {TextLoadStatus::TooLarge, 0, {}};
+        if (!fits(expected, available))
+            return {TextLoadStatus::OutOfMemory, ENOMEM, {}};
         const auto capacity = static_cast<std::size_t>(expected) + 1;
         std::unique_ptr<char[]> buffer(new (std::nothrow) char[capacity]);
         if (!buffer)
@@ -91,7 +104,7 @@ TextLoad readTextFrom(int fd)
         // It grew while being read: read the rest as from a pipe.
         std::string bytes(buffer.get(), static_cast<std::size_t>(used));
         buffer.reset();
-        return readRest(fd, std::move(bytes));
+        return readRest(fd, std::move(bytes), available);
     } catch (const std::bad_alloc&) {
         return {TextLoadStatus::OutOfMemory, ENOMEM, {}};
     } catch (const std::length_error&) {
@@ -99,12 +112,12 @@ TextLoad readTextFrom(int fd)
     }
 }
 
-TextLoad readTextFile(const std::string& path)
+TextLoad readTextFile(const std::string& path, MemoryProbe available)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {TextLoadStatus::ReadError, errno, {}};
-    TextLoad load = readTextFrom(fd);
+    TextLoad load = readTextFrom(fd, available);
     ::close(fd);
     return load;
 }

@@ -3,6 +3,7 @@
 #include "checker/checker.h"
 #include "cli/kez_check.h"
 #include "tests/cli/read_back.h"
+#include "tests/support/memory_control_group.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -210,6 +211,27 @@ TEST(KezCheck, UnreadableFileIsNamedAndOthersStillChecked)
     const Outcome directory = run({kData});
     EXPECT_EQ(directory.status, 2);
     EXPECT_EQ(directory.err, "kez-check: " + kData + ": Is a directory\n");
+}
+
+TEST(KezCheck, AFileBeyondTheMemoryLeftIsReportedNotKilledFor)
+{
+    constexpr long long kLimit = 64 << 20;
+    kez::test::MemoryControlGroup group(kLimit);
+    if (!group.made() || !group.endsProcessesPastItsLimit())
+        GTEST_SKIP() << "no memory control group that ends a process past its limit can be made here";
+    TemporaryFolder folder;
+    const std::string large = folder.write("large.kez", "");
+    std::filesystem::resize_file(large, 4 * kLimit);  // sparse: costs no disk
+    const std::string expected = "kez-check: " + large + ": too large to hold in memory\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{large}, std::vector<std::string>{"-j", "2", kClean, large}}) {
+        SCOPED_TRACE(args.size());
+        const int status = group.runInside([&] {
+            const Outcome o = run(args);
+            return o.status == 2 && o.err == expected ? 0 : 1;
+        });
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    }
 }
 
 TEST(KezCheck, HelpAndVersion)

@@ -4,6 +4,7 @@
 
 #include "tests/support/address_space_limit.h"
 #include "tests/support/case_name.h"
+#include "tests/support/temp_file.h"
 #include "tests/textcore/edit_model.h"
 #include "textcore/text_buffer.h"
 #include "textcore/text_document.h"
@@ -21,6 +22,7 @@ namespace {
 using kez::Selection;
 using kez::TextDocument;
 using kez::TextSnapshot;
+using kez::test::TempFile;
 using kez::testing::randomPiece;
 using Kind = TextDocument::EditKind;
 
@@ -315,27 +317,6 @@ TEST(TextDocumentReplaceAll, MatchesTheOnePassReplacementAndIsOneStep)
 }
 
 // ------------------------------------------------------------------ loading
-
-class TempFile {
-public:
-    TempFile()
-    {
-        m_fd = ::mkstemp(m_path);
-        EXPECT_GE(m_fd, 0);
-    }
-    ~TempFile()
-    {
-        ::close(m_fd);
-        ::unlink(m_path);
-    }
-    std::string path() const { return m_path; }
-    int fd() const { return m_fd; }
-    void write(const std::string& bytes) const { ASSERT_EQ(::pwrite(m_fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size())); }
-
-private:
-    char m_path[32] = "/tmp/kez_document_XXXXXX";
-    int m_fd = -1;
-};
 
 TEST(TextDocumentLoad, ReadsTheFileWholeAndLeavesItUnmodified)
 {
