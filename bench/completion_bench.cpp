@@ -163,6 +163,7 @@ void BM_NarrowingKeystrokes(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    kez::bench::useOffscreenUnlessNamed();
     QApplication app(argc, argv);
     view();
     benchmark::RegisterBenchmark("Lines1M/OpenAfterParenthesis", BM_OpenAfterParenthesis)

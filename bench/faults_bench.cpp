@@ -4,7 +4,7 @@
 // the GUI thread (taking the snapshot, handing the faults over, the marks,
 // the Faults list and their repaint).
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/faults_bench [ROUNDS]
+//   build/bench/faults_bench [ROUNDS]
 //
 // The script gets one faulty line every 1,000 lines (1,000 faults), so that
 // every keystroke near its start moves a thousand marks and every run hands
@@ -124,6 +124,7 @@ struct Bench {
 
 int main(int argc, char** argv)
 {
+    kez::bench::useOffscreenUnlessNamed();
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 
