@@ -2,11 +2,13 @@
 // out, as a client sees it.
 
 #include "lsp/connection.h"
+#include "tests/support/memory_control_group.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -354,6 +356,28 @@ TEST(Server, AFileNotOpenIsReadFromDiskAsBytes)
     std::remove(path.c_str());
     EXPECT_THAT(c.request("textDocument/documentSymbol", {{"textDocument", {{"uri", "file://" + path}}}})["error"]["message"].get<std::string>(),
                 HasSubstr("cannot be read"));
+}
+
+TEST(Server, AFileOnDiskBeyondTheMemoryLeftIsAnErrorNotTheServersEnd)
+{
+    constexpr long long kLimit = 64 << 20;
+    kez::test::MemoryControlGroup group(kLimit);
+    if (!group.made() || !group.endsProcessesPastItsLimit())
+        GTEST_SKIP() << "no memory control group that ends a process past its limit can be made here";
+    const std::string path = ::testing::TempDir() + "kez_lsp_large.kez";
+    std::ofstream(path, std::ios::binary).close();
+    std::filesystem::resize_file(path, 4 * kLimit);  // sparse: costs no disk
+    const int status = group.runInside([&] {
+        Client c;
+        c.initialize();
+        const Json answer = c.request("textDocument/documentSymbol", {{"textDocument", {{"uri", "file://" + path}}}});
+        const bool refused = answer.contains("error") &&
+                             answer["error"]["message"].get<std::string>().find("too large for the memory left") !=
+                                 std::string::npos;
+        return refused ? 0 : 1;
+    });
+    std::remove(path.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
 }
 
 }  // namespace
