@@ -173,8 +173,6 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
 }
 
 constexpr std::string_view kTooLargeForMemory = "too large to hold in memory";
-// Files from this size on are measured against the memory left first.
-constexpr std::size_t kAskMemoryFrom = std::size_t(1) << 20;
 
 // Reads all of file into text; on failure returns the reason.
 std::optional<std::string> readAll(std::FILE* file, std::string& text)
@@ -213,7 +211,7 @@ std::optional<std::string> readPath(const std::string& path, std::string& text)
         expected = static_cast<std::size_t>(info.st_size);
     // Memory taken beyond what is left would not fail here but end the
     // process as its pages are written.
-    if (expected >= kAskMemoryFrom && !textFitsInMemory(static_cast<long long>(expected), availableMemory()))
+    if (!roomForText(static_cast<long long>(expected)))
         return std::string(kTooLargeForMemory);
     // Room for the file, one byte more for the read that finds its end, and
     // the check's temporary line break; blocks for what has no size.

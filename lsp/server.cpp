@@ -127,7 +127,7 @@ std::string readScript(const std::string& path)
         throw InvalidParams(path + " is larger than 1 GiB");
     // Memory taken beyond what is left would end the server as its pages
     // are written, not fail here.
-    if (info.st_size >= (1 << 20) && !textFitsInMemory(info.st_size, availableMemory()))
+    if (!roomForText(info.st_size))
         throw InvalidParams(path + " is too large for the memory left");
     std::ifstream in(path, std::ios::binary);
     if (!in)

@@ -179,8 +179,15 @@ std::optional<long long> availableMemory()
 
 bool textFitsInMemory(long long bytes, std::optional<long long> available)
 {
-    // The line index and the pieces take about a tenth more than the bytes.
+    // The line index and the pieces take about a tenth more than the bytes:
+    // an eighth is asked for.
     return !available || bytes + bytes / 8 <= *available;
+}
+
+bool roomForText(long long bytes, MemoryProbe available)
+{
+    constexpr long long kAskFrom = 1 << 20;
+    return bytes < kAskFrom || !available || textFitsInMemory(bytes, available());
 }
 
 }  // namespace kez

@@ -15,6 +15,15 @@ namespace kez {
 // when none of it could be read.
 std::optional<long long> availableMemory();
 
+// How much memory is left to take (availableMemory(), or a test's figure;
+// none given: not asked).
+using MemoryProbe = std::optional<long long> (*)();
+
+// Whether a text of bytes read from a file may be taken into memory now:
+// one under 1 MiB always (without asking), a larger one when it fits in what
+// available says is left.
+bool roomForText(long long bytes, MemoryProbe available = &availableMemory);
+
 // The parts, apart for tests.
 
 // MemAvailable + SwapFree (a missing SwapFree counts as none) of a text in

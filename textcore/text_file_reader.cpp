@@ -33,14 +33,6 @@ long long readFully(int fd, char* buffer, std::size_t capacity)
     return static_cast<long long>(used);
 }
 
-// Below this a text is read without asking how much memory is left.
-constexpr long long kAskMemoryFrom = 1 << 20;
-
-bool fits(long long bytes, MemoryProbe available)
-{
-    return bytes < kAskMemoryFrom || !available || textFitsInMemory(bytes, available());
-}
-
 // The rest of a file whose size was not known, or that grew while being
 // read, after the bytes already read.
 TextLoad readRest(int fd, std::string bytes, MemoryProbe available)
@@ -51,7 +43,7 @@ TextLoad readRest(int fd, std::string bytes, MemoryProbe available)
         if (used > maxSize)
             return {TextLoadStatus::TooLarge, 0, {}};
         const std::size_t next = std::min(std::max<std::size_t>(used * 2, 64 * 1024), maxSize + 1);
-        if (!fits(static_cast<long long>(next), available))
+        if (!roomForText(static_cast<long long>(next), available))
             return {TextLoadStatus::OutOfMemory, ENOMEM, {}};
         bytes.resize(next);
         const long long n = readFully(fd, bytes.data() + used, bytes.size() - used);
@@ -90,7 +82,7 @@ TextLoad readTextFrom(int fd, MemoryProbe available)
         const long long expected = static_cast<long long>(st.st_size);
         if (expected > TextSnapshot::kMaxTextSize)
             return {TextLoadStatus::TooLarge, 0, {}};
-        if (!fits(expected, available))
+        if (!roomForText(expected, available))
             return {TextLoadStatus::OutOfMemory, ENOMEM, {}};
         const auto capacity = static_cast<std::size_t>(expected) + 1;
         std::unique_ptr<char[]> buffer(new (std::nothrow) char[capacity]);

@@ -7,7 +7,6 @@
 #include "textcore/available_memory.h"
 #include "textcore/text_snapshot.h"
 
-#include <optional>
 #include <string>
 
 namespace kez {
@@ -26,14 +25,10 @@ struct TextLoad {
     bool ok() const { return status == TextLoadStatus::Loaded; }
 };
 
-// How much memory is left to take (availableMemory(), or a test's figure;
-// none given: not asked).
-using MemoryProbe = std::optional<long long> (*)();
-
 // Reads from fd's current offset to its end (a regular file, a pipe, a
 // device). Never throws: running out of memory is OutOfMemory, and so is a
-// text beyond what available says is left (asked only for texts of 1 MiB or
-// more), rather than the kernel ending the process as the pages are written.
+// text without room (roomForText), rather than the kernel ending the process
+// as the pages are written.
 TextLoad readTextFrom(int fd, MemoryProbe available = &availableMemory);
 // The same for the file at path.
 TextLoad readTextFile(const std::string& path, MemoryProbe available = &availableMemory);
